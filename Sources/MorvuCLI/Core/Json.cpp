@@ -1,0 +1,148 @@
+#include "MorvuCLI/Core/Json.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace morvu {
+
+namespace json_detail {
+void fail(std::string_view what, std::string_view path) {
+    std::string message = "expected ";
+    message += what;
+    if (!path.empty()) {
+        message += " at ";
+        message += path;
+    }
+    throw DecodeError(message);
+}
+} // namespace json_detail
+
+namespace JsonText {
+
+static constexpr int maxDepth = 512;
+
+Json parse(std::string_view bytes) {
+    try {
+        bool tooDeep = false;
+        Json::parser_callback_t guard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+            if (depth > maxDepth) tooDeep = true;
+            if (tooDeep) throw DecodeError("nested too deeply");
+            return true;
+        };
+        return Json::parse(bytes.begin(), bytes.end(), guard);
+    } catch (const DecodeError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DecodeError(e.what());
+    }
+}
+
+std::optional<Json> tryParse(std::string_view bytes) {
+    try {
+        return parse(bytes);
+    } catch (const DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string pretty(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+} // namespace JsonText
+
+namespace IsoDate {
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+static long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+static bool digits(std::string_view s, size_t at, size_t count, int& out) {
+    if (at + count > s.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        out = out * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+std::optional<Moment> parse(std::string_view s) {
+    int year, month, day, hour, minute, second;
+    if (s.size() < 20) return std::nullopt;
+    if (!digits(s, 0, 4, year) || s[4] != '-' || !digits(s, 5, 2, month) || s[7] != '-' ||
+        !digits(s, 8, 2, day) || (s[10] != 'T' && s[10] != 't') || !digits(s, 11, 2, hour) || s[13] != ':' ||
+        !digits(s, 14, 2, minute) || s[16] != ':' || !digits(s, 17, 2, second))
+        return std::nullopt;
+    static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && day == 29 && !leap) return std::nullopt;
+    long long offset = 0;
+    std::string_view zone = s.substr(19);
+    if (zone == "Z" || zone == "z") {
+        offset = 0;
+    } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {
+        int oh, om;
+        if (!digits(zone, 1, 2, oh) || !digits(zone, 4, 2, om) || oh > 23 || om > 59) return std::nullopt;
+        offset = (oh * 3600LL + om * 60LL) * (zone[0] == '-' ? -1 : 1);
+    } else {
+        return std::nullopt;
+    }
+    long long secs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400LL +
+                     hour * 3600LL + minute * 60LL + second - offset;
+    return Moment(std::chrono::seconds(secs));
+}
+
+std::string format(Moment moment) {
+    long long secs = std::chrono::floor<std::chrono::seconds>(moment.time_since_epoch()).count();
+    long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
+    long long rem = secs - days * 86400;
+    // civil from days
+    long long z = days + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long y = static_cast<long long>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2) ++y;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", y, m, d, rem / 3600, (rem / 60) % 60,
+                  rem % 60);
+    return buf;
+}
+
+} // namespace IsoDate
+
+std::optional<UUID> UUID::parse(std::string_view s) {
+    if (s.size() != 36) return std::nullopt;
+    std::string out(s);
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (out[i] != '-') return std::nullopt;
+            continue;
+        }
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (!std::isxdigit(c)) return std::nullopt;
+        out[i] = static_cast<char>(std::tolower(c));
+    }
+    return UUID{out};
+}
+
+std::string UUID::upper() const {
+    std::string out = text;
+    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace morvu

@@ -1,0 +1,214 @@
+#pragma once
+// The one JSON reader of the tool. Answers are decoded strictly: a wrong type or a missing
+// required key fails the whole answer with DecodeError, which the service client turns into the
+// "wasn't what this version of the CLI expects" refusal. nlohmann's own get<>() is lenient
+// (3.5 becomes 3), so models read their fields through the helpers here instead.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace morvu {
+
+using Json = nlohmann::json;
+using Moment = std::chrono::system_clock::time_point;
+
+struct DecodeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A Boolean field that reads a missing or null key as false.
+struct WhenTrue {
+    bool value = false;
+    WhenTrue() = default;
+    WhenTrue(bool v) : value(v) {}
+    operator bool() const { return value; }
+    bool operator==(const WhenTrue&) const = default;
+};
+
+// A UUID, kept in its canonical lower-case text; parsed strictly.
+struct UUID {
+    std::string text; // lower case, 8-4-4-4-12
+    static std::optional<UUID> parse(std::string_view s);
+    std::string upper() const;
+    bool operator==(const UUID&) const = default;
+};
+
+namespace JsonText {
+// Parses bytes as JSON; nesting deeper than 512 levels and invalid UTF-8 fail. Throws DecodeError.
+Json parse(std::string_view bytes);
+// Like parse, but gives nothing instead of throwing.
+std::optional<Json> tryParse(std::string_view bytes);
+// Compact text, keys sorted, "/" not escaped, invalid UTF-8 replaced.
+std::string compact(const Json& value);
+// Pretty text with a two-space indent, keys sorted.
+std::string pretty(const Json& value);
+} // namespace JsonText
+
+// Strict ISO 8601 date-times: whole seconds, "Z" or an offset; fractions are refused.
+namespace IsoDate {
+std::optional<Moment> parse(std::string_view text);
+// UTC with "Z", whole seconds.
+std::string format(Moment moment);
+} // namespace IsoDate
+
+namespace json_detail {
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsStringMap : std::false_type {};
+template <class T> struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+
+[[noreturn]] void fail(std::string_view what, std::string_view path);
+
+} // namespace json_detail
+
+// Decodes one value strictly. Models provide `static T decode(const Json&)` or
+// `void from_json(const Json&, T&)`.
+template <class T> T decodeValue(const Json& j, std::string_view path = "");
+
+template <class T> void decodeInto(const Json& j, T& out, std::string_view path = "") { out = decodeValue<T>(j, path); }
+
+template <class T> T decodeValue(const Json& j, std::string_view path) {
+    using json_detail::fail;
+    if constexpr (std::is_same_v<T, Json>) {
+        return j;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) fail("a Boolean", path);
+        return j.get<bool>();
+    } else if constexpr (std::is_same_v<T, WhenTrue>) {
+        if (j.is_null()) return WhenTrue(false);
+        if (!j.is_boolean()) fail("a Boolean", path);
+        return WhenTrue(j.get<bool>());
+    } else if constexpr (std::is_integral_v<T>) {
+        if (j.is_number_unsigned()) {
+            auto v = j.get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) fail("a whole number in range", path);
+            return static_cast<T>(v);
+        }
+        if (j.is_number_integer()) {
+            auto v = j.get<std::int64_t>();
+            if constexpr (std::is_unsigned_v<T>) {
+                if (v < 0) fail("a whole number in range", path);
+            } else {
+                if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                    v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+                    fail("a whole number in range", path);
+            }
+            return static_cast<T>(v);
+        }
+        fail("a whole number", path);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) fail("a number", path);
+        return j.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) fail("text", path);
+        return j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, Moment>) {
+        if (!j.is_string()) fail("a date", path);
+        auto m = IsoDate::parse(j.get_ref<const std::string&>());
+        if (!m) fail("a date", path);
+        return *m;
+    } else if constexpr (std::is_same_v<T, UUID>) {
+        if (!j.is_string()) fail("an ID", path);
+        auto u = UUID::parse(j.get_ref<const std::string&>());
+        if (!u) fail("an ID", path);
+        return *u;
+    } else if constexpr (json_detail::IsOptional<T>::value) {
+        if (j.is_null()) return std::nullopt;
+        return decodeValue<typename T::value_type>(j, path);
+    } else if constexpr (json_detail::IsVector<T>::value) {
+        if (!j.is_array()) fail("a list", path);
+        T out;
+        out.reserve(j.size());
+        for (const auto& e : j) out.push_back(decodeValue<typename T::value_type>(e, path));
+        return out;
+    } else if constexpr (json_detail::IsStringMap<T>::value) {
+        if (!j.is_object()) fail("an object", path);
+        T out;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            out.emplace(it.key(), decodeValue<typename T::mapped_type>(it.value(), path));
+        return out;
+    } else if constexpr (requires { T::decode(j); }) {
+        if (!j.is_object() && !std::is_same_v<decltype(T::decode(j)), T>) fail("an object", path);
+        return T::decode(j);
+    } else {
+        T out{};
+        from_json(j, out);
+        return out;
+    }
+}
+
+// Reads member `key` of object `j` into `out`. A missing key fails unless the field is optional
+// (absent → nullopt), a WhenTrue (absent → false) or a list/map marked optional by the caller.
+template <class T> void field(const Json& j, const char* key, T& out) {
+    if (!j.is_object()) json_detail::fail("an object", key);
+    auto it = j.find(key);
+    if constexpr (json_detail::IsOptional<T>::value || std::is_same_v<T, WhenTrue>) {
+        if (it == j.end()) {
+            out = T{};
+            return;
+        }
+    } else {
+        if (it == j.end()) json_detail::fail("present", key);
+    }
+    out = decodeValue<T>(*it, key);
+}
+
+// Reads member `key`, or keeps `fallback` when the key is missing or null.
+template <class T> void fieldOr(const Json& j, const char* key, T& out, T fallback) {
+    if (!j.is_object()) json_detail::fail("an object", key);
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) {
+        out = std::move(fallback);
+        return;
+    }
+    out = decodeValue<T>(*it, key);
+}
+
+// Writes a value for encoding; absent optionals are left out by `put`.
+template <class T> Json encodeValue(const T& v);
+
+template <class T> void put(Json& j, const char* key, const T& v) {
+    if constexpr (json_detail::IsOptional<T>::value) {
+        if (!v) return;
+        j[key] = encodeValue(*v);
+    } else {
+        j[key] = encodeValue(v);
+    }
+}
+
+template <class T> Json encodeValue(const T& v) {
+    if constexpr (std::is_same_v<T, Moment>) {
+        return IsoDate::format(v);
+    } else if constexpr (std::is_same_v<T, UUID>) {
+        return v.upper();
+    } else if constexpr (std::is_same_v<T, WhenTrue>) {
+        return v.value;
+    } else if constexpr (json_detail::IsOptional<T>::value) {
+        return v ? encodeValue(*v) : Json(nullptr);
+    } else if constexpr (json_detail::IsVector<T>::value) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(encodeValue(e));
+        return a;
+    } else if constexpr (json_detail::IsStringMap<T>::value) {
+        Json o = Json::object();
+        for (const auto& [k, e] : v) o[k] = encodeValue(e);
+        return o;
+    } else if constexpr (requires { v.encode(); }) {
+        return v.encode();
+    } else {
+        return Json(v);
+    }
+}
+
+} // namespace morvu

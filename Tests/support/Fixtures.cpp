@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,5 +33,7 @@ std::string readFile(const std::filesystem::path& path) {
     buffer << in.rdbuf();
     return buffer.str();
 }
+
+void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 } // namespace morvu::test

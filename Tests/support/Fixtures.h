@@ -22,4 +22,8 @@ private:
 // The whole content of a file.
 std::string readFile(const std::filesystem::path& path);
 
+// Makes writing to a pipe or socket whose reader is gone an error instead of a fatal signal in
+// the test process. Started programs get the default action back before they run.
+void ignoreBrokenPipes();
+
 } // namespace morvu::test

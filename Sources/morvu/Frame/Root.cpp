@@ -1,22 +1,150 @@
 #include "morvu/Frame/Root.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <unistd.h>
 
+#include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Terminal/Console.h"
+#include "MorvuCLI/Terminal/KoalaArt.h"
+#include "MorvuCLI/Terminal/Output.h"
+#include "MorvuCLI/Terminal/Spinner.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Commands/Families.h"
+#include "morvu/Frame/Command.h"
 
 namespace morvu {
+namespace {
 
-std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) { return processArgs; }
+const char* abstract = "morvu from the terminal: your apps, with the App Store Connect key morvu already holds.";
+const char* discussion = "Sign in once with morvu login, approved in the morvu app. Run morvu link in an app's repo, "
+                         "and commands about an app use it from then on.";
+
+// The four command words that moved under `kit`.
+const std::map<std::string, std::string>& moved() {
+    static const std::map<std::string, std::string> words{
+        {"flags", "flags"},
+        {"experiments", "experiments"},
+        {"update-prompts", "update-prompts"},
+        {"whatsnew", "whats-new"},
+    };
+    return words;
+}
+
+// After the command, a newer release may be announced; never changes the exit status.
+void awaitUpdateNotice() {
+    // The update notice speaks here once it exists.
+}
+
+// The deepest command the parse went into.
+CLI::App* deepest(CLI::App& root) {
+    CLI::App* current = &root;
+    while (true) {
+        auto chosen = current->get_subcommands();
+        if (chosen.empty()) return current;
+        current = chosen.front();
+    }
+}
+
+void declareRoot(CLI::App& app) {
+    app.description(abstract);
+    app.footer(std::string(discussion) + "\n\n" + CLIError::help());
+    app.set_version_flag("--version", std::string(CLI::version), "Show the version.");
+    app.set_help_flag("-h,--help", "Show help information.");
+    app.require_subcommand(0, 1);
+    registerFamilies(app);
+}
+
+// `morvu` named alone: the logo on a terminal, then the help.
+void runRoot(CLI::App& app) {
+    if (isatty(STDOUT_FILENO)) {
+        bool truecolor = KoalaArt::supportsTruecolor();
+        printLine(KoalaArt::terminal(truecolor));
+        printText("\n" + KoalaArt::wordmark(truecolor) + " " + std::string(CLI::version) + "\n\n");
+    }
+    printText(app.help());
+}
+
+int failWith(const std::string& message, int status) {
+    Spinner::writing([&] {
+        std::string line = message;
+        if (line.empty() || line.back() != '\n') line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    });
+    awaitUpdateNotice();
+    return status;
+}
+
+} // namespace
+
+std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) {
+    std::vector<std::string> args = processArgs;
+    size_t i = (!args.empty() && args[0] == "help") ? 1 : 0;
+    if (args.size() == 1 && args[0] == "help") return args;
+    if (i < args.size()) {
+        auto found = moved().find(args[i]);
+        if (found != moved().end()) {
+            Console::error("morvu " + args[i] + " is now morvu kit " + found->second + ".");
+            args[i] = "kit";
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, found->second);
+        }
+    }
+    if (i + 1 < args.size() && args[i] == "prices" && args[i + 1] == "ppp") args[i + 1] = "daroro";
+    return args;
+}
 
 int Morvu::main(int argc, char** argv) {
-    CLI::App app{"morvu"};
-    app.set_version_flag("--version", MORVU_VERSION);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+    // A closed pipe on standard output is not an error worth dying for.
+    std::signal(SIGPIPE, SIG_IGN);
+    Spinner::enabled = Console::spins();
+    TextStyle::current().on = Console::styles();
+
+    std::vector<std::string> args = arguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    // `help X Y` asks for the help of `X Y`.
+    if (!args.empty() && args[0] == "help") {
+        args.erase(args.begin());
+        args.push_back("--help");
     }
+
+    CLI::App app;
+    app.name("morvu");
+    declareRoot(app);
+
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            app.exit(e);
+            std::fflush(stdout);
+            return 0;
+        }
+        return failWith(CLI::FailureMessage::simple(&app, e), 2);
+    }
+
+    try {
+        if (Command* command = chosenCommand()) {
+            command->run();
+        } else if (CLI::App* group = deepest(app); group != &app) {
+            printText(group->help());
+        } else {
+            runRoot(app);
+        }
+    } catch (const CLIError& e) {
+        if (e.kind() == CLIError::Kind::outdated) {
+            Console::error(e.description());
+            return e.exitCode();
+        }
+        return failWith(e.description(), e.exitCode());
+    } catch (const std::exception& e) {
+        return failWith(e.what(), 1);
+    }
+    std::fflush(stdout);
+    awaitUpdateNotice();
     return 0;
 }
 

@@ -1,0 +1,180 @@
+#include "MorvuCLI/Core/Program.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace morvu::Program {
+namespace {
+
+// The two ends of a pipe, closed when they go away. Both are close-on-exec, so a program
+// started by another thread at the same time can't inherit them.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+
+    Pipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            read = fds[0];
+            write = fds[1];
+        }
+    }
+    ~Pipe() {
+        closeRead();
+        closeWrite();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    bool ok() const { return read >= 0; }
+    void closeRead() {
+        if (read >= 0) ::close(read);
+        read = -1;
+    }
+    int closeWrite() {
+        int result = 0;
+        if (write >= 0) result = ::close(write);
+        write = -1;
+        return result;
+    }
+};
+
+// posix_spawn's attribute and file-action objects, destroyed when they go away.
+struct Spawning {
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+
+    Spawning() {
+        posix_spawnattr_init(&attributes);
+        posix_spawn_file_actions_init(&actions);
+        // The child starts with every signal unblocked and SIGPIPE at its default, even when this
+        // process ignores SIGPIPE: a child like `git log | head` relies on it.
+        sigset_t none, pipeSignal;
+        sigemptyset(&none);
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~Spawning() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    Spawning(const Spawning&) = delete;
+    Spawning& operator=(const Spawning&) = delete;
+
+    // Starts the program; gives its process id, or the errno of the failure as a negative number.
+    pid_t start(const std::vector<std::string>& argv) {
+        std::vector<char*> raw;
+        raw.reserve(argv.size() + 1);
+        for (const auto& word : argv) raw.push_back(const_cast<char*>(word.c_str()));
+        raw.push_back(nullptr);
+        pid_t pid = 0;
+        int failure = ::posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
+        return failure == 0 ? pid : -failure;
+    }
+};
+
+// Waits for the child and gives its exit status, or 128 plus the number of the signal that ended it.
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Writes everything to the pipe with SIGPIPE blocked for this thread, so a reader that has gone
+// away gives EPIPE instead of ending the process. A SIGPIPE raised by these writes is taken back
+// before the old signal mask returns.
+int writeAll(int fd, std::string_view bytes) {
+    sigset_t pipeSignal, previous, pendingBefore;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    sigpending(&pendingBefore);
+    bool alreadyPending = sigismember(&pendingBefore, SIGPIPE) == 1;
+
+    int failure = 0;
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            failure = errno;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+
+    if (failure == EPIPE && !alreadyPending) {
+        timespec noWait{0, 0};
+        while (::sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return failure;
+}
+
+} // namespace
+
+std::vector<std::string> commandLine(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv;
+    argv.reserve(arguments.size() + 2);
+    if (program.empty() || program.front() != '/') argv.push_back("/usr/bin/env");
+    argv.push_back(program);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments) {
+    Pipe pipe;
+    if (!pipe.ok()) return std::nullopt;
+    Spawning spawning;
+    posix_spawn_file_actions_adddup2(&spawning.actions, pipe.write, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = spawning.start(commandLine(program, arguments));
+    if (pid < 0) return std::nullopt;
+    pipe.closeWrite();
+
+    // Read to the end before waiting, so a child with much to say never blocks on a full pipe.
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(pipe.read, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    pipe.closeRead();
+    if (waitFor(pid) != 0) return std::nullopt;
+    return bytes;
+}
+
+Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input) {
+    Pipe pipe;
+    if (!pipe.ok()) return Finished{-1, errno};
+    Spawning spawning;
+    posix_spawn_file_actions_adddup2(&spawning.actions, pipe.read, STDIN_FILENO);
+    pid_t pid = spawning.start(commandLine(program, arguments));
+    if (pid < 0) return Finished{-1, static_cast<int>(-pid)};
+    pipe.closeRead();
+
+    Finished finished;
+    finished.error = writeAll(pipe.write, input);
+    if (pipe.closeWrite() != 0 && finished.error == 0) finished.error = errno;
+    finished.status = waitFor(pid);
+    return finished;
+}
+
+} // namespace morvu::Program

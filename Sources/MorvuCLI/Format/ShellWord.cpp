@@ -1,0 +1,27 @@
+#include "MorvuCLI/Format/Format.h"
+
+namespace morvu::Format {
+
+static bool isSafe(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
+}
+
+std::string shellWord(std::string_view word) {
+    // A leading "=" is quoted: zsh expands "=name" to the path of a command.
+    bool safe = !word.empty() && word.front() != '=';
+    for (char c : word) safe = safe && isSafe(c);
+    if (safe) return std::string(word);
+    std::string out = "'";
+    for (char c : word) {
+        if (c == '\'') {
+            out.append("'\\''");
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('\'');
+    return out;
+}
+
+} // namespace morvu::Format

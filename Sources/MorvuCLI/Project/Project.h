@@ -1,0 +1,61 @@
+#pragma once
+// The repository the tool runs in: where its root is, and which app it was linked to through
+// the link file morvu.json.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MorvuCLI/Core/Json.h"
+
+namespace morvu {
+
+// The content of morvu.json.
+struct ProjectLink {
+    std::int64_t appId = 0;
+    std::string bundleId;
+    // "names" or "ids"; not set means "names". Stored under the key "screenshotFolders".
+    std::optional<std::string> assetFolders;
+
+    static ProjectLink decode(const Json& j);
+    Json encode() const;
+    bool operator==(const ProjectLink&) const = default;
+
+    // Whether the asset folders under metadata/ are named by Apple's placement group IDs.
+    // Throws CLIError (failed) when screenshotFolders holds any other word.
+    bool assetFolderIDs() const;
+};
+
+namespace Project {
+
+inline constexpr std::string_view fileName = "morvu.json";
+
+// Folders that walks of the repository never enter: dependencies, build products, the tool's
+// own metadata/. Compared exactly.
+inline constexpr std::array<std::string_view, 9> skipped{
+    "Pods", "Carthage", "build", "DerivedData", "node_modules", ".build", ".git", "fastlane", "metadata"};
+
+struct FoundLink {
+    ProjectLink link;
+    std::filesystem::path file;
+};
+
+// The nearest folder from `folder` upwards holding a ".git" entry (a folder, or the file of a
+// worktree), or `folder` itself, unchanged, when none does.
+std::filesystem::path root(const std::filesystem::path& folder);
+
+// The nearest morvu.json from `folder` upwards, also above the repository's root. Throws
+// CLIError (failed) naming the file when it exists but cannot be read as a link.
+std::optional<FoundLink> link(const std::filesystem::path& folder);
+
+// The exact bytes of morvu.json for a link.
+std::string fileContent(const ProjectLink& link);
+
+// Writes morvu.json in `folder` whole or not at all and gives its path. The file system's
+// error (std::filesystem::filesystem_error) passes up unchanged.
+std::filesystem::path write(const ProjectLink& link, const std::filesystem::path& folder);
+
+} // namespace Project
+} // namespace morvu

@@ -1,0 +1,296 @@
+#include "MorvuCLI/Service/Http.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+
+namespace morvu::Http {
+namespace {
+
+// The process-wide share handle: connections, DNS answers and TLS sessions are reused across
+// requests, including requests running at the same time on several threads.
+class Shared {
+public:
+    Shared() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        share_ = curl_share_init();
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Shared::lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+
+    CURLSH* handle() const { return share_; }
+
+private:
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+        static_cast<Shared*>(self)->locks_.at(static_cast<size_t>(data)).lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self) {
+        static_cast<Shared*>(self)->locks_.at(static_cast<size_t>(data)).unlock();
+    }
+
+    CURLSH* share_ = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+};
+
+// Made on first use and kept for the life of the process: transfers may still be running on
+// other threads while static objects are destroyed at exit.
+Shared& shared() {
+    static Shared* instance = new Shared();
+    return *instance;
+}
+
+bool isToken(std::string_view text) {
+    if (text.empty()) return false;
+    static constexpr std::string_view extra = "!#$%&'*+-.^_`|~";
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        return alnum || extra.find(c) != std::string_view::npos;
+    });
+}
+
+bool hasControls(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && u != '\t') || u == 0x7f;
+    });
+}
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithCaseless(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (lowered(text[i]) != lowered(prefix[i])) return false;
+    return true;
+}
+
+bool equalsCaseless(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWithCaseless(a, b);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+struct Transfer {
+    const Request* request = nullptr;
+    Answer* answer = nullptr;
+    int fd = -1;
+    std::uint64_t fileSent = 0;
+    bool fileShort = false;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->answer->body.append(data, size * count);
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    auto& headers = transfer->answer->headers;
+    if (line.starts_with("HTTP/")) {
+        headers.clear(); // a new header block (after 100 Continue, for one) replaces the last
+    } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        if (!headers.empty() && !trimmed(line).empty()) {
+            headers.back().value += ' ';
+            headers.back().value += trimmed(line);
+        }
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        headers.push_back({std::string(line.substr(0, colon)), std::string(trimmed(line.substr(colon + 1)))});
+    }
+    return size * count;
+}
+
+size_t onRead(char* buffer, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const auto& range = *transfer->request->file;
+    std::uint64_t left = range.length - transfer->fileSent;
+    size_t want = static_cast<size_t>(std::min<std::uint64_t>(left, size * count));
+    if (want == 0) return 0;
+    ssize_t got = ::pread(transfer->fd, buffer, want, static_cast<off_t>(range.offset + transfer->fileSent));
+    if (got <= 0) {
+        transfer->fileShort = true;
+        return CURL_READFUNC_ABORT;
+    }
+    transfer->fileSent += static_cast<std::uint64_t>(got);
+    return static_cast<size_t>(got);
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (transfer->request->stop.stop_requested()) return 1;
+    if (transfer->request->sent && uploaded > 0) transfer->request->sent(static_cast<std::uint64_t>(uploaded));
+    return 0;
+}
+
+std::string describe(CURLcode code) {
+    std::string text = curl_easy_strerror(code);
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct FileCloser {
+    int fd;
+    ~FileCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void check(const Request& request) {
+    if (!startsWithCaseless(request.url, "https://") && !startsWithCaseless(request.url, "http://"))
+        throw std::invalid_argument("Only http and https addresses can be reached.");
+    if (hasControls(request.url) || request.url.find(' ') != std::string::npos)
+        throw std::invalid_argument("An address can't hold blanks or control characters.");
+    if (!isToken(request.method)) throw std::invalid_argument("That isn't an HTTP method: " + request.method);
+    for (const auto& header : request.headers) {
+        if (!isToken(header.name) || hasControls(header.value))
+            throw std::invalid_argument("A request header can't hold control characters: " + header.name);
+    }
+    if (request.body && request.file) throw std::invalid_argument("A request has one body, not two.");
+}
+
+} // namespace
+
+std::optional<std::string> Answer::header(std::string_view name) const {
+    for (const auto& h : headers)
+        if (equalsCaseless(h.name, name)) return h.value;
+    return std::nullopt;
+}
+
+std::string escape(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 0x0f];
+        }
+    }
+    return out;
+}
+
+Answer send(const Request& request) {
+    check(request);
+    if (request.stop.stop_requested()) throw Cancelled();
+
+    Answer answer;
+    Transfer transfer{&request, &answer};
+
+    FileCloser file{-1};
+    if (request.file) {
+        const auto& range = *request.file;
+        file.fd = ::open(range.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+            throw TransportError("Couldn't read " + range.path.string() + ".");
+        auto size = static_cast<std::uint64_t>(info.st_size);
+        // The range comes from elsewhere (an upload plan): it must lie inside the file before
+        // a byte is read, so a bad plan can't make the transfer read past the end.
+        if (range.offset > size || range.length > size - range.offset)
+            throw TransportError(range.path.filename().string() + " is smaller than the part asked of it.");
+        transfer.fd = file.fd;
+    }
+
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) throw TransportError("Couldn't start a request.");
+    CURL* h = easy.get();
+    char errors[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_SHARE, shared().handle());
+    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errors);
+
+    long idle = static_cast<long>(std::max<std::chrono::seconds::rep>(1, request.timeout.count()));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+
+    const std::string& method = request.method;
+    if (method == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    if (request.body) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    } else if (request.file) {
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &onRead);
+        curl_easy_setopt(h, CURLOPT_READDATA, &transfer);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.file->length));
+    } else if (method == "POST" || method == "PUT" || method == "PATCH") {
+        // An empty body with its length, so the server isn't left waiting for one.
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    }
+
+    curl_slist* list = nullptr;
+    bool typed = false;
+    for (const auto& header : request.headers) {
+        std::string line = header.name + ": " + header.value;
+        list = curl_slist_append(list, line.c_str());
+        if (equalsCaseless(header.name, "content-type")) typed = true;
+    }
+    // Only what the caller asks for: no form content type of curl's own, no 100-continue pause.
+    if (!typed) list = curl_slist_append(list, "Content-Type:");
+    list = curl_slist_append(list, "Expect:");
+    std::unique_ptr<curl_slist, ListDeleter> headers(list);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    CURLcode code = curl_easy_perform(h);
+    if (code == CURLE_ABORTED_BY_CALLBACK && request.stop.stop_requested()) throw Cancelled();
+    if (transfer.fileShort)
+        throw TransportError(request.file->path.filename().string() + " changed while it was being sent.");
+    if (code != CURLE_OK) throw TransportError(describe(code));
+
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    answer.status = status >= 100 && status <= 999 ? static_cast<int>(status) : 0;
+    return answer;
+}
+
+} // namespace morvu::Http

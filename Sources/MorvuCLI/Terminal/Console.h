@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvu::Console {
+
+// The file descriptors taken as standard input, output and error by Console and Spinner.
+struct Streams {
+    int input = 0;
+    int output = 1;
+    int error = 2;
+};
+
+Streams streams();
+// Points Console and Spinner at other descriptors (tests use pipes and pseudo-terminals).
+void useStreams(Streams streams);
+
+// Writes the bytes to standard error as they are, with no lock and no line feed added.
+// Failures are not reported.
+void writeRaw(std::string_view bytes);
+
+// The text and one line feed on standard error, with the spinner's line cleared first.
+void error(std::string_view text);
+
+// Asks on standard error with " [y/N] " and reads one line from standard input: true only for
+// "y" or "yes" in any letter case, with blanks around it. End of input is a no.
+bool ask(std::string_view question);
+
+// Pauses the spinner and rewrites the current standard-error line with the text.
+void progress(std::string_view text);
+// Erases the progress line and lets the spinner resume.
+void progressDone();
+
+// The terminal's width in columns: the window size of standard output when it is a terminal,
+// else COLUMNS when it reads as a whole number above 0, else 80.
+std::int64_t width();
+
+// Whether the spinner may draw: standard output and standard error are terminals and TERM is not "dumb".
+bool spins();
+// Whether text is styled: standard output is a terminal, NO_COLOR and CI are unset, TERM is not "dumb".
+bool styles();
+
+// The small koala peeking up beside the lines on standard error (about one second).
+void peek(const std::vector<std::string>& beside);
+
+} // namespace morvu::Console

@@ -1,0 +1,95 @@
+#include "MorvuCLI/Terminal/TextLayout.h"
+
+#include <algorithm>
+
+#include "MorvuCLI/Core/Unicode.h"
+
+namespace morvu::TextLayout {
+
+namespace {
+
+// Labels and titles are measured with any styling they carry, so a caller that pre-styles a
+// label gets the gap it measured for.
+std::size_t rawLength(std::string_view text) { return Unicode::graphemeCount(text); }
+
+// The text split at every line feed, keeping empty lines; an empty text is one empty line.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, TextStyle style) {
+    std::size_t longest = 0;
+    for (const auto& [label, value] : pairs) longest = std::max(longest, rawLength(label));
+    const std::size_t column = longest + 2;
+    const std::string indent(column, ' ');
+    Lines result;
+    for (const auto& [label, value] : pairs) {
+        auto lines = splitLines(value);
+        std::string first = style.dim(label);
+        first.append(column - rawLength(label), ' ');
+        first.append(lines.front());
+        result.push_back(std::move(first));
+        for (std::size_t i = 1; i < lines.size(); ++i) result.push_back(indent + std::string(lines[i]));
+    }
+    return result;
+}
+
+Lines section(std::string_view title, const Lines& lines, TextStyle style) {
+    Lines result;
+    result.reserve(lines.size() + 1);
+    result.push_back(style.bold(title));
+    for (const auto& line : lines) result.push_back("  " + line);
+    return result;
+}
+
+Lines joined(const std::vector<Lines>& blocks) {
+    Lines result;
+    for (const auto& block : blocks) {
+        if (block.empty()) continue;
+        if (!result.empty()) result.emplace_back();
+        result.insert(result.end(), block.begin(), block.end());
+    }
+    return result;
+}
+
+Lines page(std::string_view title, std::string_view ids, const std::vector<Lines>& sections, TextStyle style) {
+    Lines body = joined(sections);
+    std::size_t widest = 0;
+    for (const auto& line : body) widest = std::max(widest, TextStyle::width(line));
+
+    std::string header = style.bold(title);
+    if (!ids.empty()) {
+        std::size_t taken = rawLength(title) + rawLength(ids);
+        std::size_t gap = widest > taken ? std::max<std::size_t>(widest - taken, 3) : 3;
+        header.append(gap, ' ');
+        header.append(style.dim(ids));
+    }
+    Lines result;
+    result.reserve(body.size() + 2);
+    result.push_back(std::move(header));
+    if (body.empty()) return result;
+    result.emplace_back();
+    for (auto& line : body) result.push_back(std::move(line));
+    return result;
+}
+
+std::string pad(std::string_view text, std::size_t width) {
+    std::string result(text);
+    std::size_t visible = TextStyle::width(text);
+    if (visible < width) result.append(width - visible, ' ');
+    return result;
+}
+
+} // namespace morvu::TextLayout

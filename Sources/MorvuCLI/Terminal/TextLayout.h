@@ -1,0 +1,34 @@
+#pragma once
+// The page layout every renderer shares. Results are lists of lines without line breaks;
+// the caller joins them with line feeds.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "MorvuCLI/Terminal/TextStyle.h"
+
+namespace morvu::TextLayout {
+
+using Lines = std::vector<std::string>;
+
+// Label and value lines with the values aligned in one column, two spaces after the longest
+// label. A value of several lines continues under its first line.
+Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, TextStyle style);
+
+// The title in bold, then each line indented by two spaces.
+Lines section(std::string_view title, const Lines& lines, TextStyle style);
+
+// The non-empty blocks with exactly one empty line between two of them.
+Lines joined(const std::vector<Lines>& blocks);
+
+// A card: the bold title with the dimmed identifiers ending flush with the widest body line
+// (or three spaces after the title when the body is narrower), an empty line, and the
+// joined sections. With no body lines, the header alone.
+Lines page(std::string_view title, std::string_view ids, const std::vector<Lines>& sections, TextStyle style);
+
+// The text followed by spaces up to the visible width; a longer text is returned whole.
+std::string pad(std::string_view text, std::size_t width);
+
+} // namespace morvu::TextLayout

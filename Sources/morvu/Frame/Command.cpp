@@ -1,0 +1,48 @@
+#include "morvu/Frame/Command.h"
+
+#include <CLI/CLI.hpp>
+#include <map>
+#include <vector>
+
+namespace morvu {
+namespace {
+
+std::shared_ptr<Command>& chosen() {
+    static std::shared_ptr<Command> command;
+    return command;
+}
+
+std::map<CLI::App*, std::vector<std::function<void()>>>& validations() {
+    static std::map<CLI::App*, std::vector<std::function<void()>>> checks;
+    return checks;
+}
+
+void runValidations(CLI::App* app) {
+    auto it = validations().find(app);
+    if (it == validations().end()) return;
+    for (auto& check : it->second) check();
+}
+
+} // namespace
+
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::string& about,
+                     std::shared_ptr<Command> command) {
+    auto* app = parent.add_subcommand(name, about);
+    app->parse_complete_callback([app] { runValidations(app); });
+    app->final_callback([command] { chosen() = command; });
+    return app;
+}
+
+CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string& about) {
+    auto* app = parent.add_subcommand(name, about);
+    app->require_subcommand(0, 1);
+    return app;
+}
+
+void addValidation(CLI::App& app, std::function<void()> check) { validations()[&app].push_back(std::move(check)); }
+
+Command* chosenCommand() { return chosen().get(); }
+
+void resetChosenCommand() { chosen().reset(); }
+
+} // namespace morvu

@@ -1,0 +1,37 @@
+#pragma once
+// How a command family plugs into the root command: each leaf command is an object with
+// `run()`; the parser fills its options, and the frame runs the one chosen command after parsing,
+// outside the parser's callbacks, so every command ends through the same road.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace morvu {
+
+struct Command {
+    virtual ~Command() = default;
+    // The whole command; throws CLIError.
+    virtual void run() = 0;
+};
+
+// Declares a leaf command under `parent` and gives its parser node, for options and arguments.
+CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::string& about,
+                     std::shared_ptr<Command> command);
+
+// Declares a command group (a family with subcommands); named alone, it prints its help.
+CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string& about);
+
+// Adds a check that runs once `app` has been parsed, before any command runs. It throws
+// CLI::ValidationError for the parser to report (exit 2).
+void addValidation(CLI::App& app, std::function<void()> check);
+
+// The command the parse chose, or nullptr.
+Command* chosenCommand();
+// Forgets the chosen command (for a new parse in the same process).
+void resetChosenCommand();
+
+} // namespace morvu

@@ -1,0 +1,121 @@
+#include "morvu/Frame/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <map>
+
+#include "MorvuCLI/Terminal/Table.h"
+#include "morvu/Frame/Command.h"
+
+namespace morvu {
+namespace {
+
+template <class E> CLI::CheckedTransformer caseless(const std::map<std::string, E>& words) {
+    return CLI::CheckedTransformer(words, CLI::ignore_case);
+}
+
+const char* appHelp = "The app: its App Store ID, bundle ID or name. The repo's linked app when left out.";
+
+} // namespace
+
+const char* wireWord(TableFormat format) {
+    switch (format) {
+    case TableFormat::json: return "json";
+    case TableFormat::csv: return "csv";
+    case TableFormat::md: return "md";
+    }
+    return "";
+}
+
+const char* wireWord(OnOff value) { return value == OnOff::on ? "on" : "off"; }
+
+const char* wireWord(Platform platform) { return platform == Platform::ios ? "ios" : "macos"; }
+
+const char* wireWord(BuildPlatform platform) {
+    switch (platform) {
+    case BuildPlatform::ios: return "ios";
+    case BuildPlatform::macos: return "macos";
+    case BuildPlatform::tvos: return "tvos";
+    case BuildPlatform::visionos: return "visionos";
+    }
+    return "";
+}
+
+void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help) {
+    app.add_option(name, into, help)
+        ->transform(caseless<OnOff>({{"on", OnOff::on}, {"off", OnOff::off}}))
+        ->option_text("on|off");
+}
+
+void addPlatform(CLI::App& app, std::optional<Platform>& into, const std::string& help) {
+    app.add_option("--platform", into, help)
+        ->transform(caseless<Platform>({{"ios", Platform::ios}, {"macos", Platform::macos}}))
+        ->option_text("ios|macos");
+}
+
+void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const std::string& help) {
+    app.add_option("--platform", into, help)
+        ->transform(caseless<BuildPlatform>({{"ios", BuildPlatform::ios},
+                                             {"macos", BuildPlatform::macos},
+                                             {"tvos", BuildPlatform::tvos},
+                                             {"visionos", BuildPlatform::visionos}}))
+        ->option_text("ios|macos|tvos|visionos");
+}
+
+void GlobalOptions::add(CLI::App& app) {
+    app.add_option("-o,--output", format,
+                   "json for morvu's answer as JSON, for scripts and agents (--json for short). For people when left out.")
+        ->transform(caseless<AnswerFormat>({{"json", AnswerFormat::json}}))
+        ->option_text("<format>");
+    app.add_flag("--json", jsonShort)->group("");
+}
+
+void TableOptions::add(CLI::App& app) {
+    app.add_option("-o,--output", format,
+                   "json for morvu's answer as JSON, for scripts and agents (--json for short); csv for a spreadsheet "
+                   "(> file.csv saves it); md for a Markdown table. For people when left out.")
+        ->transform(caseless<TableFormat>({{"json", TableFormat::json},
+                                           {"csv", TableFormat::csv},
+                                           {"md", TableFormat::md},
+                                           {"markdown", TableFormat::md}}))
+        ->option_text("<format>");
+    app.add_flag("--json", jsonShort)->group("");
+    addValidation(app, [this] { validate(); });
+}
+
+void TableOptions::validate() const {
+    if (jsonShort && (format == TableFormat::csv || format == TableFormat::md))
+        throw CLI::ValidationError("--json is --output json: one or the other.");
+}
+
+bool TableOptions::rows() const { return !jsonShort && (format == TableFormat::csv || format == TableFormat::md); }
+
+void TableOptions::printRows(const Table& table) const {
+    if (!jsonShort && format == TableFormat::md)
+        printText(table.markdown());
+    else
+        printText(CSV::write(table.header, table.rows));
+}
+
+std::string TableOptions::again() const {
+    if (jsonShort || format == TableFormat::json) return " --json";
+    if (format == TableFormat::csv) return " --output csv";
+    if (format == TableFormat::md) return " --output md";
+    return "";
+}
+
+void ChangeOptions::add(CLI::App& app) {
+    output.add(app);
+    app.add_flag("-n,--dry-run", dryRun, "Say what it would do, and whether it would wait for approval, changing nothing.");
+}
+
+void YesOption::add(CLI::App& app) {
+    app.add_flag("-y,--yes", yes,
+                 "Send it without asking. Otherwise what it changes is shown and asked about first, and without a "
+                 "terminal to ask at (an agent, CI) nothing's sent.");
+}
+
+void AppOption::add(CLI::App& cli) { cli.add_option("-a,--app", app, appHelp)->option_text("<app>"); }
+
+void AppTarget::add(CLI::App& cli) { cli.add_option("app", app, appHelp); }
+
+} // namespace morvu

@@ -1,0 +1,87 @@
+#pragma once
+// The option groups most commands share. A command embeds a group as a member and calls its
+// `add` while declaring its options; the parser lists the group's options as the command's own.
+#include <optional>
+#include <string>
+
+#include "MorvuCLI/Terminal/Output.h"
+
+namespace CLI {
+class App;
+}
+
+namespace morvu {
+
+class Table;
+
+// Values from fixed sets are accepted in any letter case.
+enum class AnswerFormat { json };
+enum class TableFormat { json, csv, md };
+enum class OnOff { on, off };
+enum class Platform { ios, macos };
+enum class BuildPlatform { ios, macos, tvos, visionos };
+
+const char* wireWord(TableFormat format);
+const char* wireWord(OnOff value);
+const char* wireWord(Platform platform);
+const char* wireWord(BuildPlatform platform);
+
+// Declares a case-insensitive option over one of the value sets.
+void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help);
+void addPlatform(CLI::App& app, std::optional<Platform>& into, const std::string& help);
+void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const std::string& help);
+
+// `--output json` or `--json`.
+struct GlobalOptions : Output {
+    std::optional<AnswerFormat> format;
+    bool jsonShort = false;
+
+    void add(CLI::App& app);
+    bool json() const override { return jsonShort || format.has_value(); }
+};
+
+// `--output` json, csv or md, or `--json`: for listings.
+struct TableOptions : Output {
+    std::optional<TableFormat> format;
+    bool jsonShort = false;
+
+    void add(CLI::App& app);
+    // Refuses `--json` together with `--output csv` or `md`; the parser reports it (exit 2).
+    void validate() const;
+    bool json() const override { return jsonShort || format == TableFormat::json; }
+    bool quiet() const override { return jsonShort || format.has_value(); }
+    // Whether the answer is printed as CSV or Markdown rows.
+    bool rows() const;
+    void printRows(const Table& table) const;
+    // The output choice as command-line text, to repeat it in a suggested command.
+    std::string again() const;
+};
+
+// The output options plus `--dry-run`.
+struct ChangeOptions : Output {
+    GlobalOptions output;
+    bool dryRun = false;
+
+    void add(CLI::App& app);
+    bool json() const override { return output.json(); }
+};
+
+// `--yes`: send without asking.
+struct YesOption {
+    bool yes = false;
+    void add(CLI::App& app);
+};
+
+// `--app`: the app by App Store ID, bundle ID or name.
+struct AppOption {
+    std::optional<std::string> app;
+    void add(CLI::App& app);
+};
+
+// The app as a positional argument.
+struct AppTarget {
+    std::optional<std::string> app;
+    void add(CLI::App& app);
+};
+
+} // namespace morvu

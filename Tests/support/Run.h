@@ -1,0 +1,109 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace morvu::test {
+
+class FakeService;
+class Keyring;
+class TempDir;
+
+// How a run of the built tool ended.
+struct RunResult {
+    int exit = -1;         // the exit code; -1 when a signal ended the run
+    int signal = 0;        // the signal that ended the run, 0 when it exited
+    bool timedOut = false; // stopped at the time limit (the test has failed already)
+    std::string out;       // standard output (on a terminal: everything the terminal showed)
+    std::string err;       // standard error (empty when it went to the terminal)
+};
+
+// Runs the built morvu binary (or another program) once, builder style:
+//   auto result = Run{"whoami"}.service(service).token("t").go();
+// Each run gets a fresh temporary HOME (XDG_CACHE_HOME below it), no update notice, TZ and LANG
+// pinned, and none of the caller's MORVU_*, CI, colour, width, locale, XDG, git or bus settings.
+class Run {
+public:
+    Run(std::initializer_list<std::string> words);
+    explicit Run(std::vector<std::string> words);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Runs another program (found on PATH) with the same environment, instead of morvu.
+    Run& program(std::string name);
+    // Points MORVU_API_URL at the fake service.
+    Run& service(const FakeService& service);
+    // Sets MORVU_TOKEN.
+    Run& token(std::string token);
+    // Lets the tool reach the temporary Secret Service (DBUS_SESSION_BUS_ADDRESS).
+    Run& keyring(const Keyring& keyring);
+    // The working folder (default: the test's own).
+    Run& cwd(std::filesystem::path folder);
+    // Sets one environment variable (overrides the pinned and default ones too).
+    Run& env(std::string name, std::string value);
+    // Removes one environment variable.
+    Run& unset(std::string name);
+    // Uses this HOME instead of a fresh one, so the test can look at what the run left there.
+    Run& home(std::filesystem::path folder);
+    // Lets the update notice run (no MORVU_NO_UPDATE_NOTIFIER).
+    Run& updateNotifier();
+    // Puts a folder of stub programs first on PATH.
+    Run& stubs(std::filesystem::path folder);
+    // Text for standard input; in terminal mode it is typed ahead.
+    Run& input(std::string text);
+    // Sends a reply once the output shows the prompt (prompts are awaited in order).
+    Run& answer(std::string prompt, std::string reply);
+    // Runs on a pseudo-terminal of that size: standard input, output and error are the
+    // terminal, TERM=xterm-256color, and `out` holds the raw bytes it showed (with "\r\n").
+    Run& terminal(int width, int height = 24);
+    // Only standard output is a terminal of that size; standard error and input are pipes.
+    Run& outputTerminal(int width, int height = 24);
+    // Stops reading standard output after that many bytes and closes it, as `| head -c N`
+    // does; 0 closes it before the tool starts, so its first write finds no reader.
+    Run& closeOutputAfter(size_t bytes);
+    // Stops the run (and fails the test) after this long; the default is 60 seconds.
+    Run& timeLimit(std::chrono::seconds limit);
+
+    // Starts the tool, feeds it, waits for it and gives the result.
+    RunResult go();
+
+private:
+    enum class Mode { pipes, terminal, outputTerminal };
+
+    std::vector<std::string> environment() const;
+    std::string executable(const std::vector<std::string>& environment) const;
+    std::string describe() const;
+
+    std::string program_ = "morvu";
+    std::vector<std::string> words_;
+    std::map<std::string, std::optional<std::string>> overrides_;
+    std::optional<std::filesystem::path> cwd_;
+    std::optional<std::filesystem::path> home_;
+    std::vector<std::filesystem::path> stubs_;
+    std::string input_;
+    std::vector<std::pair<std::string, std::string>> answers_;
+    Mode mode_ = Mode::pipes;
+    int width_ = 80;
+    int height_ = 24;
+    std::optional<size_t> closeOutputAfter_;
+    std::chrono::seconds timeLimit_{60};
+    std::unique_ptr<TempDir> ownHome_;
+};
+
+// In a plain TEST body the bare name `Run` is gtest's own Test::Run. Tests written with TEST_F
+// over this fixture (`using Frame = test::ToolTest;`) get the runner under that name instead.
+class ToolTest : public ::testing::Test {
+protected:
+    using Run = morvu::test::Run;
+};
+
+} // namespace morvu::test

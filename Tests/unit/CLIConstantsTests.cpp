@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "MorvuCLI/Core/CLI.h"
+#include "support/Fixtures.h"
+
+namespace morvu {
+namespace {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+using Words = std::vector<std::string>;
+
+TEST(CLIConstants, NamesAndScopes) {
+    EXPECT_EQ(CLI::version, "1.1.2");
+    EXPECT_EQ(CLI::client, "morvu-cli 1.1.2");
+    std::vector<std::pair<std::string, std::string>> titles;
+    for (const auto& scope : CLI::scopeTitles) titles.emplace_back(scope.key, scope.title);
+    EXPECT_EQ(titles, (std::vector<std::pair<std::string, std::string>>{
+                          {"apps", "Your Apps"},
+                          {"reviews", "Reviews"},
+                          {"replies", "Reply to Reviews"},
+                          {"feedback", "Support Email"},
+                          {"morvukit", "MorvuKit"},
+                          {"testflight", "TestFlight"},
+                          {"release", "Releases"},
+                          {"sales", "Sales"},
+                          {"store", "In-App Purchases"},
+                      }));
+    ASSERT_EQ(CLI::scopes.size(), titles.size());
+    for (std::size_t i = 0; i < titles.size(); ++i) EXPECT_EQ(CLI::scopes[i], titles[i].first);
+}
+
+TEST(CLIConstants, BaseAddressTakesOnlySafeOverrides) {
+    const std::string builtIn = MORVU_API_URL_DEFAULT;
+    struct Case {
+        std::optional<std::string> value;
+        bool taken;
+    } cases[] = {
+        {std::nullopt, false},
+        {"https://api.example.com", true},
+        {"https://api.example.com:8443/base", true},
+        {"HTTPS://API.EXAMPLE.COM", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://127.4.5.6", true},
+        {"http://localhost:3000/", true},
+        {"http://[::1]:9000", true},
+        // A token must not travel in the clear to another machine.
+        {"http://api.example.com", false},
+        {"http://10.0.0.1:8080", false},
+        {"http://127.0.0.1.attacker.example", false},
+        {"http://127.0.0.1@attacker.example", false},
+        {"https://user:secret@api.example.com", false},
+        {"http://localhost.attacker.example", false},
+        // Not addresses at all, or not ones a path can be added to.
+        {"", false},
+        {"not an address", false},
+        {"api.example.com", false},
+        {"ftp://api.example.com", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https://:443", false},
+        {" https://api.example.com", false},
+        {"https://api.example.com ", false},
+        {"https://api.example.com:99999", false},
+        {"https://api.example.com:", false},
+        {"https://api.example.com/?x=1", false},
+        {"https://api.example.com#top", false},
+        {"https://api example.com", false},
+        {"http://256.0.0.1", false},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv env("MORVU_API_URL", c.value);
+        EXPECT_EQ(CLI::baseURL(), c.taken ? *c.value : builtIn) << c.value.value_or("(unset)");
+    }
+    EXPECT_TRUE(builtIn.starts_with("https://"));
+}
+
+TEST(CLIConstants, Listed) {
+    struct Case {
+        std::string text;
+        Words pieces;
+    } cases[] = {
+        {" a, ,b,,c ,", {"a", "b", "c"}},
+        {"", {}},
+        {" \t , ,,", {}},
+        {"a,a", {"a", "a"}},
+        {"apps,reviews", {"apps", "reviews"}},
+        {"\xC2\xA0" "apps\xE3\x80\x80,\xE2\x80\x89sales", {"apps", "sales"}}, // no-break, ideographic, thin spaces
+        {"a\n,\nb", {"a\n", "\nb"}},                                          // line breaks are not blanks
+        {"caf\xC3\xA9 ,  na\xC3\xAFve", {"caf\xC3\xA9", "na\xC3\xAFve"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CLI::listed(c.text), c.pieces) << c.text;
+}
+
+TEST(CLIConstants, PrettyHostnameFromMachineInfo) {
+    struct Case {
+        std::string file;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"PRETTY_HOSTNAME=\"Ada's Laptop\"\n", "Ada's Laptop"},
+        {"CHASSIS=laptop\nPRETTY_HOSTNAME='Build box'\nICON_NAME=computer\n", "Build box"},
+        {"PRETTY_HOSTNAME=plain\n", "plain"},
+        {"PRETTY_HOSTNAME=\"Say \\\"hi\\\"\"", "Say \"hi\""},
+        {"PRETTY_HOSTNAME=\"Office\"\r\n", "Office"},
+        {"  PRETTY_HOSTNAME=\"Indented\"\n", "Indented"},
+        {"# PRETTY_HOSTNAME=Commented\n", std::nullopt},
+        {"PRETTY_HOSTNAME=\n", std::nullopt},
+        {"PRETTY_HOSTNAME=\"\"\n", std::nullopt},
+        {"CHASSIS=laptop\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CLI::prettyHostname(c.file), c.name) << c.file;
+}
+
+TEST(CLIConstants, MachineFallsBackToTheHostName) {
+    std::string info = test::readFile("/etc/machine-info");
+    char host[HOST_NAME_MAX + 1] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(CLI::machine(), CLI::prettyHostname(info).value_or(host));
+    EXPECT_FALSE(CLI::machine().empty());
+}
+
+} // namespace
+} // namespace morvu

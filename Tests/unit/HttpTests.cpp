@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stop_token>
+#include <thread>
+
+#include "MorvuCLI/Service/Http.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+
+namespace morvu {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeService;
+
+Http::Request get(const FakeService& service, const std::string& path) {
+    Http::Request request;
+    request.url = service.url() + path;
+    return request;
+}
+
+// A port on this machine that nothing listens on: bound, then closed again.
+std::string deadAddress() {
+    int port = 0;
+    {
+        FakeService gone;
+        port = gone.port();
+    }
+    return "http://127.0.0.1:" + std::to_string(port) + "/v1/me";
+}
+
+TEST(Http, SendsOnlyTheHeadersAskedForAndGivesTheAnswer) {
+    FakeService service;
+    service.on("GET", "/v1/me").json(200, R"({"ok":true})").header("X-Extra", "  spaced  ");
+    auto request = get(service, "/v1/me");
+    request.headers = {{"Accept", "application/json"}, {"App-Version", "1.1.2"}};
+
+    auto answer = Http::send(request);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, R"({"ok":true})");
+    EXPECT_EQ(answer.header("x-extra"), "spaced");
+    EXPECT_FALSE(answer.header("X-Missing"));
+
+    auto sent = service.requests().at(0);
+    EXPECT_EQ(sent.header("Accept"), "application/json");
+    EXPECT_EQ(sent.header("App-Version"), "1.1.2");
+    EXPECT_FALSE(sent.header("Content-Type"));
+    EXPECT_FALSE(sent.header("Expect"));
+    EXPECT_FALSE(sent.header("Authorization"));
+}
+
+TEST(Http, PostWithoutBodySendsAnEmptyBodyWithoutContentType) {
+    FakeService service;
+    service.on("POST", "/v1/auth/logout").status(204);
+    auto request = get(service, "/v1/auth/logout");
+    request.method = "POST";
+
+    EXPECT_EQ(Http::send(request).status, 204);
+    auto sent = service.requests().at(0);
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.body, "");
+    EXPECT_FALSE(sent.header("Content-Type"));
+}
+
+TEST(Http, BodyGoesWithTheCallersContentTypeAndMethod) {
+    FakeService service;
+    service.on("PATCH", "/thing").status(200);
+    auto request = get(service, "/thing");
+    request.method = "PATCH";
+    request.headers = {{"Content-Type", "application/json"}};
+    std::string big(5000, 'x'); // large enough that curl would otherwise pause for 100-continue
+    request.body = R"({"a":")" + big + R"("})";
+
+    EXPECT_EQ(Http::send(request).status, 200);
+    auto sent = service.requests().at(0);
+    EXPECT_EQ(sent.body, *request.body);
+    EXPECT_EQ(sent.header("Content-Type"), "application/json");
+}
+
+TEST(Http, StreamsAFileRangeAsTheBody) {
+    test::TempDir dir;
+    std::string content;
+    for (int i = 0; i < 100000; ++i) content += static_cast<char>('a' + i % 26);
+    auto path = dir.write("video.mov", content);
+    FakeService service;
+    service.on("PUT", "/upload/part").status(200);
+    auto request = get(service, "/upload/part");
+    request.method = "PUT";
+    request.file = Http::FileRange{path, 1234, 70000};
+    std::uint64_t reported = 0;
+    request.sent = [&](std::uint64_t bytes) { reported = bytes; };
+
+    EXPECT_EQ(Http::send(request).status, 200);
+    auto sent = service.requests().at(0);
+    EXPECT_EQ(sent.body, content.substr(1234, 70000));
+    EXPECT_EQ(sent.header("Content-Length"), "70000");
+    EXPECT_EQ(reported, 70000u);
+}
+
+TEST(Http, RefusesAFileRangeOutsideItsFileBeforeSending) {
+    test::TempDir dir;
+    auto path = dir.write("small.bin", std::string(100, 'z'));
+    FakeService service;
+    service.on("PUT", "/upload").status(200);
+    for (auto [offset, length] : {std::pair<std::uint64_t, std::uint64_t>{90, 11}, {101, 0}, {~0ull - 5, 10}}) {
+        auto request = get(service, "/upload");
+        request.method = "PUT";
+        request.file = Http::FileRange{path, offset, length};
+        EXPECT_THROW(Http::send(request), Http::TransportError) << offset << "+" << length;
+    }
+    auto missing = get(service, "/upload");
+    missing.method = "PUT";
+    missing.file = Http::FileRange{dir.path() / "absent.bin", 0, 1};
+    EXPECT_THROW(Http::send(missing), Http::TransportError);
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST(Http, NeverFollowsARedirect) {
+    FakeService service;
+    service.on("GET", "/v1/me").status(302).header("Location", "/elsewhere");
+    service.on("GET", "/elsewhere").json(200, "{}");
+
+    auto answer = Http::send(get(service, "/v1/me"));
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(answer.header("Location"), "/elsewhere");
+    EXPECT_EQ(service.requests().size(), 1u);
+}
+
+TEST(Http, RefusesRequestsThatCouldBeTurnedIntoOthers) {
+    FakeService service;
+    auto injected = get(service, "/v1/me");
+    injected.headers = {{"Authorization", "Bearer t\r\nX-Evil: 1"}};
+    EXPECT_THROW(Http::send(injected), std::invalid_argument);
+
+    auto badName = get(service, "/v1/me");
+    badName.headers = {{"X Space", "v"}};
+    EXPECT_THROW(Http::send(badName), std::invalid_argument);
+
+    auto method = get(service, "/v1/me");
+    method.method = "GET /other";
+    EXPECT_THROW(Http::send(method), std::invalid_argument);
+
+    for (std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "/v1/me"}) {
+        Http::Request request;
+        request.url = url;
+        EXPECT_THROW(Http::send(request), std::invalid_argument) << url;
+    }
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST(Http, NoAnswerIsATransportError) {
+    Http::Request nobody;
+    nobody.url = deadAddress();
+    EXPECT_THROW(Http::send(nobody), Http::TransportError);
+
+    FakeService service;
+    service.on("GET", "/v1/me").drop();
+    try {
+        Http::send(get(service, "/v1/me"));
+        FAIL() << "a dropped connection gave an answer";
+    } catch (const Http::TransportError& error) {
+        EXPECT_FALSE(std::string(error.what()).empty());
+        EXPECT_EQ(std::string(error.what()).back(), '.');
+    }
+}
+
+TEST(Http, IdleTimeOutEndsASilentAnswer) {
+    FakeService service;
+    service.on("GET", "/slow").delay(5s).json(200, "{}");
+    auto request = get(service, "/slow");
+    request.timeout = 1s;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(Http::send(request), Http::TransportError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+}
+
+TEST(Http, AStopRequestCancelsATransferInFlight) {
+    FakeService service;
+    service.on("GET", "/slow").delay(10s).json(200, "{}");
+    std::stop_source stop;
+    auto request = get(service, "/slow");
+    request.stop = stop.get_token();
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(200ms);
+        stop.request_stop();
+    });
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(Http::send(request), Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+
+    EXPECT_THROW(Http::send(request), Cancelled); // already stopped: nothing is sent
+    EXPECT_EQ(service.requests().size(), 1u);
+}
+
+TEST(Http, ManyThreadsShareTheConnectionCache) {
+    FakeService service;
+    service.on("GET", "/v1/ping").json(200, R"({"pong":1})");
+    std::atomic<int> good{0};
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&] {
+                for (int i = 0; i < 10; ++i)
+                    if (Http::send(get(service, "/v1/ping")).body == R"({"pong":1})") ++good;
+            });
+    }
+    EXPECT_EQ(good.load(), 80);
+    EXPECT_EQ(service.requests().size(), 80u);
+}
+
+TEST(Http, EscapeKeepsOnlyUnreservedCharacters) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"abcXYZ019-._~", "abcXYZ019-._~"},
+             {"a b", "a%20b"},
+             {"a/b?c#d&e=f+g", "a%2Fb%3Fc%23d%26e%3Df%2Bg"},
+             {"caf\xc3\xa9", "caf%C3%A9"},
+             {"100%", "100%25"},
+             {std::string("nul\0x", 5), "nul%00x"},
+             {"", ""},
+         })
+        EXPECT_EQ(Http::escape(c.in), c.out) << c.in;
+}
+
+} // namespace
+} // namespace morvu

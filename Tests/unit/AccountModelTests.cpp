@@ -84,7 +84,7 @@ TEST(AccountModels, GrantAppsAbsentMeansEveryApp) {
 
 TEST(AccountModels, TheAccountWithAndWithoutItsQuota) {
     std::string base = std::string(R"({"grant":)") + grantJson;
-    for (std::string text : {base + "}", base + R"(,"quota":null})")) {
+    for (const std::string& text : std::vector<std::string>{base + "}", base + R"(,"quota":null})"}) {
         auto me = read<Me>(text);
         EXPECT_FALSE(me.quota) << text;
         EXPECT_FALSE(me.email);

@@ -61,7 +61,7 @@ TEST(AppModels, AnythingRequiredMissingOrWrongFailsTheWholeList) {
              {"no bundleId", with(appJson, "bundleId", drop)},
              {"fractional id", with(appJson, "id", 12.5)},
              {"id as text", with(appJson, "id", "1234567890")},
-             {"id beyond 64 bits", Json::parse(R"({"id":18446744073709551615})")},
+             {"id beyond 64 bits", with(appJson, "id", Json(18446744073709551615ULL))},
              {"fractional-second date", with(appJson, "versionReleasedAt", "2025-03-05T15:42:00.250Z")},
              {"date without zone", with(appJson, "versionReleasedAt", "2025-03-05T15:42:00")},
              {"review without since", with(appJson, "appReview", Json::parse(R"([{"platform":"ios","state":"waiting"}])"))},

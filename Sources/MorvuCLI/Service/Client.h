@@ -39,6 +39,9 @@ struct Client {
     std::optional<std::string> token; // sent as a bearer token; none before any sign-in exists
     std::string baseURL;              // CLI::baseURL(); a path of its own is kept
 
+    // A client with the current sign-in's token; without one, CLIError::signedOut().
+    static Client signedIn();
+
     // The item that asks the service what a change would do, without doing it.
     static inline const QueryItem dryRun{"dryRun", "true"};
 

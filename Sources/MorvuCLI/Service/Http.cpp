@@ -25,7 +25,9 @@ public:
         curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        // Connections themselves are not shared: this libcurl's shared connection cache is not
+        // safe for transfers running at once on several threads, as part uploads do. TLS
+        // sessions are, so a new connection resumes the session instead of a full handshake.
     }
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // The option groups most commands share. A command embeds a group as a member and calls its
 // `add` while declaring its options; the parser lists the group's options as the command's own.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,8 @@ class App;
 
 namespace morvu {
 
-class Table;
+struct Client;
+struct Table;
 
 // Values from fixed sets are accepted in any letter case.
 enum class AnswerFormat { json };
@@ -76,12 +78,16 @@ struct YesOption {
 struct AppOption {
     std::optional<std::string> app;
     void add(CLI::App& app);
+    // The App Store ID the user means: as typed, from the repository's link file found from the
+    // current folder, or matched against the apps the sign-in covers.
+    std::int64_t resolve(const Client& client) const;
 };
 
 // The app as a positional argument.
 struct AppTarget {
     std::optional<std::string> app;
     void add(CLI::App& app);
+    std::int64_t resolve(const Client& client) const;
 };
 
 } // namespace morvu

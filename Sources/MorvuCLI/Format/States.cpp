@@ -1,0 +1,145 @@
+#include "MorvuCLI/Format/States.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+#include "MorvuCLI/Format/Format.h"
+
+namespace morvu::Format {
+namespace {
+
+using Words = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// The text of the first entry whose word is `word`, compared exactly.
+std::optional<std::string> lookUp(Words table, std::string_view word) {
+    for (const auto& [wire, text] : table)
+        if (wire == word) return std::string(text);
+    return std::nullopt;
+}
+
+std::string mapped(Words table, std::string_view word) { return lookUp(table, word).value_or(std::string(word)); }
+
+} // namespace
+
+std::string platform(std::string_view word) {
+    return mapped({{"iphone", "iPhone"},
+                   {"ipad", "iPad"},
+                   {"ios", "iOS"},
+                   {"mac", "Mac"},
+                   {"macos", "macOS"},
+                   {"appletv", "Apple TV"},
+                   {"tvos", "tvOS"},
+                   {"visionos", "visionOS"}},
+                  word);
+}
+
+std::string version(std::string_view platformWord, const std::optional<std::string>& version,
+                    const std::optional<std::string>& build) {
+    std::string out = platform(platformWord);
+    if (version) out += " " + *version;
+    if (build) out += " (" + *build + ")";
+    return out;
+}
+
+std::string storeState(std::string_view state) {
+    return mapped({{"prepareforsubmission", "being prepared"},
+                   {"readyforreview", "submitted"},
+                   {"waitingforreview", "waiting for review"},
+                   {"inreview", "in review"},
+                   {"pendingdeveloperrelease", "approved, waiting for you to release it"},
+                   {"pendingapplerelease", "approved, waiting for its release date"},
+                   {"accepted", "approved, on its way to the App Store"},
+                   {"processingforappstore", "approved, on its way to the App Store"},
+                   {"processingfordistribution", "approved, on its way to the App Store"},
+                   {"readyforsale", "on the App Store"},
+                   {"readyfordistribution", "on the App Store"},
+                   {"rejected", "rejected by App Review"},
+                   {"metadatarejected", "rejected by App Review for its listing"},
+                   {"invalidbinary", "refused for its build"},
+                   {"developerrejected", "taken back from App Review"},
+                   {"waitingforexportcompliance", "waiting for export compliance"},
+                   {"replacedwithnewversion", "replaced by a newer version"},
+                   {"removedfromsale", "removed from sale"},
+                   {"developerremovedfromsale", "removed from sale"}},
+                  state);
+}
+
+std::string goesOut(const std::optional<std::string>& releaseType, const std::optional<Clock::Moment>& date,
+                    Clock::Moment now) {
+    if (!releaseType) return "";
+    if (*releaseType == "manual") return "you release it";
+    if (*releaseType == "afterapproval") return "out once approved";
+    if (*releaseType == "scheduled") return date ? "out " + moment(*date, now) : "out on its day";
+    return "";
+}
+
+std::string phased(std::string_view state) {
+    if (auto text = lookUp({{"inactive", "released in phases"},
+                            {"active", "phased release under way"},
+                            {"paused", "phased release paused"},
+                            {"complete", "phased release complete"}},
+                           state))
+        return *text;
+    return "phased release " + std::string(state);
+}
+
+std::string buildState(std::string_view state) {
+    return mapped({{"testing", "ready to test"},
+                   {"missingcompliance", "missing export compliance"},
+                   {"internalonly", "internal testers only"},
+                   {"waitingforreview", "waiting for Beta App Review"},
+                   {"inreview", "in Beta App Review"},
+                   {"rejected", "rejected by Beta App Review"}},
+                  state);
+}
+
+std::string review(const ReviewingVersion& reviewing, Clock::Moment now) {
+    std::string head = version(reviewing.platform, reviewing.version, reviewing.number);
+    if (reviewing.state != "waiting" && reviewing.state != "inreview")
+        return head + " " + reviewing.state + " " + ago(reviewing.since, now);
+    // However recent the move, the wait reads as at least a minute.
+    auto until = std::max(now, reviewing.since + std::chrono::seconds(60));
+    auto waited = std::chrono::duration_cast<std::chrono::seconds>(until - reviewing.since).count();
+    return head + (reviewing.state == "waiting" ? " waiting for review for " : " in review for ") + seconds(waited);
+}
+
+std::string release(const ReleaseWaiting& waiting, Clock::Moment now) {
+    std::string head = version(waiting.platform, waiting.version, std::nullopt);
+    if (!waiting.releasesAt) return head + " ready to release";
+    return head + " releases " + moment(*waiting.releasesAt, now);
+}
+
+std::string change(const Rank& rank) {
+    if (rank.isNew) return "NEW";
+    if (!rank.weekAgo) return "";
+    // The gap between two service numbers, exact even at the ends of the range.
+    auto difference = [](std::int64_t larger, std::int64_t smaller) {
+        return std::to_string(static_cast<std::uint64_t>(larger) - static_cast<std::uint64_t>(smaller));
+    };
+    if (rank.rank < *rank.weekAgo) return "\u25B2" + difference(*rank.weekAgo, rank.rank);
+    if (rank.rank > *rank.weekAgo) return "\u25BC" + difference(rank.rank, *rank.weekAgo);
+    return "=";
+}
+
+std::string shown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) continue;
+        // The C1 controls U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
+        if (c == 0xc2 && i + 1 < text.size()) {
+            auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9f) {
+                ++i;
+                continue;
+            }
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+} // namespace morvu::Format

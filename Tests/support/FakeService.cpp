@@ -168,8 +168,17 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
     server_->Delete(".*", each);
     server_->Options(".*", each);
 
+    // The library listens with a backlog of 5, so a burst of parallel connections would see some
+    // refused; widen the backlog on the listening socket once it is bound.
+    int listening = -1;
+    server_->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the fake service found no free port");
+    if (listening >= 0) ::listen(listening, 256);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // The socket already listens, so clients may connect at once; this only waits for the loop.
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

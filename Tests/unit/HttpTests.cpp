@@ -183,7 +183,9 @@ TEST(Http, AStopRequestCancelsATransferInFlight) {
     auto request = get(service, "/slow");
     request.stop = stop.get_token();
     std::jthread stopper([&] {
-        std::this_thread::sleep_for(200ms);
+        // Stop only once the request is in flight at the service.
+        while (service.requests().empty()) std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(50ms);
         stop.request_stop();
     });
     auto started = std::chrono::steady_clock::now();
@@ -194,7 +196,7 @@ TEST(Http, AStopRequestCancelsATransferInFlight) {
     EXPECT_EQ(service.requests().size(), 1u);
 }
 
-TEST(Http, ManyThreadsShareTheConnectionCache) {
+TEST(Http, ManyThreadsSendAtOnce) {
     FakeService service;
     service.on("GET", "/v1/ping").json(200, R"({"pong":1})");
     std::atomic<int> good{0};
@@ -202,8 +204,13 @@ TEST(Http, ManyThreadsShareTheConnectionCache) {
         std::vector<std::jthread> threads;
         for (int t = 0; t < 8; ++t)
             threads.emplace_back([&] {
-                for (int i = 0; i < 10; ++i)
-                    if (Http::send(get(service, "/v1/ping")).body == R"({"pong":1})") ++good;
+                for (int i = 0; i < 10; ++i) {
+                    try {
+                        if (Http::send(get(service, "/v1/ping")).body == R"({"pong":1})") ++good;
+                    } catch (const std::exception&) {
+                        // counted as a missing answer below
+                    }
+                }
             });
     }
     EXPECT_EQ(good.load(), 80);

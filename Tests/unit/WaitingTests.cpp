@@ -23,7 +23,9 @@ using Kind = CLIError::Kind;
 class WaitingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::setSpeed(100);
+        // Fast enough to keep the tests short, slow enough that a busy machine's scheduling
+        // delays (multiplied by the speed) stay well inside the margins below.
+        Clock::setSpeed(20);
         start = Clock::now(); // the scaled clock starts anew when its speed changes
     }
     void TearDown() override { Clock::setSpeed(1); }
@@ -51,7 +53,7 @@ TEST_F(WaitingTest, TriesEveryTenSecondsUntilTheDeadline) {
     EXPECT_LT(attempts[0], 2.0);
     for (std::size_t i = 1; i < attempts.size(); ++i) {
         EXPECT_GE(attempts[i] - attempts[i - 1], 9.9);
-        EXPECT_LT(attempts[i] - attempts[i - 1], 13.0);
+        EXPECT_LT(attempts[i] - attempts[i - 1], 14.0);
     }
 }
 

@@ -1,12 +1,27 @@
 #include "MorvuCLI/Service/UpdateNotice.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
-#include <vector>
+#include <pwd.h>
+#include <system_error>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <unistd.h>
 
 #include "MorvuCLI/Core/CLI.h"
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/Http.h"
+#include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::UpdateNotice {
 namespace {
@@ -38,6 +53,160 @@ std::vector<std::uint64_t> parts(std::string_view version) {
     return out;
 }
 
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowercased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lowered(c);
+    return out;
+}
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isLoopbackHost(std::string_view host) {
+    if (lowercased(host) == "localhost" || host == "[::1]") return true;
+    // 127.0.0.0/8 as a dotted quad.
+    int count = 0;
+    while (true) {
+        std::size_t length = 0;
+        int value = 0;
+        while (length < host.size() && length < 3 && isAsciiDigit(host[length])) value = value * 10 + (host[length++] - '0');
+        if (length == 0 || value > 255 || (count == 0 && value != 127)) return false;
+        ++count;
+        host.remove_prefix(length);
+        if (host.empty()) return count == 4;
+        if (host.front() != '.' || count == 4) return false;
+        host.remove_prefix(1);
+    }
+}
+
+// Whether MORVU_DOWNLOAD_URL may stand for the download host. Its address ends up in a shell
+// command line and in GET requests, so only a plain address passes: letters, digits and
+// "-._~/:%[]", https to any host or http to this machine, no user, query or fragment.
+bool isAcceptedBase(std::string_view value) {
+    for (char c : value) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isAsciiDigit(c) ||
+                     std::string_view("-._~/:%[]").find(c) != std::string_view::npos;
+        if (!plain) return false;
+    }
+    std::string lower = lowercased(value);
+    bool secure = lower.starts_with("https://");
+    if (!secure && !lower.starts_with("http://")) return false;
+    std::string_view rest = value.substr(secure ? 8 : 7);
+    std::string_view authority = rest.substr(0, rest.find('/'));
+    std::string_view host = authority;
+    if (auto colon = authority.rfind(':'); colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
+        std::string_view port = authority.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), isAsciiDigit)) return false;
+        host = authority.substr(0, colon);
+    }
+    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+    return secure || isLoopbackHost(host);
+}
+
+bool isUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// The text without the characters at both ends for which `drop` holds (valid UTF-8 only).
+template <class Drop> std::string_view trimmed(std::string_view text, Drop drop) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t start = 0;
+    while (start < length) {
+        std::int32_t next = start;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !drop(c)) break;
+        start = next;
+    }
+    std::int32_t end = length;
+    while (end > start) {
+        std::int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (c < 0 || !drop(c)) break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+bool isBlank(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isWhiteSpace(UChar32 c) { return u_isUWhiteSpace(c); }
+
+// The lines of the text, split at every line break character, empty lines left out.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0, i = 0;
+    auto cut = [&](std::size_t breakLength) {
+        if (i > start) out.push_back(text.substr(start, i - start));
+        i += breakLength;
+        start = i;
+    };
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        auto next = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+        if (c == '\n' || c == '\r' || c == 0x0b || c == 0x0c) cut(1);
+        else if (c == 0xc2 && next(1) == 0x85) cut(2);                                   // next line
+        else if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) cut(3); // line, paragraph separator
+        else ++i;
+    }
+    if (i > start) out.push_back(text.substr(start, i - start));
+    return out;
+}
+
+struct Seen {
+    std::string day;
+    std::optional<std::string> koala;
+};
+
+std::optional<Seen> readSeen(const std::filesystem::path& file) {
+    try {
+        auto parsed = JsonText::tryParse(Files::read(file));
+        if (!parsed || !parsed->is_object() || !parsed->contains("day")) return std::nullopt;
+        Seen seen;
+        seen.day = decodeValue<std::string>(parsed->at("day"), "day");
+        if (parsed->contains("koala")) seen.koala = decodeValue<std::optional<std::string>>(parsed->at("koala"), "koala");
+        return seen;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Http::Answer fetch(const std::string& url, std::chrono::seconds timeout) {
+    Http::Request request;
+    request.url = url;
+    request.timeout = timeout;
+    // Straight from the host: no copy kept along the way may stand in for it.
+    request.headers = {{"Cache-Control", "no-cache"}, {"User-Agent", "morvu-cli/" + std::string(CLI::version)}};
+    return Http::send(request);
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "";
+}
+
+// The build folder this binary came from, with symbolic links resolved.
+const std::string& buildFolder() {
+    static const std::string folder = [] {
+        std::error_code failure;
+        auto resolved = std::filesystem::weakly_canonical(MORVU_BUILD_DIR, failure);
+        std::string text = failure ? std::string(MORVU_BUILD_DIR) : resolved.string();
+        while (text.size() > 1 && text.back() == '/') text.pop_back();
+        return text;
+    }();
+    return folder;
+}
+
 } // namespace
 
 void hear(std::string version) {
@@ -63,10 +232,175 @@ bool isNewer(std::string_view a, std::string_view b) {
     return false;
 }
 
+bool looksLikeVersion(std::string_view text) {
+    if (text.empty() || text.size() > 32 || !isAsciiDigit(text.front())) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return isAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' || c == '-';
+    });
+}
+
 std::optional<std::string> newer() {
     auto version = heard();
-    if (version && isNewer(*version, CLI::version)) return version;
+    if (version && looksLikeVersion(*version) && isNewer(*version, CLI::version)) return version;
     return std::nullopt;
+}
+
+std::string cdn() {
+    std::string base = MORVU_DOWNLOAD_URL_DEFAULT;
+    if (const char* value = std::getenv("MORVU_DOWNLOAD_URL"); value && isAcceptedBase(value)) base = value;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
+
+bool isOff(const std::map<std::string, std::string>& environment) {
+    auto turnsOff = [&](const char* name) {
+        auto found = environment.find(name);
+        if (found == environment.end()) return false;
+        std::string value = lowercased(found->second);
+        return value != "" && value != "0" && value != "false";
+    };
+    return turnsOff("CI") || turnsOff("MORVU_NO_UPDATE_NOTIFIER");
+}
+
+bool isOff() {
+    std::map<std::string, std::string> environment;
+    for (const char* name : {"CI", "MORVU_NO_UPDATE_NOTIFIER"})
+        if (const char* value = std::getenv(name)) environment[name] = value;
+    return isOff(environment);
+}
+
+std::string today() {
+    std::time_t now = std::chrono::system_clock::to_time_t(Clock::now());
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+std::filesystem::path seenFile() {
+    std::filesystem::path caches;
+    // A relative XDG_CACHE_HOME is invalid and ignored, as the base-directory rules say.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') caches = xdg;
+    else caches = std::filesystem::path(homeFolder()) / ".cache";
+    return caches / "morvu" / "update-notice.json";
+}
+
+std::optional<bool> due(std::string_view version, std::string_view today, const std::filesystem::path& file) {
+    auto seen = readSeen(file);
+    if (!seen) return true;
+    if (seen->day == today) return std::nullopt;
+    if (!seen->koala) return true;
+    return *seen->koala != version;
+}
+
+void shown(std::string_view version, bool koala, std::string_view today, const std::filesystem::path& file) {
+    auto old = readSeen(file);
+    Json record = Json::object();
+    record["day"] = std::string(today);
+    if (koala) record["koala"] = std::string(version);
+    else if (old && old->koala) record["koala"] = *old->koala;
+    try {
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        Files::writeAtomically(file, JsonText::compact(record));
+    } catch (const std::exception&) {
+        // A notice that can't be remembered shows again next time; nothing worse.
+    }
+}
+
+std::vector<std::string> notesFrom(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::string_view line : splitLines(text)) {
+        if (out.size() == 4) break;
+        line = trimmed(line, isBlank);
+        if (line.starts_with("+ ") || line.starts_with("- ")) line.remove_prefix(2);
+        // Notes come from elsewhere: nothing in them may move the cursor or restyle the terminal.
+        std::string note = Format::shown(line);
+        if (!note.empty()) out.push_back(std::move(note));
+    }
+    return out;
+}
+
+std::vector<std::string> notes(std::string_view version) {
+    if (!looksLikeVersion(version)) return {};
+    std::string v(version);
+    try {
+        auto answer = fetch(cdn() + "/" + v + "/morvu-" + v + "-notes.txt", std::chrono::seconds(2));
+        if (answer.status != 200 || !isUtf8(answer.body)) return {};
+        return notesFrom(answer.body);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string newest() {
+    std::string base = cdn();
+    auto answer = fetch(base + "/latest.txt", std::chrono::seconds(15));
+    if (answer.status == 200 && isUtf8(answer.body)) {
+        std::string_view version = trimmed(answer.body, isWhiteSpace);
+        // The version names the notes' address, so only a version-like text is taken.
+        if (looksLikeVersion(version)) return std::string(version);
+    }
+    throw CLIError(CLIError::Kind::failed, "Couldn't read morvu's newest version from " + base + "/latest.txt.");
+}
+
+std::vector<std::string> lines(std::string_view version, const std::vector<std::string>& notes, bool styled) {
+    std::string headline = "morvu CLI " + std::string(version) + " is out (you have " + std::string(CLI::version) + ").";
+    std::string update = "Update: " + std::string(command);
+    std::vector<std::string> out;
+    if (styled) {
+        out.push_back("\x1b[1;30;43m UPDATE AVAILABLE \x1b[0m");
+        out.push_back("\x1b[1;33m" + headline + "\x1b[0m");
+        for (const auto& note : notes) out.push_back("\x1b[32m+\x1b[0m " + note);
+        out.push_back("\x1b[1;33m" + update + "\x1b[0m");
+    } else {
+        out.push_back("UPDATE AVAILABLE:");
+        out.push_back(headline);
+        for (const auto& note : notes) out.push_back("+ " + note);
+        out.push_back(update);
+    }
+    return out;
+}
+
+std::vector<std::string> updated(std::string_view from, std::string_view to, const std::vector<std::string>& notes,
+                                 TextStyle style) {
+    std::vector<std::string> out{
+        style.line("\u2713 Updated morvu CLI from " + std::string(from) + " to " + std::string(to) + ".")};
+    if (notes.empty()) return out;
+    TextLayout::Lines items;
+    for (const auto& note : notes) items.push_back(style.green("+") + " " + note);
+    out.emplace_back();
+    for (auto& line : TextLayout::section("New in " + std::string(to), items, style)) out.push_back(std::move(line));
+    return out;
+}
+
+std::string executablePath() {
+    std::error_code failure;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure) {
+        // Without /proc, the name the tool was started by, taken as a path.
+        path = std::filesystem::weakly_canonical(std::filesystem::absolute(program_invocation_name, failure), failure);
+    }
+    return path.string();
+}
+
+bool isHomebrew(std::string_view path) { return path.find("/Cellar/morvu/") != std::string_view::npos; }
+
+bool isBuild(std::string_view path) {
+    if (path.find("/.build/") != std::string_view::npos) return true;
+    const std::string& folder = buildFolder();
+    return path.size() > folder.size() + 1 && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+std::string installScript() { return cdn() + "/install.sh"; }
+
+std::string howTo(bool homebrew) {
+    if (homebrew) return "brew upgrade morvu";
+    std::string address = installScript();
+    // Only https fetches the script that runs next; plain http only reaches this machine (tests).
+    std::string scheme = lowercased(address).starts_with("https://") ? "https" : "http";
+    return "curl --proto '=" + scheme + "' -fsSL " + Format::shellWord(address) + " | sh";
 }
 
 } // namespace morvu::UpdateNotice

@@ -2,9 +2,18 @@
 // Newer releases of the tool, as the service announces them. Any service answer may name the
 // newest release in its App-Update-Available header; the client records it here, and the
 // notice after the command and the "too old" refusal read it back.
+//
+// The rest serves the notice (at most once a local day, with the mascot the first time a version
+// is announced) and `morvu update`: the download host's newest version and release notes, and
+// how the running tool was installed.
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu::UpdateNotice {
 
@@ -16,7 +25,63 @@ std::optional<std::string> heard();
 // Whether dotted version `a` is newer than `b`: parts compared as whole numbers, a missing or
 // non-numeric part counting as 0, so 1.2 and 1.2.0 are the same version.
 bool isNewer(std::string_view a, std::string_view b);
-// The heard version when it is newer than this tool's own.
+// Whether the text can stand for a version: 1 to 32 of letters, digits, ".", "+" and "-",
+// starting with a digit. Versions become part of download addresses, so nothing else is used.
+bool looksLikeVersion(std::string_view text);
+// The heard version when it looks like a version and is newer than this tool's own.
 std::optional<std::string> newer();
+
+// The command that updates the tool, as the notice and the refusals name it.
+inline constexpr std::string_view command = "morvu update";
+// The product web site's domain name, whose install script installs the tool.
+inline constexpr std::string_view site = "morvu.example";
+
+// The download host's base address (its path ends in /cli): MORVU_DOWNLOAD_URL when it is an
+// https address, or an http address of this machine (for tests); else the built-in one.
+std::string cdn();
+
+// Whether these environment variables turn the notice off: CI, else MORVU_NO_UPDATE_NOTIFIER, set
+// to anything but "", "0" or "false" in any letter case. Values are not trimmed.
+bool isOff(const std::map<std::string, std::string>& environment);
+// The same test on this process's environment.
+bool isOff();
+
+// Today's local calendar day, "YYYY-MM-DD".
+std::string today();
+// The seen file: morvu/update-notice.json in $XDG_CACHE_HOME, else in ~/.cache.
+std::filesystem::path seenFile();
+
+// Whether the notice for `version` is due on `today`: nothing when it was shown that day
+// already; true when the mascot should peek in (never drawn for this version), false when not.
+std::optional<bool> due(std::string_view version, std::string_view today, const std::filesystem::path& file);
+// Records that the notice for `version` was shown today, with the mascot or without (then the
+// version whose mascot was drawn before stays recorded). Failures are ignored.
+void shown(std::string_view version, bool koala, std::string_view today, const std::filesystem::path& file);
+
+// Up to four notes of the release notes: one per non-empty line, trimmed, without a leading
+// "+ " or "- ", control characters removed.
+std::vector<std::string> notesFrom(std::string_view text);
+// The release notes of `version` from the download host (2 s); empty when they can't be had.
+std::vector<std::string> notes(std::string_view version);
+// The newest version from the download host (15 s). Throws CLIError when the host answers with
+// no version, Http::TransportError when it can't be reached.
+std::string newest();
+
+// The notice's lines for a version and its notes, with their own colours or plain.
+std::vector<std::string> lines(std::string_view version, const std::vector<std::string>& notes, bool styled);
+// The report of a finished update from one version to another.
+std::vector<std::string> updated(std::string_view from, std::string_view to, const std::vector<std::string>& notes,
+                                 TextStyle style);
+
+// The running tool's file, symbolic links resolved.
+std::string executablePath();
+// Installed by Homebrew: the path runs through a Cellar/morvu folder.
+bool isHomebrew(std::string_view path);
+// Built from the source tree: the path lies inside the build folder this binary was built in.
+bool isBuild(std::string_view path);
+// The address of the install script, on the download host.
+std::string installScript();
+// The command line that updates a Homebrew install, or one made by the install script.
+std::string howTo(bool homebrew);
 
 } // namespace morvu::UpdateNotice

@@ -1,13 +1,64 @@
 #include "MorvuCLI/Service/Waiting.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 
 namespace morvu::Waiting {
 
+namespace {
+
+std::atomic<bool> saidPolling{false};
+
+struct LastAsk {
+    std::mutex mutex;
+    std::optional<Clock::Ticks> began;
+};
+
+LastAsk& lastAsk() {
+    static LastAsk last;
+    return last;
+}
+
+} // namespace
+
 namespace detail {
+
 void pause() {
     Spinner::during([] { Clock::sleep(retryPause); });
 }
+
+void spaceAsk(Clock::Moment deadline) {
+    auto& last = lastAsk();
+    std::optional<Clock::Ticks> began;
+    {
+        std::lock_guard lock(last.mutex);
+        began = last.began;
+    }
+    if (began) {
+        auto gap = *began + askGap - Clock::monotonic();
+        auto left = deadline - Clock::now();
+        // Never more than one gap, even should the clock have jumped since the last ask.
+        auto wait = std::min<std::chrono::nanoseconds>({gap, left, askGap});
+        if (wait > std::chrono::nanoseconds::zero())
+            Spinner::during([&] { Clock::sleep(std::chrono::ceil<std::chrono::milliseconds>(wait)); });
+    }
+    std::lock_guard lock(last.mutex);
+    last.began = Clock::monotonic();
+}
+
+void notePolling(std::optional<std::int64_t> polling) {
+    if (!polling || saidPolling.exchange(true)) return;
+    Console::error("The app has no App Store Connect webhook, so morvu checks Apple every " + Format::seconds(*polling) +
+                   ". Setting it up in the morvu app (Settings \u2192 App Store Connect) makes it instant.");
+}
+
+void forgetPollingNotice() { saidPolling = false; }
+
 } // namespace detail
 
 CLIError ranOut() {

@@ -1,19 +1,38 @@
 #pragma once
+// The client side of the service's long polls, and the outage rule every wait shares.
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Models/Account.h"
+#include "MorvuCLI/Service/Client.h"
 
 namespace morvu::Waiting {
 
 // How long to wait before trying again while the service is out of reach.
 inline constexpr std::chrono::seconds retryPause{10};
 
+// The least time between the starts of two asks of a wait path. The service holds an ask until
+// something changes, so normally this costs nothing; it keeps a service that answers at once
+// from turning a wait into a stream of requests.
+inline constexpr std::chrono::seconds askGap{2};
+
 namespace detail {
 // Waits one retry pause with the spinner turning.
 void pause();
+// Waits until `askGap` has passed since the previous ask began (never past `deadline`), then
+// notes that an ask begins now.
+void spaceAsk(Clock::Moment deadline);
+// Says once per run, on standard error, that the service checks Apple every `polling` seconds.
+void notePolling(std::optional<std::int64_t> polling);
+// Lets the next polling interval be said again (for tests).
+void forgetPollingNotice();
 } // namespace detail
 
 // "The time ran out with it still on its way. …" (pending, exit 10).
@@ -32,6 +51,24 @@ template <class Body> decltype(auto) held(Clock::Moment deadline, bool retrying,
         if (!(Clock::now() + retryPause < deadline)) throw ranOut();
         detail::pause();
     }
+}
+
+// One ask of a long-poll path: GET `path` with "since" when given ("now" takes a cursor for the
+// present moment). Only an ask with a real cursor rides out an unreachable service (see `held`);
+// one without a cursor or with "now" fails at once, since no wait has begun. The caller loops,
+// sending each answer's cursor back.
+template <WaitAnswer A>
+Response<A> next(const Client& client, std::string_view path, const std::optional<std::string>& since,
+                 Clock::Moment deadline) {
+    const bool retrying = since && *since != "now";
+    Query query;
+    if (since) query.push_back({"since", *since});
+    Response<A> response = held(deadline, retrying, [&] {
+        detail::spaceAsk(deadline);
+        return client.get<A>(path, query);
+    });
+    detail::notePolling(pollingOf(response.value));
+    return response;
 }
 
 } // namespace morvu::Waiting

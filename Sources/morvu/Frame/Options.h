@@ -2,9 +2,12 @@
 // The option groups most commands share. A command embeds a group as a member and calls its
 // `add` while declaring its options; the parser lists the group's options as the command's own.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <vector>
 #include <string>
 
+#include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 
 namespace CLI {
@@ -13,7 +16,6 @@ class App;
 
 namespace morvu {
 
-struct Client;
 struct Table;
 
 // Values from fixed sets are accepted in any letter case.
@@ -59,13 +61,35 @@ struct TableOptions : Output {
     std::string again() const;
 };
 
-// The output options plus `--dry-run`.
+// One change to send through `ChangeOptions::change`.
+struct Change {
+    std::string method;             // "POST", "PUT", "PATCH" or "DELETE"
+    std::string path;
+    Query query;
+    std::optional<Json> body;
+    std::string done;               // the done line for people when the change went through
+    bool wait = true;               // wait for approval in the morvu app
+    std::string left = "\u25cf Waiting for your approval in the morvu app."; // done line while it still waits
+    bool last = true;               // this change is the command's final answer
+    bool showsPlan = true;          // show what the change does above the waiting line
+    bool all = false;               // list every storefront in the plan lines
+    std::map<std::string, std::string> next; // follow-up commands for the JSON answer
+};
+
+// The output options plus `--dry-run`, and the wording of every change: what it will do, the
+// wait for approval, the dry-run report and the final answer.
 struct ChangeOptions : Output {
     GlobalOptions output;
     bool dryRun = false;
 
     void add(CLI::App& app);
     bool json() const override { return output.json(); }
+
+    Response<ChangeAnswer> change(const Client& client, const Change& change) const;
+
+private:
+    void sayLines(const std::vector<std::string>& lines) const;
+    void saidDryRun(const Response<ChangeAnswer>& answer, bool all) const;
 };
 
 // `--yes`: send without asking.

@@ -36,7 +36,7 @@ const std::map<std::string, std::string>& moved() {
 
 // After the command, a newer release may be announced; never changes the exit status.
 void awaitUpdateNotice() {
-    // The update notice speaks here once it exists.
+    Console::updateNotice();
 }
 
 // The deepest command the parse went into.

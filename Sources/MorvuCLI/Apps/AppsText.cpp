@@ -1,0 +1,79 @@
+#include "MorvuCLI/Apps/AppsText.h"
+
+#include <algorithm>
+
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Terminal/TextLayout.h"
+
+namespace morvu::AppsText {
+namespace {
+
+std::string reviewDot(std::string_view state, TextStyle style) {
+    if (state == "approved") return style.green("●");
+    if (state == "rejected") return style.red("●");
+    if (state == "withdrawn") return style.dim("○");
+    return style.amber("●");
+}
+
+} // namespace
+
+std::vector<std::string> apps(const std::vector<App>& apps, std::optional<std::int64_t> linked, TextStyle style,
+                              Clock::Moment now) {
+    std::vector<std::string> marks;
+    for (const auto& app : apps) {
+        std::vector<std::string> found;
+        if (app.preLaunch) found.emplace_back("pre-launch");
+        if (linked && *linked == app.id) found.emplace_back("linked here");
+        std::string joined;
+        for (const auto& mark : found) joined += (joined.empty() ? "" : ", ") + mark;
+        marks.push_back(std::move(joined));
+    }
+    bool marked = std::any_of(marks.begin(), marks.end(), [](const std::string& m) { return !m.empty(); });
+
+    std::vector<Format::Row> rows;
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        const App& app = apps[i];
+        Format::Row row{(app.preLaunch ? style.dim("○") : style.green("●")) + " " + Format::shown(app.name),
+                        app.version ? Format::shown(*app.version) : style.dim("–"),
+                        style.dim(Format::shown(app.bundleId)), style.dim(std::to_string(app.id))};
+        if (marked) row.push_back(style.dim(marks[i]));
+        rows.push_back(std::move(row));
+    }
+    std::vector<std::string> tableLines;
+    std::string table = Format::table(rows);
+    for (std::size_t start = 0; !rows.empty() && start <= table.size();) {
+        std::size_t end = std::min(table.find('\n', start), table.size());
+        std::string line = table.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        tableLines.push_back(std::move(line));
+        start = end + 1;
+    }
+
+    // An app name holding a line feed makes more table lines than apps; they stay with their app.
+    std::vector<std::string> out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        std::size_t lineCount = 1;
+        for (const auto& cell : rows[i]) lineCount += static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '\n'));
+        for (std::size_t l = 0; l < lineCount && next < tableLines.size(); ++l) out.push_back(tableLines[next++]);
+        for (const auto& reviewing : apps[i].appReview)
+            out.push_back("  " + reviewDot(reviewing.state, style) + " " + Format::shown(Format::review(reviewing, now)));
+        for (const auto& waiting : apps[i].waitingRelease)
+            out.push_back("  " + style.green("●") + " " + Format::shown(Format::release(waiting, now)));
+    }
+    return out;
+}
+
+std::vector<std::string> config(const ProjectLink& link, const std::filesystem::path& file, std::string_view folders,
+                                TextStyle style) {
+    std::string naming(folders);
+    if (!link.assetFolders) naming += " " + style.dim("(to start with)");
+    auto rows = TextLayout::labelled(
+        {{"app", std::to_string(link.appId) + " " + style.dim("(" + Format::shown(link.bundleId) + ")")},
+         {"screenshot-folders", naming}},
+        style);
+    return TextLayout::page(file.filename().string(), file.parent_path().string(), {rows}, style);
+}
+
+} // namespace morvu::AppsText

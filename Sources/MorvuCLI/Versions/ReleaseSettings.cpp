@@ -1,0 +1,83 @@
+#include "MorvuCLI/Versions/ReleaseSettings.h"
+
+#include <system_error>
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
+
+namespace morvu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The version names a folder, so it must not lead anywhere else ("..", "a/b", ".hidden").
+fs::path folderOf(const fs::path& root, std::string_view version) {
+    auto folder = Files::join(root, {"metadata", "releases", version});
+    if (!folder)
+        throw CLIError(CLIError::Kind::failed,
+                       "The version \"" + std::string(version) + "\" can't name a folder in metadata/releases/.");
+    return *folder;
+}
+
+} // namespace
+
+ReleaseSettings ReleaseSettings::decode(const Json& j) {
+    ReleaseSettings s;
+    field(j, "releaseType", s.releaseType);
+    field(j, "earliestReleaseDate", s.earliestReleaseDate);
+    field(j, "phased", s.phased);
+    field(j, "build", s.build);
+    return s;
+}
+
+Json ReleaseSettings::encode() const {
+    Json j = Json::object();
+    put(j, "releaseType", releaseType);
+    put(j, "earliestReleaseDate", earliestReleaseDate);
+    put(j, "phased", phased);
+    put(j, "build", build);
+    return j;
+}
+
+std::string ReleaseSettings::relativePath(std::string_view version) {
+    folderOf(fs::path(), version);
+    return "metadata/releases/" + std::string(version) + "/release.json";
+}
+
+std::string ReleaseSettings::fileContent(const ReleaseSettings& settings) {
+    return JsonText::pretty(settings.encode()) + "\n";
+}
+
+std::optional<ReleaseSettings> ReleaseSettings::read(const fs::path& root, std::string_view version) {
+    const fs::path file = folderOf(root, version) / "release.json";
+    std::error_code ignored;
+    if (!fs::exists(file, ignored)) return std::nullopt;
+    const std::string name = relativePath(version);
+
+    auto parsed = JsonText::tryParse(Files::read(file));
+    if (!parsed || !parsed->is_object()) throw CLIError(CLIError::Kind::failed, name + " isn't a JSON object.");
+    for (auto it = parsed->begin(); it != parsed->end();) {
+        if (it->is_null())
+            it = parsed->erase(it);
+        else
+            ++it;
+    }
+    try {
+        return decodeValue<ReleaseSettings>(*parsed);
+    } catch (const DecodeError&) {
+        throw CLIError(CLIError::Kind::failed,
+                       name + " isn't what morvu reads: releaseType, earliestReleaseDate (as 2026-11-02T09:00:00Z), "
+                              "phased and build.");
+    }
+}
+
+fs::path ReleaseSettings::write(const fs::path& root, std::string_view version, const ReleaseSettings& settings) {
+    const fs::path folder = folderOf(root, version);
+    fs::create_directories(folder);
+    const fs::path file = folder / "release.json";
+    Files::writeAtomically(file, fileContent(settings));
+    return file;
+}
+
+} // namespace morvu

@@ -1,0 +1,40 @@
+#include "MorvuCLI/Versions/VersionBodies.h"
+
+#include <cctype>
+
+namespace morvu {
+
+namespace ReleaseType {
+
+std::optional<std::string> parse(std::string_view text) {
+    std::string word;
+    for (char c : text)
+        if (c != '-') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto known : words)
+        if (word == known) return word;
+    return std::nullopt;
+}
+
+} // namespace ReleaseType
+
+Json NewVersion::encode() const {
+    Json j = Json::object();
+    put(j, "platform", platform);
+    put(j, "version", version);
+    put(j, "releaseType", releaseType);
+    put(j, "earliestReleaseDate", earliestReleaseDate);
+    put(j, "copyright", copyright);
+    return j;
+}
+
+Json VersionChange::encode() const {
+    Json j = Json::object();
+    put(j, "version", version);
+    put(j, "releaseType", releaseType);
+    put(j, "earliestReleaseDate", earliestReleaseDate);
+    put(j, "copyright", copyright);
+    put(j, "build", build);
+    return j;
+}
+
+} // namespace morvu

@@ -1,0 +1,53 @@
+#include <chrono>
+
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/PlanDetails.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Frame/Options.h"
+
+namespace morvu {
+namespace {
+
+constexpr std::string_view waitingLine = "\u25cf Waiting for your approval in the morvu app";
+
+// The waiting line names the deadline only when it is near enough to matter today.
+std::string waitingFor(const Plan& plan, Clock::Moment now) {
+    std::string line(waitingLine);
+    if (plan.expiresAt - now < std::chrono::hours(24)) line += ", until " + Format::moment(plan.expiresAt, now);
+    return line + "\u2026";
+}
+
+} // namespace
+
+void ChangeOptions::sayLines(const std::vector<std::string>& lines) const {
+    for (const auto& line : lines) say(line);
+}
+
+Response<ChangeAnswer> ChangeOptions::change(const Client& client, const Change& change) const {
+    auto waiting = [this, &change](const Plan& plan) {
+        auto now = Clock::now();
+        if (change.showsPlan) sayLines(Format::planDetails(plan.details, change.all, TextStyle::current(), now));
+        say(waitingFor(plan, now));
+    };
+    auto answer = client.change(change.method, change.path, change.query, change.body, dryRun, change.wait, waiting);
+    if (dryRun) {
+        saidDryRun(answer, change.all);
+    } else if (change.last) {
+        bool stillWaits = answer.value.plan && answer.value.plan->state == Plan::waiting;
+        emit(answer.body, stillWaits ? change.left : change.done, change.next);
+    } else {
+        say(change.done);
+    }
+    return answer;
+}
+
+void ChangeOptions::saidDryRun(const Response<ChangeAnswer>& answer, bool all) const {
+    sayLines(Format::planDetails(answer.value.details, all, TextStyle::current(), Clock::now()));
+    emit(answer.body,
+         answer.value.waits ? "Dry run: this would wait for your approval in the morvu app. Nothing changed."
+                            : "Dry run: morvu would apply this at once. Nothing changed.",
+         {});
+}
+
+} // namespace morvu

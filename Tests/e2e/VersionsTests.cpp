@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MorvuCLI/Core/Json.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+#include "support/Run.h"
+
+namespace {
+
+using morvu::Json;
+using morvu::test::FakeService;
+
+using Versions = morvu::test::ToolTest;
+
+constexpr const char* versionsPath = "/v1/apps/1234567/versions";
+constexpr const char* planId = "6f1d2c3b-4a59-4e8f-9d0c-1b2a3f4e5d6c";
+
+// Three platforms in three states: being prepared, out in a phased release, waiting for review.
+const std::string threeVersions = R"({"primaryLocale":"en-US","versions":[
+  {"versionId":"v-ios-13","platform":"ios","version":"1.3","state":"prepareforsubmission","releaseType":"afterapproval",
+   "build":{"buildId":"b45","number":"45"},"phased":{"state":"inactive"},"editable":true,"deletable":true,"texts":[]},
+  {"versionId":"v-mac-12","platform":"macos","version":"1.2","state":"readyforsale","build":{"buildId":"b9"},
+   "phased":{"state":"active"},"live":true,"texts":[]},
+  {"versionId":"v-tv-11","platform":"tvos","version":"1.1","state":"waitingforreview","releaseType":"scheduled",
+   "earliestReleaseDate":"2026-11-02T09:00:00Z","inReview":true,"texts":[]}
+]})";
+
+std::string golden(const std::string& name) {
+    return morvu::test::readFile(std::string(MORVU_SOURCE_DIR) + "/Tests/e2e/golden/" + name);
+}
+
+TEST_F(Versions, ListRowsMatchTheGoldenFiles) {
+    FakeService service;
+    service.on("GET", versionsPath).json(200, threeVersions);
+    auto csv = Run{"versions", "list", "--app", "1234567", "--output", "csv"}.service(service).token("t").go();
+    EXPECT_EQ(csv.exit, 0) << csv.err;
+    EXPECT_EQ(csv.out, golden("versions-list.csv"));
+    auto md = Run{"versions", "list", "--app", "1234567", "--output", "md"}.service(service).token("t").go();
+    EXPECT_EQ(md.exit, 0) << md.err;
+    EXPECT_EQ(md.out, golden("versions-list.md"));
+    EXPECT_EQ(service.requests()[0].rawQuery, "");
+}
+
+TEST_F(Versions, AloneListsForPeople) {
+    FakeService service;
+    service.on("GET", versionsPath).json(200, threeVersions);
+    auto result = Run{"versions", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find("\u25CF tvOS")),
+              "\u25CB iOS    1.3  (45)  being prepared      out once approved, in phases\n"
+              "\u25CF macOS  1.2  (?)   on the App Store    phased release under way\n");
+    EXPECT_NE(result.out.find("\u25CF tvOS   1.1        waiting for review  out "), std::string::npos) << result.out;
+}
+
+TEST_F(Versions, JsonIsTheServicesAnswerWithNextPerVersion) {
+    FakeService service;
+    service.on("GET", versionsPath).json(200, threeVersions);
+    auto result = Run{"versions", "list", "--app", "1234567", "--platform", "tvos", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    auto answer = Json::parse(result.out);
+    ASSERT_EQ(answer["versions"].size(), 3u) << "--platform does not narrow the service's answer";
+    EXPECT_EQ(answer["primaryLocale"], "en-US");
+    EXPECT_EQ(answer["versions"][0]["next"]["submit"], "morvu submit send 1.3 --app 1234567");
+    EXPECT_EQ(answer["versions"][0]["next"]["delete"], "morvu versions delete 1.3 --app 1234567");
+    EXPECT_EQ(answer["versions"][1]["next"],
+              (Json{{"pause", "morvu release phased pause --platform macos --app 1234567"},
+                    {"complete", "morvu release phased complete --platform macos --app 1234567"}}));
+    EXPECT_EQ(answer["versions"][2]["next"]["cancel"], "morvu submit cancel 1.1 --platform tvos --app 1234567");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Versions, APlatformWithoutVersions) {
+    FakeService service;
+    service.on("GET", versionsPath).json(200, threeVersions);
+    auto text = Run{"versions", "list", "--app", "1234567", "--platform", "visionos"}.service(service).token("t").go();
+    EXPECT_EQ(text.exit, 0);
+    EXPECT_EQ(text.out, "No versions yet.\n");
+    auto csv = Run{"versions", "list", "--app", "1234567", "--platform", "visionos", "--output", "csv"}.service(service).token("t").go();
+    EXPECT_EQ(csv.out, "Platform,Version,State,Build,Release,Earliest Release,Phased,Version ID\n");
+}
+
+TEST_F(Versions, CreateSendsOnlyWhatWasGiven) {
+    FakeService service;
+    service.on("POST", versionsPath).json(201, R"({"result":{"id":"v-new"}})");
+    auto result = Run{"versions", "create", "1.3", "--platform", "macos", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "\u2713 Made macOS 1.3, being prepared.\nNext: morvu release prepare 1.3 --platform macos --app 1234567\n");
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requests()[0].rawQuery, "");
+    EXPECT_EQ(service.requests()[0].json(), (Json{{"platform", "macos"}, {"version", "1.3"}}));
+}
+
+TEST_F(Versions, CreateWithEveryOptionAnswersJsonWithNext) {
+    FakeService service;
+    service.on("POST", versionsPath).json(201, R"({"result":{"id":"v-new"}})");
+    auto result = Run{"versions", "create", "1.3.0", "--release-type", "After-Approval", "--earliest", "2026-11-02T11:00:00+02:00",
+                      "--copyright", "2026 Quillon Works", "--app", "1234567", "--json"}
+                      .service(service)
+                      .token("t")
+                      .go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(service.requests()[0].json(), (Json{{"platform", "ios"},
+                                                  {"version", "1.3.0"},
+                                                  {"releaseType", "afterapproval"},
+                                                  {"earliestReleaseDate", "2026-11-02T09:00:00Z"},
+                                                  {"copyright", "2026 Quillon Works"}}));
+    auto answer = Json::parse(result.out);
+    EXPECT_EQ(answer["result"]["id"], "v-new");
+    EXPECT_EQ(answer["next"], (Json{{"prepare", "morvu release prepare 1.3.0 --app 1234567"},
+                                    {"delete", "morvu versions delete 1.3.0 --app 1234567"}}));
+}
+
+TEST_F(Versions, CreateDryRunMakesNothing) {
+    FakeService service;
+    service.on("POST", versionsPath).json(200, R"({"waits":true})");
+    auto result = Run{"versions", "create", "1.3", "--app", "1234567", "--dry-run"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "Dry run: this would wait for your approval in the morvu app. Nothing changed.\n");
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requests()[0].rawQuery, "dryRun=true");
+}
+
+TEST_F(Versions, CreateRefusesWhatCannotBeSent) {
+    FakeService service;
+    struct Case {
+        std::vector<std::string> words;
+        std::string message;
+    } cases[] = {
+        {{"--release-type", "scheduled"}, "A scheduled release needs --earliest."},
+        {{"--release-type", "after approval"}, "--release-type"},
+        {{"--release-type", "manual", "--earliest", "2026-11-02"}, "--earliest"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"versions", "create", "1.3", "--app", "1234567"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        auto result = Run(words).service(service).token("t").go();
+        EXPECT_EQ(result.exit, 2) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Versions, DeleteNeedsAVersionNamed) {
+    FakeService service;
+    auto result = Run{"versions", "delete", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 2);
+    EXPECT_NE(result.err.find("Name the version to delete: morvu versions delete 1.2."), std::string::npos) << result.err;
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Versions, DeleteWaitsForApprovalThenSaysItIsDone) {
+    FakeService service;
+    service.on("GET", versionsPath).json(200, threeVersions);
+    const std::string expires = morvu::IsoDate::format(std::chrono::system_clock::now() + std::chrono::hours(1));
+    service.on("DELETE", std::string(versionsPath) + "/v-mac-12")
+        .json(200, Json{{"plan", {{"id", planId}, {"state", "waiting"}, {"expiresAt", expires}}}}.dump());
+    service.on("GET", std::string("/v1/plans/") + planId)
+        .json(200, Json{{"id", planId}, {"state", "waiting"}, {"expiresAt", expires}}.dump())
+        .then()
+        .json(200, Json{{"id", planId}, {"state", "applied"}, {"expiresAt", expires}}.dump());
+    auto result = Run{"versions", "delete", "1.2", "--platform", "macos", "--app", "1234567"}
+                      .service(service)
+                      .token("t")
+                      .env("MORVU_CLOCK_SPEED", "1000")
+                      .go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("\u25CF Waiting for your approval in the morvu app, until ")) << result.out;
+    EXPECT_TRUE(result.out.ends_with("\u2026\n\u2713 Deleted macOS 1.2.\n")) << result.out;
+    EXPECT_EQ(service.requests("GET", std::string("/v1/plans/") + planId).size(), 2u);
+}
+
+TEST_F(Versions, DeleteFindsTheVersionOnTheNamedPlatformOnly) {
+    FakeService service;
+    service.on("GET", versionsPath).json(200, threeVersions);
+    service.on("DELETE", std::string(versionsPath) + "/v-ios-13").json(200, R"({"waits":false})");
+    auto elsewhere = Run{"versions", "delete", "1.2", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(elsewhere.exit, 7);
+    EXPECT_EQ(elsewhere.err, "App Store Connect has no iOS 1.2. morvu release prepare 1.2 makes it.\n");
+
+    auto dry = Run{"versions", "delete", "1.3", "--app", "1234567", "--dry-run", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(dry.exit, 0) << dry.err;
+    EXPECT_EQ(Json::parse(dry.out), (Json{{"waits", false}})) << "standard output holds only the service's answer";
+    auto deletes = service.requests("DELETE", std::string(versionsPath) + "/v-ios-13");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].rawQuery, "dryRun=true");
+}
+
+} // namespace

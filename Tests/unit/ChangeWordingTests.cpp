@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Frame/Options.h"
+#include "support/FakeService.h"
+
+using namespace morvu;
+using namespace std::chrono_literals;
+using morvu::test::FakeService;
+
+namespace {
+
+const char* planId = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+const std::string waitingStart = "\u25cf Waiting for your approval in the morvu app";
+
+std::string plan(const std::string& state, Clock::Moment expiresAt) {
+    return Json{{"id", planId}, {"state", state}, {"expiresAt", IsoDate::format(expiresAt)}}.dump();
+}
+
+class ChangeWording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::setSpeed(200);
+        TextStyle::current().on = false;
+    }
+    void TearDown() override { Clock::setSpeed(1); }
+
+    // Sends the change with the options and gives what reached standard output and standard error.
+    std::pair<std::string, std::string> send(const ChangeOptions& options, Change change) {
+        Client client{std::string("t"), service.url()};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        try {
+            options.change(client, change);
+        } catch (...) {
+            testing::internal::GetCapturedStdout();
+            testing::internal::GetCapturedStderr();
+            throw;
+        }
+        std::fflush(stdout);
+        auto out = testing::internal::GetCapturedStdout();
+        return {out, testing::internal::GetCapturedStderr()};
+    }
+
+    // A change whose approval is asked for, then given at the first poll.
+    void approvalIn(std::chrono::seconds fromNow) {
+        auto expires = Clock::now() + fromNow;
+        service.on("POST", "/v1/apps/1/versions").json(200, R"({"plan":)" + plan("waiting", expires) + "}");
+        service.on("GET", "/v1/plans/0f8fad5b-d9cb-469f-a165-70867728950e")
+            .json(200, plan("applied", expires).insert(1, R"("result":{"version":"1.2"},)"));
+    }
+
+    Change versionChange() {
+        Change change;
+        change.method = "POST";
+        change.path = "/v1/apps/1/versions";
+        change.body = Json{{"version", "1.2"}};
+        change.done = "\u2713 Version 1.2 made.";
+        return change;
+    }
+
+    FakeService service;
+};
+
+bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+} // namespace
+
+TEST_F(ChangeWording, ANearDeadlineIsNamedOnTheWaitingLine) {
+    approvalIn(2h);
+    auto [out, err] = send(ChangeOptions{}, versionChange());
+    std::istringstream lines(out);
+    std::string waiting, done;
+    std::getline(lines, waiting);
+    std::getline(lines, done);
+    EXPECT_TRUE(startsWith(waiting, waitingStart + ", until ")) << waiting;
+    EXPECT_EQ(waiting.substr(waiting.size() - 3), "\u2026");
+    EXPECT_EQ(done, "\u2713 Version 1.2 made.");
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(ChangeWording, AFarDeadlineIsLeftOut) {
+    for (auto away : {72h, 24h}) {
+        approvalIn(std::chrono::duration_cast<std::chrono::seconds>(away) + 60s);
+        auto [out, err] = send(ChangeOptions{}, versionChange());
+        EXPECT_TRUE(startsWith(out, waitingStart + "\u2026\n")) << out;
+    }
+}
+
+TEST_F(ChangeWording, JsonKeepsHumanLinesOffStandardOutput) {
+    approvalIn(2h);
+    ChangeOptions options;
+    options.output.jsonShort = true;
+    auto change = versionChange();
+    change.next = {{"submit", "morvu submit send 1.2"}};
+    auto [out, err] = send(options, change);
+    auto answer = JsonText::parse(out);
+    EXPECT_EQ(answer["result"]["version"], "1.2");
+    EXPECT_EQ(answer["next"]["submit"], "morvu submit send 1.2");
+    EXPECT_TRUE(startsWith(err, waitingStart)) << err;
+}
+
+TEST_F(ChangeWording, DryRunSaysWhetherItWouldWait) {
+    ChangeOptions options;
+    options.dryRun = true;
+    service.on("POST", "/v1/apps/1/versions").json(200, R"({"waits":true})");
+    auto [out, err] = send(options, versionChange());
+    EXPECT_EQ(out, "Dry run: this would wait for your approval in the morvu app. Nothing changed.\n");
+    EXPECT_EQ(service.requests().at(0).rawQuery, "dryRun=true");
+    EXPECT_EQ(service.requests().size(), 1u) << "a dry run polls nothing";
+
+    service.on("POST", "/v1/apps/1/versions").json(200, R"({"waits":false})");
+    EXPECT_EQ(send(options, versionChange()).first, "Dry run: morvu would apply this at once. Nothing changed.\n");
+}
+
+TEST_F(ChangeWording, AStillWaitingAnswerEndsWithTheLeftLine) {
+    service.on("POST", "/v1/apps/1/versions").json(200, R"({"plan":)" + plan("waiting", Clock::now() + 72h) + "}");
+    auto change = versionChange();
+    change.wait = false;
+    auto [out, err] = send(ChangeOptions{}, change);
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "\u25cf Waiting for your approval in the morvu app.\n");
+}
+
+TEST_F(ChangeWording, OneOfASeriesOnlySaysItsDoneLine) {
+    service.on("POST", "/v1/apps/1/versions").json(200, R"({})");
+    ChangeOptions options;
+    options.output.jsonShort = true;
+    auto change = versionChange();
+    change.last = false;
+    auto [out, err] = send(options, change);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "\u2713 Version 1.2 made.\n");
+}

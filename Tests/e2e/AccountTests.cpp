@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -347,6 +348,21 @@ TEST_F(Account, LoginWithoutAKeyringRevokesTheNewTokenAndLeavesNothing) {
     EXPECT_FALSE(anyFileHolds(home.path(), "new-token"));
 }
 
+TEST_F(Account, ABusWithoutAKeyringFailsAtOnce) {
+    // A bus address where nothing listens: the keyring can't be asked, and nothing waits for it.
+    signInAnswers(service, {{200, approvedBody}});
+    auto started = std::chrono::steady_clock::now();
+    auto result = Run{"login"}
+                      .service(service)
+                      .env("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/morvu-test-bus")
+                      .env("MORVU_CLOCK_SPEED", "1000")
+                      .go();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_TRUE(result.err.starts_with("Couldn't keep the token in the Keychain (")) << result.err;
+    EXPECT_EQ(bearers(service, "/v1/auth/logout"), std::vector<std::string>{"Bearer new-token"});
+}
+
 TEST_F(Account, LoginEndsWithoutATokenWhenTheAppSaysNo) {
     keep("old-token");
     signInAnswers(service, {{400, R"({"error":"authorization_pending"})"}, {400, R"({"error":"access_denied"})"}});
@@ -490,7 +506,7 @@ TEST_F(Account, LongerLinksScanToo) {
                            R"(","expiresIn":600,"interval":1})");
         own.on("POST", "/v1/auth/token").json(400, R"({"error":"access_denied"})");
         auto result = Run{"login"}.service(own).env("MORVU_CLOCK_SPEED", "1000").outputTerminal(250).go();
-        EXPECT_EQ(result.exit, 5);
+        EXPECT_EQ(result.exit, 5) << result.err;
         TempDir folder;
         EXPECT_EQ(decoded(qrPicture(result.out), folder.path()), longer + "\n");
     }

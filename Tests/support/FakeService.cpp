@@ -158,8 +158,9 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
     // Headers and body leave in separate writes; without this each answer waits out a delayed ACK.
     server_->set_tcp_nodelay(true);
     // An idle kept-alive connection holds a worker until its time-out, and stopping the server
-    // waits for every worker: close idle connections at once so a test ends without waiting.
-    server_->set_keep_alive_timeout(0);
+    // waits for every worker: answer each connection once and close it ("Connection: close"),
+    // so a test ends without waiting and no client reuses a connection being closed.
+    server_->set_keep_alive_max_count(1);
     auto each = [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); };
     server_->Get(".*", each);
     server_->Post(".*", each);

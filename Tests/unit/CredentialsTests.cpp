@@ -91,26 +91,19 @@ TEST(Credentials, WithoutABusNothingIsStoredAndSavingFailsAtOnce) {
     }
 }
 
-TEST(Credentials, ABusWithoutAKeyringFailsQuickly) {
-    // A socket path where nothing listens: the bus can't be reached, and nothing waits for it.
-    EnvironmentValue bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/morvu-test-bus");
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Credentials::stored());
-    EXPECT_THROW(Credentials::save("t"), CLIError);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(Credentials::keyringSeconds));
-}
-
-// Against a real Secret Service on a private bus, shared by the suite (it takes a while to start).
+// Against a real Secret Service on a private bus. It takes a while to start, and the process keeps
+// its connection to a session bus once made, so one keyring serves every test of this binary.
 class CredentialsKeyring : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        keyring = new test::Keyring;
-        bus = new EnvironmentValue("DBUS_SESSION_BUS_ADDRESS", keyring->address());
+    static test::Keyring& keyring() {
+        static test::Keyring shared;
+        return shared;
     }
+    static void SetUpTestSuite() { bus = new EnvironmentValue("DBUS_SESSION_BUS_ADDRESS", keyring().address()); }
     static void TearDownTestSuite() {
         Credentials::remove();
         delete bus;
-        delete keyring;
+        bus = nullptr;
     }
     void SetUp() override {
         Credentials::remove();
@@ -118,13 +111,12 @@ protected:
     }
 
     static test::RunResult secretTool(std::initializer_list<std::string> words, std::string input = "") {
-        return test::Run(words).program("secret-tool").keyring(*keyring).input(std::move(input)).go();
+        return test::Run(words).program("secret-tool").keyring(keyring()).input(std::move(input)).go();
     }
-    static test::Keyring* keyring;
+
     static EnvironmentValue* bus;
 };
 
-test::Keyring* CredentialsKeyring::keyring = nullptr;
 EnvironmentValue* CredentialsKeyring::bus = nullptr;
 
 TEST_F(CredentialsKeyring, SaveReplacesTheOneItem) {

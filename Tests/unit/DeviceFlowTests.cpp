@@ -174,7 +174,7 @@ TEST_F(DeviceFlowTest, SlowDownAnd429LengthenEveryLaterPause) {
 TEST_F(DeviceFlowTest, TransientFailureAtTheDeadlineIsTheOneReported) {
     // A 429 and then pending answers until the codes expire: the rate limit is what went wrong.
     service.on("POST", tokenPath).json(429, "{}").then().json(400, R"({"error":"authorization_pending"})");
-    auto error = failure(codes(4, 1));
+    auto error = failure(codes(30, 1));
     EXPECT_EQ(error.kind(), Kind::quota);
     EXPECT_EQ(error.description(), "Too many requests. Try again in a minute.");
     EXPECT_GE(service.requests().size(), 2u);
@@ -194,12 +194,15 @@ TEST_F(DeviceFlowTest, TransientFailureAtTheDeadlineIsTheOneReported) {
 
 TEST_F(DeviceFlowTest, StillPendingAtTheDeadlineIsExpiry) {
     service.on("POST", tokenPath).json(400, R"({"error":"authorization_pending"})");
-    auto error = failure(codes(3, 1));
+    auto begun = Clock::monotonic();
+    auto error = failure(codes(10, 2));
+    auto waited = Clock::monotonic() - begun;
     EXPECT_EQ(error.description(), "The code expired before it was approved. Run it again for a new one.");
-    // The deadline is tested before each pause, so the last poll may come up to an interval after it.
-    auto count = service.requests().size();
-    EXPECT_GE(count, 3u);
-    EXPECT_LE(count, 4u);
+    // Never ends early because the next pause would cross the deadline; the deadline is tested
+    // before each pause, so the last poll comes at most one interval after it.
+    EXPECT_GE(waited, 10s);
+    EXPECT_LT(waited, 10s + 2s + 3s);
+    EXPECT_GE(service.requests().size(), 4u);
 }
 
 TEST_F(DeviceFlowTest, AnswersThatEndTheFlowAtOnce) {

@@ -8,7 +8,6 @@
 #include <ctime>
 #include <mutex>
 #include <pwd.h>
-#include <system_error>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 #include <unistd.h>

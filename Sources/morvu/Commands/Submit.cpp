@@ -17,7 +17,6 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/Waiting.h"
-#include "MorvuCLI/Terminal/TextStyle.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"

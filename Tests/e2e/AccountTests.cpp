@@ -7,6 +7,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/FakeService.h"
@@ -361,6 +364,26 @@ TEST_F(Account, ABusWithoutAKeyringFailsAtOnce) {
     EXPECT_EQ(result.exit, 1);
     EXPECT_TRUE(result.err.starts_with("Couldn't keep the token in the Keychain (")) << result.err;
     EXPECT_EQ(bearers(service, "/v1/auth/logout"), std::vector<std::string>{"Bearer new-token"});
+}
+
+TEST_F(Account, AKeyringThatNeverAnswersCostsSecondsNotAHang) {
+    // A socket that takes connections and never says a word, as a stuck bus would.
+    TempDir folder;
+    auto path = (folder.path() / "bus").string();
+    int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+
+    auto started = std::chrono::steady_clock::now();
+    auto result = Run{"whoami"}.service(service).env("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path).go();
+    auto took = std::chrono::steady_clock::now() - started;
+    ::close(listener);
+    EXPECT_EQ(result.exit, 3);
+    EXPECT_EQ(result.err, "Not signed in. Run morvu login.\n");
+    EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST_F(Account, LoginEndsWithoutATokenWhenTheAppSaysNo) {

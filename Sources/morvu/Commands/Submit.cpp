@@ -189,19 +189,9 @@ struct Cancel : Command {
 
 // `submit` given a version (or nothing) sends; named with a subcommand, runs that one. The
 // group's node is parsed after its subcommand's, so it decides which of them runs.
-struct Group : Command {
-    std::vector<std::pair<CLI::App*, std::shared_ptr<Command>>> subcommands;
-    std::shared_ptr<Command> fallback;
-
-    void run() override {
-        for (auto& [node, command] : subcommands)
-            if (node->parsed()) return command->run();
-        fallback->run();
-    }
-};
 
 void addSubmit(CLI::App& root) {
-    auto group = std::make_shared<Group>();
+    auto group = std::make_shared<CommandGroup>();
     auto send = std::make_shared<Send>();
     auto cancel = std::make_shared<Cancel>();
 

@@ -171,19 +171,9 @@ struct Delete : Command {
 
 // `versions` named alone lists; named with a subcommand, runs that one. The group's node is
 // parsed after its subcommand's, so it decides which of them runs.
-struct Group : Command {
-    std::vector<std::pair<CLI::App*, std::shared_ptr<Command>>> subcommands;
-    std::shared_ptr<Command> fallback;
-
-    void run() override {
-        for (auto& [node, command] : subcommands)
-            if (node->parsed()) return command->run();
-        fallback->run();
-    }
-};
 
 void addVersions(CLI::App& root) {
-    auto group = std::make_shared<Group>();
+    auto group = std::make_shared<CommandGroup>();
     auto list = std::make_shared<List>();
     auto create = std::make_shared<Create>();
     auto remove = std::make_shared<Delete>();

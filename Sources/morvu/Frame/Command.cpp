@@ -41,6 +41,12 @@ CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string&
 
 void addValidation(CLI::App& app, std::function<void()> check) { validations()[&app].push_back(std::move(check)); }
 
+void CommandGroup::run() {
+    for (auto& [node, command] : subcommands)
+        if (node->parsed()) return command->run();
+    fallback->run();
+}
+
 Command* chosenCommand() { return chosen().get(); }
 
 void resetChosenCommand() { chosen().reset(); }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -16,6 +18,15 @@ struct Command {
     virtual ~Command() = default;
     // The whole command; throws CLIError.
     virtual void run() = 0;
+};
+
+// A command family that runs the subcommand the parse chose, or its default when none was named.
+// Declared with `addCommand`: the frame parses a parent after its subcommand, so the group is the
+// command chosen last and decides which of them runs.
+struct CommandGroup : Command {
+    std::vector<std::pair<CLI::App*, std::shared_ptr<Command>>> subcommands;
+    std::shared_ptr<Command> fallback;
+    void run() override;
 };
 
 // Declares a leaf command under `parent` and gives its parser node, for options and arguments.

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace morvu::test {
@@ -17,6 +19,31 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Sets an environment variable for one test (or unsets it, given nothing) and puts the old
+// value back when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 // The whole content of a file.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Fixtures.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -10,23 +12,7 @@
 namespace morvu {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 // The background code in force for each terminal column of a line ("" where none is), read from
 // its SGR sequences; any other character fails the test.

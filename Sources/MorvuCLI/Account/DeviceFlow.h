@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "MorvuCLI/Account/Account.h"
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Models/Account.h"
 #include "MorvuCLI/Service/Client.h"
 
 namespace morvu::DeviceFlow {

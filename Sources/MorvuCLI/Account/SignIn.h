@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvuCLI/Account/Account.h"
 #include "MorvuCLI/Account/DeviceFlow.h"
-#include "MorvuCLI/Models/Account.h"
 #include "MorvuCLI/Terminal/Output.h"
 
 namespace morvu::SignIn {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MorvuCLI/Apps/AppStates.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Terminal/TextLayout.h"

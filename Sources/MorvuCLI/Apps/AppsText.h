@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvuCLI/Apps/AppStatus.h"
+#include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/Clock.h"
-#include "MorvuCLI/Models/AppStatus.h"
-#include "MorvuCLI/Project/Project.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu::AppsText {

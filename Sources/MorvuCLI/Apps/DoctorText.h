@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "MorvuCLI/Models/AppStatus.h"
+#include "MorvuCLI/Apps/AppStatus.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu::DoctorText {

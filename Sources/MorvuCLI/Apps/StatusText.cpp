@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <unicode/numberformatter.h>
 
+#include "MorvuCLI/Apps/AppStates.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "MorvuCLI/Apps/AppStatus.h"
 #include "MorvuCLI/Core/Clock.h"
-#include "MorvuCLI/Models/AppStatus.h"
-#include "MorvuCLI/Models/StoreVersions.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "MorvuCLI/Versions/StoreVersions.h"
 
 namespace morvu::StatusText {
 

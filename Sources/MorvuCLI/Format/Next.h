@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -7,18 +8,6 @@
 #include <vector>
 
 namespace morvu {
-
-struct StoreVersion;
-struct StoreProduct;
-struct ProductDetails;
-struct StoreEvent;
-struct EventDetails;
-struct ManagedBuild;
-struct Review;
-struct TestInfo;
-struct FeatureFlag;
-struct DaroroAnswer;
-struct DaroroAsk;
 
 // The follow-up commands that travel with a JSON answer: an action map for the answer as a
 // whole and, for a listing, one action map per listed element.
@@ -57,22 +46,20 @@ struct Next {
     // from the member `commands`, which C++ will not let a function share.)
     static Commands commandsFor(const std::vector<Need>& needs, std::int64_t app);
 
-    // What the item still lacks, in the order of its `missing` list; unknown entries are dropped.
-    static std::vector<Need> needs(const ProductDetails& details);
-    static std::vector<Need> needs(const TestInfo& info);
-    static std::vector<Need> needs(const EventDetails& details);
+    // The needs of one kind of item: the service's word for what is missing, and the need it
+    // stands for.
+    struct NeedRow {
+        std::string_view missing;
+        Need need;
+    };
+    // The rows that match the item's `missing` words, in the order of that list; unknown words
+    // are dropped.
+    static std::vector<Need> matched(const std::vector<std::string>& missing, const std::vector<NeedRow>& table);
+    // Whether the word is one of the words.
+    static bool among(std::string_view word, std::initializer_list<std::string_view> words);
 
-    // The action maps of one answer model each.
-    static Commands version(const StoreVersion& version, std::int64_t app);
-    static Commands product(const StoreProduct& product, std::int64_t app);
-    static Commands productDetails(const ProductDetails& details, std::int64_t app);
-    static Commands event(const StoreEvent& event, std::int64_t app);
-    static Commands eventDetails(const EventDetails& details, std::int64_t app);
-    static Commands build(const ManagedBuild& build, std::int64_t app);
-    static Commands review(const Review& review, std::int64_t app);
-    static Commands daroro(const DaroroAnswer& answer, std::string_view productId, const DaroroAsk& asked, bool written,
-                           std::int64_t app);
-    static Commands flag(const FeatureFlag& flag, std::int64_t app);
+    // The action maps of each answer model live with that model's subsystem, in namespace
+    // NextFor (NextFor::version, NextFor::product, NextFor::needs, …).
 };
 
 namespace Format {

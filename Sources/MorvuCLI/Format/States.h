@@ -1,14 +1,12 @@
 #pragma once
 // The service's wire words for platforms, App Store version states, release types, phased
-// releases and TestFlight build states, put into English; and the short phrases about a version
-// under App Review, one waiting for its release, and a chart rank's weekly move.
+// releases and TestFlight build states, put into English.
 // A word no table lists comes back as it is, so a state the service adds later still shows.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "MorvuCLI/Core/Clock.h"
-#include "MorvuCLI/Models/AppStatus.h"
 
 namespace morvu::Format {
 
@@ -27,12 +25,6 @@ std::string goesOut(const std::optional<std::string>& releaseType, const std::op
 std::string phased(std::string_view state);
 // "testing" → "ready to test".
 std::string buildState(std::string_view state);
-// "iOS 1.2 (45) waiting for review for 2 hours", "iOS 1.2 approved 3 days ago".
-std::string review(const ReviewingVersion& version, Clock::Moment now);
-// "iOS 1.2 ready to release", "iOS 1.2 releases Tue 3:42 PM".
-std::string release(const ReleaseWaiting& version, Clock::Moment now);
-// A rank's move since last week: "NEW", "▲4", "▼7", "=", or empty when it wasn't ranked then.
-std::string change(const Rank& rank);
 
 // Service text made safe to show on a terminal: control characters other than line feed and
 // tab (C0, DEL and C1) are removed, so a name can't move the cursor or restyle the page.

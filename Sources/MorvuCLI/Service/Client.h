@@ -11,7 +11,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Models/ChangeAnswers.h"
+#include "MorvuCLI/Service/ChangeAnswers.h"
 
 namespace morvu {
 

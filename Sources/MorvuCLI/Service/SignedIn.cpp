@@ -1,7 +1,7 @@
 #include "MorvuCLI/Service/SignedIn.h"
 
-#include "MorvuCLI/Account/Credentials.h"
 #include "MorvuCLI/Core/CLI.h"
+#include "MorvuCLI/Service/Credentials.h"
 
 namespace morvu {
 

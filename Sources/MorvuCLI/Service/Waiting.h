@@ -1,6 +1,7 @@
 #pragma once
 // The client side of the service's long polls, and the outage rule every wait shares.
 #include <chrono>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,8 +11,27 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
-#include "MorvuCLI/Models/Account.h"
 #include "MorvuCLI/Service/Client.h"
+
+namespace morvu {
+
+// The shape of a long-poll answer: a cursor to send back as "since", and, for answers that
+// carry it, how many seconds the service waits between its own checks.
+template <class T>
+concept WaitAnswer = requires(const T& answer) {
+    { answer.cursor } -> std::convertible_to<std::string>;
+};
+
+// The answer's `polling`, or nothing for an answer record that has no such field.
+template <WaitAnswer T> std::optional<std::int64_t> pollingOf(const T& answer) {
+    if constexpr (requires { answer.polling; }) {
+        return answer.polling;
+    } else {
+        return std::nullopt;
+    }
+}
+
+} // namespace morvu
 
 namespace morvu::Waiting {
 

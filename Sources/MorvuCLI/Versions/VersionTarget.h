@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "MorvuCLI/Models/StoreVersions.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Versions/StoreVersions.h"
 
 namespace morvu {
 

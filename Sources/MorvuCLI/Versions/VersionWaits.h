@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Models/StoreVersions.h"
+#include "MorvuCLI/Versions/StoreVersions.h"
 
 namespace morvu {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "MorvuCLI/Account/AccountText.h"
-#include "MorvuCLI/Account/Credentials.h"
 #include "MorvuCLI/Account/SignIn.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/Credentials.h"
 #include "MorvuCLI/Service/SignedIn.h"
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Output.h"

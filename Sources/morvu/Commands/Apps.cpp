@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "MorvuCLI/Apps/AppChoice.h"
 #include "MorvuCLI/Apps/AppsText.h"
+#include "MorvuCLI/Apps/BundleDiscovery.h"
+#include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Project/AppChoice.h"
-#include "MorvuCLI/Project/BundleDiscovery.h"
-#include "MorvuCLI/Project/Project.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/Table.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "MorvuCLI/Apps/AppsText.h"
+#include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Project/Project.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"

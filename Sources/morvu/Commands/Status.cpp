@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "MorvuCLI/Apps/ListingFetch.h"
 #include "MorvuCLI/Apps/StatusText.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/Retry.h"
 #include "MorvuCLI/Terminal/Output.h"
+#include "MorvuCLI/Versions/ListingFetch.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "MorvuCLI/Apps/ListingFetch.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/Waiting.h"
+#include "MorvuCLI/Versions/ListingFetch.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"

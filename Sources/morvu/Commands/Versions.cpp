@@ -7,16 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "MorvuCLI/Apps/ListingFetch.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
-#include "MorvuCLI/Format/ReleaseText.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/ReleaseText.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
+#include "MorvuCLI/Versions/VersionNext.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
@@ -48,7 +49,7 @@ struct List : Command {
         if (output.json()) {
             // The service's own answer, every platform, each version with its next commands.
             std::vector<Next::Commands> each;
-            for (const auto& version : answer.value.versions) each.push_back(Next::version(version, appId));
+            for (const auto& version : answer.value.versions) each.push_back(NextFor::version(version, appId));
             printLine(Format::json(answer.body, Next({}, "versions", std::move(each))));
             return;
         }

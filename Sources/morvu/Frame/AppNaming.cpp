@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "MorvuCLI/Project/AppChoice.h"
+#include "MorvuCLI/Apps/AppChoice.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu {

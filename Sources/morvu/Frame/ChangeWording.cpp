@@ -2,7 +2,7 @@
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Format/PlanDetails.h"
+#include "MorvuCLI/Store/PlanDetails.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Frame/Options.h"
 

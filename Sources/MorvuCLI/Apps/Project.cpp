@@ -1,0 +1,102 @@
+#include "MorvuCLI/Apps/Project.h"
+
+#include <vector>
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
+
+namespace morvu {
+
+namespace fs = std::filesystem;
+
+ProjectLink ProjectLink::decode(const Json& j) {
+    ProjectLink out;
+    field(j, "appId", out.appId);
+    field(j, "bundleId", out.bundleId);
+    field(j, "screenshotFolders", out.assetFolders);
+    return out;
+}
+
+Json ProjectLink::encode() const {
+    Json j = Json::object();
+    put(j, "appId", appId);
+    put(j, "bundleId", bundleId);
+    put(j, "screenshotFolders", assetFolders);
+    return j;
+}
+
+bool ProjectLink::assetFolderIDs() const {
+    if (!assetFolders || *assetFolders == "names") return false;
+    if (*assetFolders == "ids") return true;
+    throw CLIError(CLIError::Kind::failed,
+                   "morvu.json's screenshotFolders is names (iPhone 6.9, to start with) or ids (Apple's placement "
+                   "groups): morvu config screenshot-folders sets it.");
+}
+
+namespace Project {
+
+namespace {
+
+// The folder in standard form ("." and ".." resolved, no repeated or trailing slashes), then
+// each parent in turn, ending with "/".
+std::vector<fs::path> ancestors(const fs::path& folder) {
+    std::error_code ignored;
+    fs::path current = fs::absolute(folder, ignored).lexically_normal();
+    if (current.empty()) current = folder.lexically_normal();
+    if (!current.has_filename() && current.has_relative_path()) current = current.parent_path();
+    std::vector<fs::path> out{current};
+    while (out.back().has_relative_path()) out.push_back(out.back().parent_path());
+    return out;
+}
+
+bool entryExists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored); // follows links: a broken link does not count
+}
+
+} // namespace
+
+fs::path root(const fs::path& folder) {
+    for (const auto& candidate : ancestors(folder))
+        if (entryExists(candidate / ".git")) return candidate;
+    return folder;
+}
+
+std::optional<FoundLink> link(const fs::path& folder) {
+    for (const auto& candidate : ancestors(folder)) {
+        fs::path file = candidate / fileName;
+        if (!entryExists(file)) continue;
+        try {
+            return FoundLink{ProjectLink::decode(JsonText::parse(Files::read(file))), file};
+        } catch (const fs::filesystem_error&) {
+        } catch (const DecodeError&) {
+        }
+        throw CLIError(CLIError::Kind::failed,
+                       file.string() + " isn't a morvu.json this CLI can read. Run morvu link again.");
+    }
+    return std::nullopt;
+}
+
+std::string fileContent(const ProjectLink& link) {
+    // Written the way the link file has always looked: a blank on both sides of each colon,
+    // keys in byte order, "/" and non-ASCII text as they are, and a final line feed.
+    const Json members = link.encode();
+    std::string out = "{\n";
+    bool first = true;
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "  " + JsonText::compact(Json(it.key())) + " : " + JsonText::compact(it.value());
+    }
+    out += "\n}\n";
+    return out;
+}
+
+fs::path write(const ProjectLink& link, const fs::path& folder) {
+    fs::path file = folder / fileName;
+    Files::writeAtomically(file, fileContent(link));
+    return file;
+}
+
+} // namespace Project
+} // namespace morvu

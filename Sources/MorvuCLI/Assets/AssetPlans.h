@@ -1,0 +1,112 @@
+#pragma once
+// The service's asset answers for one version: what App Store Connect shows (ShownAssets), and
+// what a push of the repository's files would change, with the files to send to Apple
+// (AssetsPlan). Only read, never written.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/TestFlight/Builds.h"
+
+namespace morvu {
+
+// The asset kinds, in their fixed order. On the wire "screenshots", "previews", "header",
+// "searchresults"; any other word fails the whole answer that holds it.
+enum class AssetKind { screenshots, previews, header, searchResults };
+
+namespace AssetKinds {
+inline constexpr AssetKind all[] = {AssetKind::screenshots, AssetKind::previews, AssetKind::header,
+                                    AssetKind::searchResults};
+// The wire word: "searchresults".
+std::string_view wire(AssetKind kind);
+// The word in commands and folder names: "search-results".
+std::string_view command(AssetKind kind);
+// The kind of a wire word, compared exactly.
+std::optional<AssetKind> fromWire(std::string_view word);
+} // namespace AssetKinds
+
+AssetKind decodeAssetKind(const Json& j, std::string_view path);
+
+// What the change does to one display of one language.
+struct PlannedDisplay {
+    AssetKind kind = AssetKind::screenshots;
+    std::string group;
+    std::vector<std::string> assets; // one entry per file the plan named for the display
+    WhenTrue unchanged;
+    std::optional<std::int64_t> added;
+    std::optional<std::int64_t> removed;
+    std::optional<std::int64_t> moved;
+    std::optional<std::int64_t> framed;
+
+    // "2 added, 1 taken off, 1 moved and 1 poster frame changed"; empty when nothing counts.
+    std::string change() const;
+
+    static PlannedDisplay decode(const Json& j);
+};
+
+struct PlannedLanguage {
+    std::string locale;
+    std::vector<PlannedDisplay> displays;
+
+    // Every display is left untouched (true for no displays).
+    bool unchanged() const;
+
+    static PlannedLanguage decode(const Json& j);
+};
+
+// One file the service wants sent straight to Apple.
+struct AssetUpload {
+    std::string assetId;
+    std::string md5; // names which of the planned files to send
+    WhenTrue video;
+    std::vector<UploadPart> parts;
+
+    static AssetUpload decode(const Json& j);
+};
+
+// The answer to a push's plan of the repository's files.
+struct AssetsPlan {
+    std::vector<PlannedLanguage> languages;
+    std::vector<AssetUpload> uploads;
+    std::optional<std::int64_t> sending; // when none, readers count `uploads`
+
+    // Every display of every language is left untouched; uploads play no part.
+    bool unchanged() const;
+
+    static AssetsPlan decode(const Json& j);
+};
+
+// What App Store Connect shows for one version.
+struct ShownAssets {
+    struct Asset {
+        std::string assetId;
+        std::optional<std::string> md5;
+        std::optional<std::string> url; // a download address; checked again before any download
+        WhenTrue video;
+        std::optional<std::string> frame; // a video's poster frame, HH:MM:SS:FF
+
+        static Asset decode(const Json& j);
+    };
+    struct Display {
+        AssetKind kind = AssetKind::screenshots;
+        std::string group;
+        std::vector<Asset> assets; // in App Store Connect's order
+
+        static Display decode(const Json& j);
+    };
+    struct Language {
+        std::string locale;
+        std::vector<Display> displays;
+
+        static Language decode(const Json& j);
+    };
+
+    std::vector<Language> languages;
+
+    static ShownAssets decode(const Json& j);
+};
+
+} // namespace morvu

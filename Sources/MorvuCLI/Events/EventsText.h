@@ -1,0 +1,30 @@
+#pragma once
+// In-app events for people: the events listing, the event page, and the small vocabularies of
+// an event's state that other renderers reuse. Moments are shown in the zone the events
+// commands were given.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <unicode/timezone.h>
+
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Events/Events.h"
+#include "MorvuCLI/Terminal/TextLayout.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
+
+namespace morvu::Format {
+
+// "ready for review", "on the App Store", …; other states unchanged.
+std::string eventState(std::string_view state);
+// A green, amber or red "●" by state, or a dim "○" for no state or one without a colour.
+std::string eventDot(const std::optional<std::string>& state, TextStyle style);
+
+// One aligned row per event: dot and name, state, badge, days. No events, no lines.
+TextLayout::Lines events(const EventList& list, const icu::TimeZone& zone, TextStyle style, Clock::Moment now);
+// The event's card: its facts, its languages with their media, and what App Review still
+// needs (or how to submit it).
+TextLayout::Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextStyle style,
+                               Clock::Moment now);
+
+} // namespace morvu::Format

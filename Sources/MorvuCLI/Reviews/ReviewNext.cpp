@@ -1,0 +1,14 @@
+#include "MorvuCLI/Reviews/ReviewNext.h"
+
+#include "MorvuCLI/Format/Format.h"
+
+namespace morvu::NextFor {
+
+Next::Commands review(const Review& review, std::int64_t app) {
+    const std::string i = std::to_string(review.reviewId);
+    Next::Commands map{{"reply", Next::command("reviews reply " + i + " --text <reply>", app)}};
+    if (!review.read) map["markRead"] = Next::command("reviews mark-read " + i, app);
+    return map;
+}
+
+} // namespace morvu::NextFor

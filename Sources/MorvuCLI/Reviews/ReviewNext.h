@@ -1,0 +1,14 @@
+#pragma once
+// The follow-up commands that travel with these answers (see Next).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "MorvuCLI/Format/Next.h"
+#include "MorvuCLI/Reviews/Reviews.h"
+
+namespace morvu::NextFor {
+
+Next::Commands review(const Review& review, std::int64_t app);
+
+} // namespace morvu::NextFor

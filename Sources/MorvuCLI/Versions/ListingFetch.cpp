@@ -1,0 +1,15 @@
+#include "MorvuCLI/Versions/ListingFetch.h"
+
+#include <string>
+
+namespace morvu {
+
+Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId) {
+    return client.get<StoreVersions>("/v1/apps/" + std::to_string(appId) + "/versions");
+}
+
+Response<StoreListing> storeListing(const Client& client, std::int64_t appId) {
+    return client.get<StoreListing>("/v1/apps/" + std::to_string(appId) + "/listing");
+}
+
+} // namespace morvu

@@ -1,0 +1,98 @@
+#pragma once
+// An app's App Store versions as the service shows them, alone or within the whole listing,
+// and the rules by which commands pick one version out of an answer.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Listing/AppInfo.h"
+#include "MorvuCLI/Listing/Listing.h"
+#include "MorvuCLI/Versions/ReviewInfo.h"
+
+namespace morvu {
+
+// The build attached to a version.
+struct StoreVersionBuild {
+    std::string buildId;
+    std::optional<std::string> number;
+
+    static StoreVersionBuild decode(const Json& j);
+};
+
+// A version's phased release: inactive, active, paused or complete.
+struct StorePhasedRelease {
+    std::string state;
+
+    static StorePhasedRelease decode(const Json& j);
+};
+
+// One App Store version of the app on one platform. The flags are the service's judgement,
+// never derived here from the state word. `versionId` and `version` are service text: they go
+// into a path only through Files::join, and into a service path only percent-encoded.
+struct StoreVersion {
+    enum class Decision { approved, rejected, withdrawn };
+
+    std::string versionId;
+    std::string platform; // ios, macos, tvos, visionos
+    std::string version;
+    std::string state; // lower case without separators, compared exactly
+    std::optional<std::string> releaseType;
+    std::optional<Moment> earliestReleaseDate;
+    std::optional<std::string> copyright;
+    std::optional<StoreVersionBuild> build;
+    std::optional<StorePhasedRelease> phased;
+    std::optional<StoreReviewDetail> review;
+    std::vector<StoreVersionText> texts;
+    WhenTrue editable;
+    WhenTrue textEditable;
+    WhenTrue inReview;
+    WhenTrue deletable;
+    WhenTrue live;
+
+    // App Review's decision as the state word tells it; none while undecided or unknown.
+    std::optional<Decision> decision() const;
+
+    static StoreVersion decode(const Json& j);
+};
+
+// An answer that holds versions, and the three ways commands choose one: each gives the first
+// match in the answer's order. Words are compared exactly ("1.2" is not "1.2.0").
+struct VersionListing {
+    std::optional<std::string> primaryLocale;
+    std::vector<StoreVersion> versions;
+
+    std::optional<StoreVersion> version(std::string_view versionString, std::string_view platform) const;
+    // The version being prepared on the platform.
+    std::optional<StoreVersion> editable(std::string_view platform) const;
+    // The version on the App Store on the platform.
+    std::optional<StoreVersion> live(std::string_view platform) const;
+};
+
+// The answer of GET /v1/apps/<id>/versions.
+struct StoreVersions : VersionListing {
+    static StoreVersions decode(const Json& j);
+};
+
+// The answer of GET /v1/apps/<id>/listing: the versions with the app information and the
+// Content Rights declaration.
+struct StoreListing : VersionListing {
+    std::vector<StoreAppInfo> infos;
+    std::optional<std::string> contentRights;
+
+    // The declaration, when the word is one of the service's two.
+    std::optional<ContentRights> rights() const;
+    // The app information that changes go to: the first one not live, else the first one.
+    std::optional<StoreAppInfo> editableInfo() const;
+    // Each language's texts: the app-information fields from editableInfo(), the version's own
+    // fields from `version` (when given). A later entry for the same language wins, none
+    // included. Language codes are matched exactly.
+    std::map<std::string, LocaleText> texts(const std::optional<StoreVersion>& version) const;
+
+    static StoreListing decode(const Json& j);
+};
+
+} // namespace morvu

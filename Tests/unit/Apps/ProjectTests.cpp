@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "MorvuCLI/Apps/Project.h"
+#include "MorvuCLI/Core/CLIError.h"
+#include "support/Fixtures.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace morvu;
+
+namespace {
+
+// Runs git with the arguments (no shell) and fails the test unless it succeeds.
+void git(std::vector<std::string> args) {
+    std::vector<std::string> full{"git", "-c", "user.name=Test", "-c", "user.email=test@example.com",
+                                  "-c", "init.defaultBranch=main"};
+    full.insert(full.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : full) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "git", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(rc, 0) << "git could not be started";
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "git " << args.front() << " failed";
+}
+
+fs::path makeRepo(const fs::path& where) {
+    fs::create_directories(where);
+    git({"init", "-q", where.string()});
+    return where;
+}
+
+fs::path mkdirs(const fs::path& path) {
+    fs::create_directories(path);
+    return path;
+}
+
+std::string readFailure(const fs::path& from) {
+    try {
+        Project::link(from);
+    } catch (const CLIError& e) {
+        EXPECT_EQ(e.kind(), CLIError::Kind::failed);
+        return e.description();
+    }
+    return "(no failure)";
+}
+
+} // namespace
+
+TEST(ProjectRoot, TheNearestGitFolderOrFileAbove) {
+    test::TempDir dir;
+    auto repo = makeRepo(dir.path() / "repo");
+    auto deep = mkdirs(repo / "a" / "b" / "c");
+    EXPECT_EQ(Project::root(deep), repo);
+    EXPECT_EQ(Project::root(repo), repo);
+    // "." and ".." are resolved before the walk, and the root comes out in standard form.
+    EXPECT_EQ(Project::root(deep / ".." / "." / "b"), repo);
+    EXPECT_EQ(Project::root(fs::path(deep.string() + "/")), repo);
+
+    // A worktree's ".git" is a file pointing at the main repository; it marks its own root.
+    git({"-C", repo.string(), "commit", "-q", "--allow-empty", "-m", "start"});
+    auto tree = dir.path() / "tree";
+    git({"-C", repo.string(), "worktree", "add", "-q", tree.string()});
+    ASSERT_TRUE(fs::is_regular_file(tree / ".git"));
+    EXPECT_EQ(Project::root(mkdirs(tree / "Sources" / "App")), tree);
+}
+
+TEST(ProjectRoot, ANestedRepositoryWinsAndABrokenLinkDoesNotCount) {
+    test::TempDir dir;
+    auto outer = makeRepo(dir.path() / "outer");
+    auto inner = makeRepo(outer / "vendor" / "inner");
+    EXPECT_EQ(Project::root(mkdirs(inner / "src")), inner);
+
+    auto linked = mkdirs(outer / "linked");
+    fs::create_symlink(dir.path() / "nowhere", linked / ".git");
+    EXPECT_EQ(Project::root(mkdirs(linked / "x")), outer);
+}
+
+TEST(ProjectRoot, WithoutAnyRepositoryTheFolderAsGiven) {
+    test::TempDir dir;
+    // Nothing above a fresh temporary folder holds ".git"; the folder comes back unchanged,
+    // not standardised.
+    auto odd = mkdirs(dir.path() / "work" / "x") / ".." / ".";
+    ASSERT_NE(odd, odd.lexically_normal());
+    EXPECT_EQ(Project::root(odd), odd);
+}
+
+TEST(ProjectLinkFile, FoundFromDeepFoldersAndAboveTheRoot) {
+    test::TempDir dir;
+    auto home = dir.path() / "home";
+    auto repo = makeRepo(home / "code" / "repo");
+    auto deep = mkdirs(repo / "a" / "b" / "c");
+
+    EXPECT_FALSE(Project::link(deep));
+
+    // A link file above the repository (here in the home folder) is found when none is nearer.
+    dir.write("home/morvu.json", R"({"appId": 1, "bundleId": "com.example.home"})");
+    auto found = Project::link(deep);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->file, home / "morvu.json");
+    EXPECT_EQ(found->link.bundleId, "com.example.home");
+
+    dir.write("home/code/repo/morvu.json", R"({"appId": 1234567, "bundleId": "com.example.repo"})");
+    found = Project::link(deep);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->file, repo / "morvu.json");
+    EXPECT_EQ(found->link, (ProjectLink{1234567, "com.example.repo", std::nullopt}));
+}
+
+TEST(ProjectLinkFile, ReadsTheSettingAndIgnoresOtherKeys) {
+    test::TempDir dir;
+    struct Case {
+        const char* content;
+        std::optional<std::string> folders;
+        bool ids;
+    };
+    const Case cases[] = {
+        {R"({"appId": 5, "bundleId": "b"})", std::nullopt, false},
+        {R"({"appId": 5, "bundleId": "b", "screenshotFolders": null})", std::nullopt, false},
+        {R"({"appId": 5, "bundleId": "b", "screenshotFolders": "names", "team": "X"})", "names", false},
+        {R"({"screenshotFolders": "ids", "bundleId": "b", "appId": 5})", "ids", true},
+    };
+    for (const auto& c : cases) {
+        dir.write("morvu.json", c.content);
+        auto found = Project::link(dir.path());
+        ASSERT_TRUE(found) << c.content;
+        EXPECT_EQ(found->link, (ProjectLink{5, "b", c.folders})) << c.content;
+        EXPECT_EQ(found->link.assetFolderIDs(), c.ids) << c.content;
+    }
+}
+
+TEST(ProjectLinkFile, AnyOtherFolderWordFailsOnlyWhenAsked) {
+    for (const char* word : {"IDS", "Names", " ids", ""}) {
+        ProjectLink link{5, "b", std::string(word)};
+        try {
+            link.assetFolderIDs();
+            ADD_FAILURE() << "accepted " << word;
+        } catch (const CLIError& e) {
+            EXPECT_EQ(e.kind(), CLIError::Kind::failed);
+            EXPECT_EQ(e.description(), "morvu.json's screenshotFolders is names (iPhone 6.9, to start with) or ids "
+                                       "(Apple's placement groups): morvu config screenshot-folders sets it.");
+        }
+    }
+}
+
+TEST(ProjectLinkFile, UnreadableFilesNameTheirPath) {
+    test::TempDir dir;
+    auto deep = mkdirs(dir.path() / "a" / "b");
+    const std::string expected = (dir.path() / "morvu.json").string() +
+                                 " isn't a morvu.json this CLI can read. Run morvu link again.";
+    const char* broken[] = {
+        "",
+        "not json",
+        "[]",
+        "null",
+        R"({"appId": "123", "bundleId": "b"})",
+        R"({"appId": 1.5, "bundleId": "b"})",
+        R"({"appId": 9223372036854775808, "bundleId": "b"})",
+        R"({"appId": 5})",
+        R"({"appId": 5, "bundleId": null})",
+        R"({"appId": 5, "bundleId": 7})",
+        R"({"appId": 5, "bundleId": "b", "screenshotFolders": 1})",
+        "{\"appId\": 5, \"bundleId\": \"\xff\"}",
+    };
+    for (const char* content : broken) {
+        dir.write("morvu.json", content);
+        EXPECT_EQ(readFailure(deep), expected) << content;
+    }
+    // A folder of that name is found, and cannot be read.
+    fs::remove(dir.path() / "morvu.json");
+    fs::create_directory(dir.path() / "morvu.json");
+    EXPECT_EQ(readFailure(deep), expected);
+}
+
+TEST(ProjectLinkFile, WrittenByteForByte) {
+    test::TempDir dir;
+    auto file = Project::write(ProjectLink{123, "x", std::nullopt}, dir.path());
+    EXPECT_EQ(file, dir.path() / "morvu.json");
+    EXPECT_EQ(test::readFile(file), "{\n  \"appId\" : 123,\n  \"bundleId\" : \"x\"\n}\n");
+
+    Project::write(ProjectLink{-9223372036854775807 - 1, "com.example/ä\"q", "ids"}, dir.path());
+    EXPECT_EQ(test::readFile(file), "{\n"
+                                    "  \"appId\" : -9223372036854775808,\n"
+                                    "  \"bundleId\" : \"com.example/ä\\\"q\",\n"
+                                    "  \"screenshotFolders\" : \"ids\"\n"
+                                    "}\n");
+    // What is written reads back as the same link.
+    auto found = Project::link(dir.path());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->link, (ProjectLink{-9223372036854775807 - 1, "com.example/ä\"q", "ids"}));
+}
+
+TEST(ProjectLinkFile, RewritingDropsUnknownKeysAndWritesAtTheRoot) {
+    test::TempDir dir;
+    auto repo = makeRepo(dir.path() / "repo");
+    auto sub = mkdirs(repo / "App" / "Views");
+    dir.write("repo/morvu.json", R"({"appId": 1, "bundleId": "old", "team": "ABC", "screenshotFolders": "ids"})");
+
+    auto root = Project::root(sub);
+    auto carried = Project::link(root)->link.assetFolders;
+    Project::write(ProjectLink{42, "com.example.new", carried}, root);
+    EXPECT_EQ(test::readFile(repo / "morvu.json"),
+              "{\n  \"appId\" : 42,\n  \"bundleId\" : \"com.example.new\",\n  \"screenshotFolders\" : \"ids\"\n}\n");
+    EXPECT_FALSE(fs::exists(sub / "morvu.json"));
+}
+
+TEST(ProjectLinkFile, AWriteIntoAMissingFolderFailsWithTheSystemError) {
+    test::TempDir dir;
+    EXPECT_THROW(Project::write(ProjectLink{1, "b", std::nullopt}, dir.path() / "gone"), fs::filesystem_error);
+}

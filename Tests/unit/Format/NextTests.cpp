@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
+
+using morvu::Json;
+using morvu::Next;
+using Commands = Next::Commands;
+
+namespace {
+
+constexpr std::int64_t app = 1234567890;
+
+} // namespace
+
+TEST(NextCommand, PlatformOnlyBesideIosAndTheAppLast) {
+    EXPECT_EQ(Next::command("release now", app, "ios"), "morvu release now --app 1234567890");
+    EXPECT_EQ(Next::command("release now", app), "morvu release now --app 1234567890");
+    EXPECT_EQ(Next::command("release now", app, "macos"), "morvu release now --platform macos --app 1234567890");
+    // a platform word the service made up is still one shell word
+    EXPECT_EQ(Next::command("release now", app, "watch os"), "morvu release now --platform 'watch os' --app 1234567890");
+}
+
+TEST(NextCommand, NeedsBecomeCommandsFirstKeyWins) {
+    std::vector<Next::Need> needs{{"a", "first", "one"}, {"b", "second", "two"}, {"a", "again", "three"}};
+    EXPECT_EQ(Next::commandsFor(needs, 7), (Commands{{"a", "morvu one --app 7"}, {"b", "morvu two --app 7"}}));
+    EXPECT_TRUE(Next::commandsFor({}, 7).empty());
+}
+
+TEST(NextRecord, EachOnlyWithAKey) {
+    EXPECT_FALSE(Next{}.each.has_value());
+    EXPECT_FALSE(Next({}, std::nullopt, {Commands{{"a", "b"}}}).each.has_value());
+    Next listing({}, "versions", {Commands{{"a", "b"}}});
+    ASSERT_TRUE(listing.each.has_value());
+    EXPECT_EQ(listing.each->key, "versions");
+}
+
+TEST(NextJson, TopLevelHintsReplaceAnyNext) {
+    Next next(Commands{{"submit", "morvu submit send 2.1 --app 1"}});
+    auto out = morvu::Format::json(R"({"version":"2.1","next":"cursor-abc","path":"a/b"})", next);
+    EXPECT_EQ(morvu::JsonText::parse(out),
+              Json::parse(R"({"version":"2.1","next":{"submit":"morvu submit send 2.1 --app 1"},"path":"a/b"})"));
+    EXPECT_NE(out.find("\"a/b\""), std::string::npos); // slashes stay as they are
+
+    // without commands the answer's own next stays
+    auto kept = morvu::Format::json(R"({"next":"cursor-abc","items":[]})", Next({}, "items", {}));
+    EXPECT_EQ(morvu::JsonText::parse(kept)["next"], "cursor-abc");
+}
+
+TEST(NextJson, PerElementHintsOnlyForNonEmptyMaps) {
+    Next next({}, "versions", {Commands{{"submit", "s0"}}, Commands{}, Commands{{"cancel", "c2"}}});
+    auto out = morvu::Format::json(R"({"versions":[{"v":0},{"v":1,"next":"old"},{"v":2,"next":"old"},{"v":3}]})", next);
+    auto read = morvu::JsonText::parse(out);
+    EXPECT_EQ(read, Json::parse(R"({"versions":[{"v":0,"next":{"submit":"s0"}},{"v":1,"next":"old"},
+                                                {"v":2,"next":{"cancel":"c2"}},{"v":3}]})"));
+    EXPECT_FALSE(read.contains("next"));
+}
+
+TEST(NextJson, AnswersThatTakeNoHints) {
+    Next both(Commands{{"a", "b"}}, "items", {Commands{{"c", "d"}}});
+    // the listed member is not an array of objects: elements stay, the top level still gets its map
+    auto mixed = morvu::JsonText::parse(morvu::Format::json(R"({"items":[{"x":1},2]})", both));
+    EXPECT_EQ(mixed, Json::parse(R"({"items":[{"x":1},2],"next":{"a":"b"}})"));
+    auto missing = morvu::JsonText::parse(morvu::Format::json(R"({"other":[{"x":1}]})", both));
+    EXPECT_EQ(missing, Json::parse(R"({"other":[{"x":1}],"next":{"a":"b"}})"));
+
+    // arrays and scalars at the top come back as the plain rendering
+    for (const char* answer : {R"([{"x":1}])", "42", R"("text")"})
+        EXPECT_EQ(morvu::Format::json(answer, both), morvu::Format::json(answer, std::nullopt)) << answer;
+    // bytes that are not JSON come back as they are, as the plain rendering does
+    EXPECT_EQ(morvu::Format::json("not json", both), morvu::Format::json("not json", std::nullopt));
+    // no hints at all: the plain rendering
+    EXPECT_EQ(morvu::Format::json(R"({"b":1,"a":2})", Next{}), morvu::Format::json(R"({"b":1,"a":2})", std::nullopt));
+}

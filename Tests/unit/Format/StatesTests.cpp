@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <unicode/timezone.h>
+
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Format/States.h"
+
+namespace morvu {
+namespace {
+
+using namespace std::chrono_literals;
+using Moment = Clock::Moment;
+
+Moment at(const char* iso) { return IsoDate::parse(iso).value(); }
+
+// Wednesday 5 March 2025, 3:42 PM in Los Angeles.
+const Moment now = at("2025-03-05T23:42:00Z");
+
+class StatesInLosAngeles : public ::testing::Test {
+protected:
+    StatesInLosAngeles() : saved_(icu::TimeZone::createDefault()) {
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Los_Angeles"));
+    }
+    ~StatesInLosAngeles() override { icu::TimeZone::adoptDefault(saved_.release()); }
+
+private:
+    std::unique_ptr<icu::TimeZone> saved_;
+};
+
+TEST(StatesWords, PlatformsAndUnknownWords) {
+    EXPECT_EQ(Format::platform("ios"), "iOS");
+    EXPECT_EQ(Format::platform("appletv"), "Apple TV");
+    EXPECT_EQ(Format::platform("visionos"), "visionOS");
+    // exact words only: anything else comes back as sent
+    EXPECT_EQ(Format::platform("IOS"), "IOS");
+    EXPECT_EQ(Format::platform("watchos"), "watchos");
+}
+
+TEST(StatesWords, VersionPhraseTakesThePartsItIsGiven) {
+    EXPECT_EQ(Format::version("ios", "1.2", "45"), "iOS 1.2 (45)");
+    EXPECT_EQ(Format::version("ios", "1.2", std::nullopt), "iOS 1.2");
+    EXPECT_EQ(Format::version("ios", std::nullopt, "45"), "iOS (45)");
+    EXPECT_EQ(Format::version("macos", "2.0", std::nullopt), "macOS 2.0");
+    EXPECT_EQ(Format::version("tvos", std::nullopt, std::nullopt), "tvOS");
+    // present but empty still makes its part
+    EXPECT_EQ(Format::version("ios", "", ""), "iOS  ()");
+}
+
+TEST(StatesWords, StoreStatesShareTheirPhrases) {
+    struct Case {
+        const char* word;
+        const char* text;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"prepareforsubmission", "being prepared"},
+             {"readyforreview", "submitted"},
+             {"pendingdeveloperrelease", "approved, waiting for you to release it"},
+             {"accepted", "approved, on its way to the App Store"},
+             {"processingforappstore", "approved, on its way to the App Store"},
+             {"processingfordistribution", "approved, on its way to the App Store"},
+             {"readyforsale", "on the App Store"},
+             {"readyfordistribution", "on the App Store"},
+             {"metadatarejected", "rejected by App Review for its listing"},
+             {"developerrejected", "taken back from App Review"},
+             {"removedfromsale", "removed from sale"},
+             {"developerremovedfromsale", "removed from sale"},
+             {"pendingbinaryapproval", "pendingbinaryapproval"},
+             {"developeractionneeded", "developeractionneeded"},
+             {"ReadyForSale", "ReadyForSale"},
+         })
+        EXPECT_EQ(Format::storeState(c.word), c.text) << c.word;
+}
+
+TEST(StatesWords, PhasedAndBuildStates) {
+    EXPECT_EQ(Format::phased("inactive"), "released in phases");
+    EXPECT_EQ(Format::phased("active"), "phased release under way");
+    EXPECT_EQ(Format::phased("complete"), "phased release complete");
+    EXPECT_EQ(Format::phased("halted"), "phased release halted");
+    EXPECT_EQ(Format::buildState("testing"), "ready to test");
+    EXPECT_EQ(Format::buildState("waitingforreview"), "waiting for Beta App Review");
+    EXPECT_EQ(Format::buildState("processing"), "processing");
+}
+
+TEST_F(StatesInLosAngeles, GoesOutByReleaseType) {
+    std::optional<Moment> none;
+    EXPECT_EQ(Format::goesOut(std::nullopt, none, now), "");
+    EXPECT_EQ(Format::goesOut("manual", none, now), "you release it");
+    EXPECT_EQ(Format::goesOut("afterapproval", now + 48h, now), "out once approved");
+    EXPECT_EQ(Format::goesOut("scheduled", none, now), "out on its day");
+    EXPECT_EQ(Format::goesOut("scheduled", now + 24h, now), "out Thu 3:42\u202FPM");
+    EXPECT_EQ(Format::goesOut("weekly", now, now), "");
+}
+
+TEST(StatesShown, ControlCharactersAreRemoved) {
+    EXPECT_EQ(Format::shown("Koala\x1b[31m Notes"), "Koala[31m Notes");
+    EXPECT_EQ(Format::shown("a\tb\nc\rd\x7f" "e"), "a\tb\ncde");
+    EXPECT_EQ(Format::shown("x\xc2\x9b" "2Jy"), "x2Jy"); // C1 control sequence introducer
+    EXPECT_EQ(Format::shown("Café ★"), "Café ★");
+}
+
+} // namespace
+} // namespace morvu

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Listing/AppInfoText.h"
+
+namespace Format = morvu::Format;
+using morvu::AgeRatingAnswer;
+using morvu::AppInfo;
+using morvu::ContentRights;
+using morvu::TextStyle;
+using Lines = morvu::TextLayout::Lines;
+
+namespace {
+
+const TextStyle on{true};
+const TextStyle off{false};
+
+std::string bold(const std::string& s) { return "\x1b[1m" + s + "\x1b[22m"; }
+std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
+
+AppInfo rated(std::optional<std::string> rating, std::map<std::string, AgeRatingAnswer> answers) {
+    AppInfo info;
+    info.ageRating = std::move(rating);
+    info.answers = std::move(answers);
+    return info;
+}
+
+} // namespace
+
+TEST(AppInfoText, ContentRights) {
+    EXPECT_EQ(Format::contentRights(std::nullopt, off), "Third-party content  not answered yet: App Review requires it");
+    EXPECT_EQ(Format::contentRights(ContentRights::notUsed, off), "Third-party content  none");
+    EXPECT_EQ(Format::contentRights(ContentRights::used, on), dim("Third-party content") + "  used, with the rights to it");
+}
+
+TEST(AppInfoText, Categories) {
+    AppInfo::Categories c;
+    c.primary = "games";
+    c.primarySubcategories = std::vector<std::string>{"gamespuzzle", "gamesboard"};
+    EXPECT_EQ(Format::categories(c, off), (Lines{"Primary    Games: Puzzle, Board", "Secondary  none"}));
+
+    // unknown values pass unchanged; an empty list of subcategories still shows its colon
+    c.primary = "foodanddrink";
+    c.primarySubcategories = std::vector<std::string>{"gameszombies"};
+    c.secondary = "kites";
+    c.secondarySubcategories = std::vector<std::string>{};
+    EXPECT_EQ(Format::categories(c, on),
+              (Lines{dim("Primary") + "    Food & Drink: gameszombies", dim("Secondary") + "  kites: "}));
+    EXPECT_EQ(Format::categoryNames().size(), 44u);
+}
+
+TEST(AppInfoText, RatingWords) {
+    struct Case {
+        std::optional<std::string> rating;
+        const char* words;
+    };
+    for (const auto& c : std::vector<Case>{{"fourplus", "4+"},
+                                           {"seventeenplus", "17+"},
+                                           {"eighteen", "18+"},
+                                           {"plusthirteenplus", "13+"},
+                                           {"unrated", "unrated"},
+                                           {"twentyplus", "twentyplus"},
+                                           {std::nullopt, "not yet"}})
+        EXPECT_EQ(Format::ageRating(c.rating), c.words) << c.rating.value_or("(none)");
+}
+
+TEST(AppInfoText, AgeRatingGroupsAnswersWithOneValueColumn) {
+    auto info = rated("seventeenplus", {
+                                           {"violenceCartoonOrFantasy", AgeRatingAnswer::ofText("infrequentormild")},
+                                           {"gambling", AgeRatingAnswer::ofFlag(false)},
+                                           {"horrorOrFearThemes", AgeRatingAnswer::ofText("none")},
+                                           {"kidsAgeBand", AgeRatingAnswer::ofText("ninetoeleven")},
+                                           {"lootBox", AgeRatingAnswer::ofFlag(true)},
+                                           {"alcoholTobaccoOrDrugUseOrReferences", AgeRatingAnswer::ofText("frequentorintense")},
+                                       });
+    // the longest label, "alcohol tobacco or drug use or references", is 41 characters
+    EXPECT_EQ(Format::ageRating(info, off), (Lines{
+                                                "Rated 17+",
+                                                "",
+                                                "How often",
+                                                "  alcohol tobacco or drug use or references  frequent or intense",
+                                                "  horror or fear themes                      none",
+                                                "  violence cartoon or fantasy                infrequent or mild",
+                                                "",
+                                                "Yes or no",
+                                                "  gambling                                   no",
+                                                "  loot box                                   yes",
+                                                "",
+                                                "Other",
+                                                "  kids age band                              ninetoeleven",
+                                            }));
+}
+
+TEST(AppInfoText, AgeRatingStyledAndSparse) {
+    EXPECT_EQ(Format::ageRating(rated(std::nullopt, {}), on), (Lines{bold("Not rated yet")}));
+    EXPECT_EQ(Format::ageRating(AppInfo{}, off), (Lines{"Not rated yet"}));
+    EXPECT_EQ(Format::ageRating(rated("pg", {{"gambling", AgeRatingAnswer::ofFlag(true)}}), on),
+              (Lines{bold("Rated pg"), "", bold("Yes or no"), "  " + dim("gambling") + "  yes"}));
+}
+
+TEST(AppInfoText, AgeRatingKeepsAMultiLineAnswerInItsGroup) {
+    auto info = rated("fourplus", {{"a", AgeRatingAnswer::ofText("two\nlines")}, {"b", AgeRatingAnswer::ofFlag(true)}});
+    EXPECT_EQ(Format::ageRating(info, off),
+              (Lines{"Rated 4+", "", "Yes or no", "  b  yes", "", "Other", "  a  two", "     lines"}));
+}
+
+namespace {
+
+morvu::TestInfo fullInfo() {
+    morvu::TestInfo info;
+    morvu::BetaReview review;
+    review.contactFirstName = "Ada";
+    review.contactLastName = "Lovelace";
+    review.contactEmail = "ada@example.com";
+    review.contactPhone = "+1 555 0100";
+    review.demoAccountRequired = true;
+    review.demoAccountName = "demo@example.com";
+    review.notes = "Tap the koala twice.";
+    info.review = review;
+    morvu::BetaLanguage en;
+    en.locale = "en-US";
+    en.description = "Try the new maps.";
+    en.feedbackEmail = "beta@example.com";
+    morvu::BetaLanguage de;
+    de.locale = "de-DE";
+    de.description = "Neue Karten.";
+    de.privacyPolicyUrl = "https://example.com/privacy";
+    info.localizations = {en, de};
+    return info;
+}
+
+} // namespace
+
+TEST(AppInfoTextTestInfo, FullPageReadyForReview) {
+    EXPECT_EQ(Format::testInfo(fullInfo(), "app 1234", off),
+              (Lines{
+                  // the identifiers end flush with the contact line, 59 characters wide
+                  "TestFlight test information" + std::string(24, ' ') + "app 1234",
+                  "",
+                  "Beta App Review",
+                  "  Contact      Ada Lovelace \u00B7 ada@example.com \u00B7 +1 555 0100",
+                  "  Sign-in      required, as demo@example.com",
+                  "  Notes        Tap the koala twice.",
+                  "",
+                  "What testers read in de-DE",
+                  "  Description  Neue Karten.",
+                  "  Feedback     \u2013",
+                  "  Marketing    \u2013",
+                  "  Privacy      https://example.com/privacy",
+                  "",
+                  "What testers read in en-US",
+                  "  Description  Try the new maps.",
+                  "  Feedback     beta@example.com",
+                  "  Marketing    \u2013",
+                  "  Privacy      \u2013",
+                  "",
+                  "\u2713 Ready for Beta App Review.",
+              }));
+}
+
+TEST(AppInfoTextTestInfo, ContactAndSignInEdges) {
+    auto info = fullInfo();
+    info.localizations.clear();
+    info.review->contactFirstName.reset();
+    info.review->contactLastName.reset();
+    info.review->contactPhone = "";
+    info.review->demoAccountName.reset();
+    info.review->notes = "";
+    auto lines = Format::testInfo(info, "", off);
+    EXPECT_EQ(lines, (Lines{"TestFlight test information", "", "Beta App Review", "  Contact      ada@example.com",
+                            "  Sign-in      required, as ?", "", "What testers read", "  none yet", "",
+                            "\u2713 Ready for Beta App Review."}));
+
+    info.review->contactEmail.reset();
+    info.review->demoAccountRequired = false;
+    lines = Format::testInfo(info, "", on);
+    EXPECT_EQ(lines.at(3), "  " + dim("Contact    ") + "  " + dim("\u2013"));
+    EXPECT_EQ(lines.at(4), "  " + dim("Sign-in    ") + "  not required");
+    EXPECT_EQ(lines.back(), "\x1b[32m\u2713\x1b[39m Ready for Beta App Review.");
+}
+
+TEST(AppInfoTextTestInfo, WithoutReviewAndWithNeeds) {
+    morvu::TestInfo info;
+    info.missing = {"description", "feedbackEmail", "contact", "somethingnew"};
+    EXPECT_EQ(Format::testInfo(info, "", off),
+              (Lines{
+                  "TestFlight test information",
+                  "",
+                  "Beta App Review",
+                  "  none yet: App Store Connect makes it with the app's first build",
+                  "",
+                  "What testers read",
+                  "  none yet",
+                  "",
+                  "Beta App Review still needs, for external testers",
+                  "  a description: morvu testflight info set --language en-US --description <text>",
+                  "  a feedback email: morvu testflight info set --language en-US --feedback-email <address>",
+                  "  a contact: morvu testflight info set --contact-first-name <name> --contact-last-name <name> "
+                  "--contact-email <address> --contact-phone <number>",
+              }));
+    auto styled = Format::testInfo(info, "", on);
+    EXPECT_EQ(styled.at(9), "  a description: " + dim("morvu testflight info set --language en-US --description <text>"));
+
+    // nothing the tool knows how to supply: the title alone
+    info.missing = {"somethingnew"};
+    EXPECT_EQ(Format::testInfo(info, "", off).back(), "Beta App Review still needs, for external testers");
+}

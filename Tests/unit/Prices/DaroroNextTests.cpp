@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Prices/DaroroNext.h"
+
+using morvu::Next;
+using Commands = Next::Commands;
+
+namespace {
+
+constexpr std::int64_t app = 1234567890;
+
+} // namespace
+
+namespace NextFor = morvu::NextFor;
+
+TEST(NextDaroro, WriteOrApply) {
+    morvu::DaroroAnswer none, empty, some;
+    empty.percentages.emplace();
+    some.percentages = std::map<std::string, morvu::Decimal>{{"in", morvu::Decimal::parse("-35").value()}};
+    morvu::DaroroAsk plain, asked{"--index worldbank --strength 80%"};
+
+    EXPECT_TRUE(NextFor::daroro(none, "com.koala.pro", asked, false, 6).empty());
+    EXPECT_TRUE(NextFor::daroro(empty, "com.koala.pro", asked, false, 6).empty());
+    EXPECT_EQ(NextFor::daroro(some, "com.koala.pro", asked, true, 6),
+              (Commands{{"apply", "morvu prices set --product com.koala.pro --app 6"}}));
+    EXPECT_EQ(NextFor::daroro(some, "com.koala.pro", plain, false, 6),
+              (Commands{{"write", "morvu prices parity com.koala.pro --write --app 6"},
+                        {"apply", "morvu prices set --product com.koala.pro --parity --app 6"}}));
+    EXPECT_EQ(NextFor::daroro(some, "com.koala.pro", asked, false, 6),
+              (Commands{{"write", "morvu prices parity com.koala.pro --index worldbank --strength 80% --write --app 6"},
+                        {"apply", "morvu prices set --product com.koala.pro --parity --index worldbank --strength 80% --app 6"}}));
+}
+

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Terminal/TextLayout.h"
+
+using morvu::TextStyle;
+using Lines = morvu::TextLayout::Lines;
+namespace TextLayout = morvu::TextLayout;
+
+namespace {
+const TextStyle on{true};
+const TextStyle off{false};
+} // namespace
+
+TEST(TextLayoutLabelled, AlignsValuesTwoSpacesAfterTheLongestLabel) {
+    // Labels of 4 and 9 characters: the values start in column 11.
+    auto lines = TextLayout::labelled({{"Name", "Koala Run"}, {"Languages", "en-US\nde-DE"}, {"Note", ""}}, off);
+    EXPECT_EQ(lines, (Lines{"Name       Koala Run", "Languages  en-US", "           de-DE", "Note       "}));
+}
+
+TEST(TextLayoutLabelled, DimsLabelsWhenOnAndKeepsTheColumn) {
+    auto lines = TextLayout::labelled({{"Age", "4+"}, {"State", "\n"}}, on);
+    EXPECT_EQ(lines, (Lines{"\x1b[2mAge\x1b[22m    4+", "\x1b[2mState\x1b[22m  ", "       "}));
+    EXPECT_TRUE(TextLayout::labelled({}, on).empty());
+}
+
+TEST(TextLayoutLabelled, MeasuresLabelsWithTheStylingTheyCarry) {
+    // A label styled by the caller counts its escape codes too (12 characters here).
+    const std::string styled = on.red("ab");
+    auto lines = TextLayout::labelled({{styled, "x"}, {"c", "y"}}, off);
+    EXPECT_EQ(lines, (Lines{styled + "  x", "c" + std::string(13, ' ') + "y"}));
+}
+
+TEST(TextLayoutSection, BoldTitleThenIndentedLines) {
+    EXPECT_EQ(TextLayout::section("Builds", {"1.0 (3)", ""}, on), (Lines{"\x1b[1mBuilds\x1b[22m", "  1.0 (3)", "  "}));
+    EXPECT_EQ(TextLayout::section("Builds", {}, off), (Lines{"Builds"}));
+}
+
+TEST(TextLayoutJoined, OneEmptyLineBetweenNonEmptyBlocks) {
+    EXPECT_EQ(TextLayout::joined({{}, {"a"}, {}, {"b", "c"}}), (Lines{"a", "", "b", "c"}));
+    EXPECT_EQ(TextLayout::joined({{"a", ""}, {"b"}}), (Lines{"a", "", "", "b"})) << "blank lines inside a block stay";
+    EXPECT_TRUE(TextLayout::joined({{}, {}}).empty());
+    EXPECT_TRUE(TextLayout::joined({}).empty());
+}
+
+TEST(TextLayoutPage, IdentifiersEndFlushWithTheWidestBodyLine) {
+    // Widest body line: "  Version 1.2.3 is live" (23 characters, styling not counted).
+    auto lines = TextLayout::page("Koala", "id 42", {{on.bold("Store"), "  Version " + on.green("1.2.3") + " is live"}, {"x"}}, off);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Koala" + std::string(13, ' ') + "id 42");
+    EXPECT_EQ(lines[0].size(), 23u);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "x");
+}
+
+TEST(TextLayoutPage, NarrowBodyLeavesThreeSpacesAndStylesWhenOn) {
+    EXPECT_EQ(TextLayout::page("Koala Run", "com.koala", {{"short"}}, off),
+              (Lines{"Koala Run   com.koala", "", "short"}));
+    EXPECT_EQ(TextLayout::page("Koala Run", "com.koala", {{"short"}}, on),
+              (Lines{"\x1b[1mKoala Run\x1b[22m   \x1b[2mcom.koala\x1b[22m", "", "short"}));
+    // The gap never drops below three, also when the body is exactly as wide as title and ids.
+    EXPECT_EQ(TextLayout::page("ab", "cd", {{"abcde"}}, off)[0], "ab   cd");
+    EXPECT_EQ(TextLayout::page("ab", "cd", {{"abcdefgh"}}, off)[0], "ab    cd");
+}
+
+TEST(TextLayoutPage, HeaderAloneWithoutBodyOrIds) {
+    EXPECT_EQ(TextLayout::page("Koala", "id", {}, off), (Lines{"Koala   id"}));
+    EXPECT_EQ(TextLayout::page("Koala", "id", {{}, {}}, off), (Lines{"Koala   id"}));
+    EXPECT_EQ(TextLayout::page("Koala", "", {{"body"}}, on), (Lines{"\x1b[1mKoala\x1b[22m", "", "body"}));
+}
+
+TEST(TextLayoutPad, PadsToTheVisibleWidthAndNeverCuts) {
+    EXPECT_EQ(TextLayout::pad("ab", 4), "ab  ");
+    EXPECT_EQ(TextLayout::pad(on.red("ab"), 4), on.red("ab") + "  ");
+    EXPECT_EQ(TextLayout::pad("e\u0301\U0001F1F8\U0001F1EA", 3), "e\u0301\U0001F1F8\U0001F1EA ");
+    EXPECT_EQ(TextLayout::pad("abcdef", 3), "abcdef");
+    EXPECT_EQ(TextLayout::pad("", 0), "");
+}
+
+TEST(ReleaseCheckList, JoinsWithCommasAndAFinalConjunction) {
+    struct Case {
+        std::vector<std::string> items;
+        bool either;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, false, ""},
+        {{}, true, ""},
+        {{"x"}, false, "x"},
+        {{"x"}, true, "x"},
+        {{"x", "y"}, false, "x and y"},
+        {{"x", "y"}, true, "x or y"},
+        {{"x", "y", "z"}, false, "x, y and z"},
+        {{"x", "y", "z"}, true, "x, y or z"},
+        {{"a", "", "c", "d"}, false, "a, , c and d"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(morvu::ReleaseCheck::list(c.items, c.either), c.expected);
+}

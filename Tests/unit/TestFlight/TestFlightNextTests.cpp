@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/TestFlight/TestFlightNext.h"
+
+using morvu::Next;
+using Commands = Next::Commands;
+
+namespace {
+
+constexpr std::int64_t app = 1234567890;
+
+morvu::ManagedBuild build(std::string state) {
+    morvu::ManagedBuild b;
+    b.buildId = "b1";
+    b.platform = "ios";
+    b.number = "42";
+    b.state = std::move(state);
+    return b;
+}
+
+} // namespace
+
+namespace NextFor = morvu::NextFor;
+
+TEST(NextTestInfo, Needs) {
+    morvu::TestInfo info;
+    info.missing = {"contact", "feedbackemail", "description", "feedbackEmail", "privacy"};
+    auto needs = NextFor::needs(info);
+    ASSERT_EQ(needs.size(), 4u);
+    EXPECT_EQ(needs[0].label, "a contact");
+    EXPECT_EQ(needs[1], (Next::Need{"feedbackEmail", "a feedback email",
+                                    "testflight info set --language en-US --feedback-email <address>"}));
+    EXPECT_EQ(needs[2].words, "testflight info set --language en-US --description <text>");
+    // both spellings of the feedback address mean the one need
+    EXPECT_EQ(Next::commandsFor(needs, 5).size(), 3u);
+}
+
+TEST(NextBuild, ByState) {
+    auto testing = build("testing");
+    testing.platform = "tvos";
+    testing.canSubmit = testing.canDeclareExempt = true;
+    EXPECT_EQ(NextFor::build(testing, 2), (Commands{
+                                           {"compliance", "morvu builds compliance 42 --platform tvos --app 2"},
+                                           {"submit", "morvu builds submit 42 --platform tvos --app 2"},
+                                           {"distribute", "morvu builds distribute 42 --add <group> --platform tvos --app 2"},
+                                           {"whatToTest", "morvu builds test-notes 42 <text> --platform tvos --app 2"},
+                                           {"expire", "morvu builds expire 42 --platform tvos --app 2"},
+                                       }));
+    EXPECT_EQ(NextFor::build(build("internalonly"), 2).size(), 3u);
+    EXPECT_EQ(NextFor::build(build("missingcompliance"), 2), (Commands{{"expire", "morvu builds expire 42 --app 2"}}));
+    for (const char* state : {"expired", "processing", "failed"}) EXPECT_TRUE(NextFor::build(build(state), 2).empty()) << state;
+
+    auto upload = build("testing");
+    upload.upload = true;
+    upload.canSubmit = true;
+    EXPECT_TRUE(NextFor::build(upload, 2).empty());
+}
+

@@ -15,13 +15,16 @@
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Keyring.h"
+#include "support/PauseLog.h"
 #include "support/Run.h"
 
 namespace {
 
 using morvu::Json;
 using morvu::test::FakeService;
+using morvu::test::PauseLog;
 using morvu::test::RunResult;
+using Pauses = std::vector<std::chrono::milliseconds>;
 using morvu::test::TempDir;
 
 const std::string link = "https://morvu.example/approve/WXYZ-1234";
@@ -92,6 +95,9 @@ protected:
 
     static morvu::test::Keyring* keyring;
     FakeService service;
+    // Runs given `.env(PauseLog::variable(), pauses.file())` are on manual time: their pauses
+    // return at once and are noted here.
+    PauseLog pauses;
 };
 
 morvu::test::Keyring* Account::keyring = nullptr;
@@ -283,7 +289,7 @@ TEST_F(Account, LoginKeepsTheNewTokenThenRevokesTheOlderOne) {
         response.status = 200;
     });
 
-    auto result = Run{"login"}.service(service).keyring(*keyring).env("MORVU_CLOCK_SPEED", "1000").go();
+    auto result = Run{"login"}.service(service).keyring(*keyring).env(PauseLog::variable(), pauses.file()).go();
     EXPECT_EQ(result.exit, 0) << result.err;
     auto shown = lines(result.out);
     ASSERT_EQ(shown.size(), 4u) << result.out;
@@ -293,6 +299,9 @@ TEST_F(Account, LoginKeepsTheNewTokenThenRevokesTheOlderOne) {
     EXPECT_TRUE(shown[2].ends_with("M…")) << shown[2];
     EXPECT_EQ(shown[3], "✓ Signed in as ada@example.com (3 apps)");
     EXPECT_EQ(result.err, "");
+    using std::chrono::seconds;
+    EXPECT_EQ(pauses.taken(), (Pauses{seconds(2), seconds(2), seconds(7), seconds(12)}))
+        << "the interval before each poll, five seconds longer after the slow-down and again after the 429";
 
     EXPECT_EQ(kept(), "new-token");
     EXPECT_EQ(bearers(service, "/v1/auth/logout"), std::vector<std::string>{"Bearer old-token"});
@@ -310,7 +319,7 @@ TEST_F(Account, LoginKeepsTheNewTokenThenRevokesTheOlderOne) {
 TEST_F(Account, LoginAgainWithTheSameTokenRevokesNothing) {
     keep("new-token");
     signInAnswers(service, {{200, approvedBody}});
-    auto result = Run{"login"}.service(service).keyring(*keyring).env("MORVU_CLOCK_SPEED", "1000").go();
+    auto result = Run{"login"}.service(service).keyring(*keyring).env(PauseLog::variable(), pauses.file()).go();
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_TRUE(service.requests("POST", "/v1/auth/logout").empty());
     EXPECT_EQ(kept(), "new-token");
@@ -322,7 +331,7 @@ TEST_F(Account, LoginJsonLeavesTheTokenOutAndWarnsOfMorvuToken) {
                       .service(service)
                       .keyring(*keyring)
                       .token("env-token")
-                      .env("MORVU_CLOCK_SPEED", "1000")
+                      .env(PauseLog::variable(), pauses.file())
                       .go();
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(result.out, "{\n  \"extra\": \"x\",\n  \"grant\": {\n    \"client\": \"c\",\n    \"name\": \"\",\n    "
@@ -341,7 +350,7 @@ TEST_F(Account, LoginJsonLeavesTheTokenOutAndWarnsOfMorvuToken) {
 TEST_F(Account, LoginWithoutAKeyringRevokesTheNewTokenAndLeavesNothing) {
     signInAnswers(service, {{200, approvedBody}});
     TempDir home;
-    auto result = Run{"login"}.service(service).home(home.path()).env("MORVU_CLOCK_SPEED", "1000").go();
+    auto result = Run{"login"}.service(service).home(home.path()).env(PauseLog::variable(), pauses.file()).go();
     EXPECT_EQ(result.exit, 1);
     // 45 is GIO's "not connected": there is no bus to keep it on.
     EXPECT_EQ(result.err, "Couldn't keep the token in the Keychain (45). Unlock it (security unlock-keychain) and run "
@@ -353,14 +362,18 @@ TEST_F(Account, LoginWithoutAKeyringRevokesTheNewTokenAndLeavesNothing) {
 
 TEST_F(Account, ABusWithoutAKeyringFailsAtOnce) {
     // A bus address where nothing listens: the keyring can't be asked, and nothing waits for it.
+    // The tool pauses for nothing but the one poll interval; the keyring's own deadline runs on
+    // GLib's clock, so that it isn't waited out is left to the run's time limit (a hang guard
+    // only: on a busy machine no tighter bound on the wall clock holds).
     signInAnswers(service, {{200, approvedBody}});
-    auto started = std::chrono::steady_clock::now();
     auto result = Run{"login"}
                       .service(service)
                       .env("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/morvu-test-bus")
-                      .env("MORVU_CLOCK_SPEED", "1000")
+                      .env(PauseLog::variable(), pauses.file())
+                      .timeLimit(std::chrono::seconds(60))
                       .go();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(pauses.taken(), (Pauses{std::chrono::seconds(2)}));
     EXPECT_EQ(result.exit, 1);
     EXPECT_TRUE(result.err.starts_with("Couldn't keep the token in the Keychain (")) << result.err;
     EXPECT_EQ(bearers(service, "/v1/auth/logout"), std::vector<std::string>{"Bearer new-token"});
@@ -377,19 +390,23 @@ TEST_F(Account, AKeyringThatNeverAnswersCostsSecondsNotAHang) {
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 8), 0);
 
-    auto started = std::chrono::steady_clock::now();
-    auto result = Run{"whoami"}.service(service).env("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path).go();
-    auto took = std::chrono::steady_clock::now() - started;
+    // The keyring's deadline (a few seconds) runs on GLib's clock, not the tool's: the run's time
+    // limit is the hang guard, generous enough for a busy machine.
+    auto result = Run{"whoami"}
+                      .service(service)
+                      .env("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path)
+                      .timeLimit(std::chrono::seconds(60))
+                      .go();
     ::close(listener);
+    EXPECT_FALSE(result.timedOut) << "a keyring that never answers must not hang the run";
     EXPECT_EQ(result.exit, 3);
     EXPECT_EQ(result.err, "Not signed in. Run morvu login.\n");
-    EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST_F(Account, LoginEndsWithoutATokenWhenTheAppSaysNo) {
     keep("old-token");
     signInAnswers(service, {{400, R"({"error":"authorization_pending"})"}, {400, R"({"error":"access_denied"})"}});
-    auto denied = Run{"login"}.service(service).keyring(*keyring).env("MORVU_CLOCK_SPEED", "1000").go();
+    auto denied = Run{"login"}.service(service).keyring(*keyring).env(PauseLog::variable(), pauses.file()).go();
     EXPECT_EQ(denied.exit, 5);
     EXPECT_EQ(denied.err, "Denied in the morvu app. Nothing was signed in.\n");
     EXPECT_EQ(kept(), "old-token");
@@ -397,7 +414,7 @@ TEST_F(Account, LoginEndsWithoutATokenWhenTheAppSaysNo) {
 
     FakeService expiring;
     signInAnswers(expiring, {{400, R"({"error":"expired_token"})"}});
-    auto expired = Run{"login"}.service(expiring).keyring(*keyring).env("MORVU_CLOCK_SPEED", "1000").go();
+    auto expired = Run{"login"}.service(expiring).keyring(*keyring).env(PauseLog::variable(), pauses.file()).go();
     EXPECT_EQ(expired.exit, 1);
     EXPECT_EQ(expired.err, "The code expired before it was approved. Run it again for a new one.\n");
 }
@@ -496,7 +513,7 @@ TEST_F(Account, LoginInATerminalShowsAQRCodeThatScansToTheLink) {
         auto result = Run{"login"}
                           .service(service)
                           .keyring(*keyring)
-                          .env("MORVU_CLOCK_SPEED", "1000")
+                          .env(PauseLog::variable(), pauses.file())
                           .env("COLORTERM", colour)
                           .outputTerminal(120)
                           .go();
@@ -528,7 +545,7 @@ TEST_F(Account, LongerLinksScanToo) {
             .json(200, R"({"deviceCode":"d","userCode":"U","verificationUriComplete":")" + longer +
                            R"(","expiresIn":600,"interval":1})");
         own.on("POST", "/v1/auth/token").json(400, R"({"error":"access_denied"})");
-        auto result = Run{"login"}.service(own).env("MORVU_CLOCK_SPEED", "1000").outputTerminal(250).go();
+        auto result = Run{"login"}.service(own).env(PauseLog::variable(), pauses.file()).outputTerminal(250).go();
         EXPECT_EQ(result.exit, 5) << result.err;
         TempDir folder;
         EXPECT_EQ(decoded(qrPicture(result.out), folder.path()), longer + "\n");
@@ -537,9 +554,9 @@ TEST_F(Account, LongerLinksScanToo) {
 
 TEST_F(Account, LoginWithOutputPipedOrJsonDrawsNoCode) {
     signInAnswers(service, {{200, approvedBody}});
-    auto piped = Run{"login"}.service(service).keyring(*keyring).env("MORVU_CLOCK_SPEED", "1000").go();
+    auto piped = Run{"login"}.service(service).keyring(*keyring).env(PauseLog::variable(), pauses.file()).go();
     EXPECT_EQ(piped.out.find("\x1b["), std::string::npos);
-    auto json = Run{"login", "--json"}.service(service).keyring(*keyring).env("MORVU_CLOCK_SPEED", "1000").terminal(120).go();
+    auto json = Run{"login", "--json"}.service(service).keyring(*keyring).env(PauseLog::variable(), pauses.file()).terminal(120).go();
     EXPECT_EQ(json.exit, 0);
     EXPECT_EQ(json.out.find("\x1b[48;"), std::string::npos);
     EXPECT_NE(json.out.find(link), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/PauseLog.h"
 #include "support/Run.h"
 
 namespace {
@@ -56,7 +57,10 @@ protected:
         service.on("POST", "/v1/auth/logout").json(200, "{}");
     }
 
-    Run& tokenRun(Run& run) { return run.service(service).token("current").env("MORVU_CLOCK_SPEED", "1000"); }
+    // On manual time: the sign-in's polls take no real time, however busy the machine.
+    Run& tokenRun(Run& run) { return run.service(service).token("current").env(pauses.variable(), pauses.file()); }
+
+    morvu::test::PauseLog pauses;
 
     std::vector<std::string> revoked() const {
         std::vector<std::string> out;
@@ -138,7 +142,7 @@ TEST_F(CIToken, AFailingProgramRevokesTheNewToken) {
                           .service(fresh)
                           .token("current")
                           .stubs(own.bin())
-                          .env("MORVU_CLOCK_SPEED", "1000")
+                          .env(pauses.variable(), pauses.file())
                           .go();
         EXPECT_EQ(result.signal, 0) << c.what;
         EXPECT_EQ(result.exit, 1) << c.what;

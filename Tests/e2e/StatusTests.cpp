@@ -48,9 +48,10 @@ const std::string withVersions = "Koala Notes" + std::string(21, ' ') + "com.exa
 TEST_F(Status, AsksForTheVersionsBesideTheStatus) {
     FakeService service;
     // The status is answered only once the versions request has come in as well, which it
-    // can't when the two are asked one after the other.
+    // can't when the two are asked one after the other. It waits up to 30 s for it: time enough
+    // on any machine, and still inside the run's own limit.
     service.on("GET", statusPath).handler([&service](const auto&, httplib::Response& response) {
-        for (int i = 0; i < 500 && service.requests("GET", versionsPath).empty(); ++i)
+        for (int i = 0; i < 3000 && service.requests("GET", versionsPath).empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (service.requests("GET", versionsPath).empty())
             response.status = 500;

@@ -5,6 +5,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "support/FakeService.h"
+#include "support/PauseLog.h"
 #include "support/Run.h"
 
 namespace {
@@ -55,7 +56,9 @@ RunResult submit(FakeService& service, std::vector<std::string> words) {
     std::vector<std::string> all{"submit"};
     all.insert(all.end(), words.begin(), words.end());
     all.insert(all.end(), {"--app", "1234567"});
-    return morvu::test::Run(all).service(service).token("t").env("MORVU_CLOCK_SPEED", "1000").go();
+    // On manual time: the review waits and polls take no real time, however busy the machine.
+    morvu::test::PauseLog pauses;
+    return morvu::test::Run(all).service(service).token("t").env(pauses.variable(), pauses.file()).go();
 }
 
 TEST_F(Submit, WaitsThroughReviewUntilApproved) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "MorvuCLI/Core/Json.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/PauseLog.h"
 #include "support/Run.h"
 
 namespace {
@@ -160,15 +163,19 @@ TEST_F(Versions, DeleteWaitsForApprovalThenSaysItIsDone) {
         .json(200, Json{{"id", planId}, {"state", "waiting"}, {"expiresAt", expires}}.dump())
         .then()
         .json(200, Json{{"id", planId}, {"state", "applied"}, {"expiresAt", expires}}.dump());
+    morvu::test::PauseLog pauses;
     auto result = Run{"versions", "delete", "1.2", "--platform", "macos", "--app", "1234567"}
                       .service(service)
                       .token("t")
-                      .env("MORVU_CLOCK_SPEED", "1000")
+                      .env(pauses.variable(), pauses.file())
                       .go();
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_TRUE(result.out.starts_with("\u25CF Waiting for your approval in the morvu app, until ")) << result.out;
     EXPECT_TRUE(result.out.ends_with("\u2026\n\u2713 Deleted macOS 1.2.\n")) << result.out;
     EXPECT_EQ(service.requests("GET", std::string("/v1/plans/") + planId).size(), 2u);
+    using std::chrono::milliseconds;
+    EXPECT_EQ(pauses.taken(), (std::vector<milliseconds>{milliseconds(5000), milliseconds(5000)}))
+        << "five seconds before each look at the plan";
 }
 
 TEST_F(Versions, DeleteFindsTheVersionOnTheNamedPlatformOnly) {

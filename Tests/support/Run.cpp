@@ -2,15 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -20,6 +20,8 @@
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Keyring.h"
+#include "support/Pipes.h"
+#include "support/Pty.h"
 
 extern char** environ;
 
@@ -45,17 +47,6 @@ bool inherited(const std::string& name) {
     return true;
 }
 
-struct Pipe {
-    int read = -1;
-    int write = -1;
-};
-
-Pipe makePipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
-    return {fds[0], fds[1]};
-}
-
 void closeFd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -64,8 +55,6 @@ void closeFd(int& fd) {
 void setNonBlocking(int fd) {
     if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
-
-void setCloseOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); }
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> list;
@@ -240,53 +229,57 @@ RunResult Run::go() {
     std::vector<char*> envp = pointers(vars);
     std::string folder = cwd_ ? cwd_->string() : "";
 
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(width_);
-    size.ws_row = static_cast<unsigned short>(height_);
+    const auto columns = static_cast<unsigned short>(width_);
+    const auto rows = static_cast<unsigned short>(height_);
 
     int outRead = -1, errRead = -1, inWrite = -1;
     bool inputIsTerminal = false;
     pid_t pid = -1;
+    // The child's ends are closed in this process when they go out of scope, after the fork.
     if (mode_ == Mode::terminal) {
-        pid = forkpty(&outRead, nullptr, nullptr, &size);
-        if (pid < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
-        if (pid == 0) becomeTool(folder.c_str(), argv.data(), envp.data());
+        Pty terminal(columns, rows);
+        pid = fork();
+        if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+        if (pid == 0) {
+            // Its own session with the terminal as its controlling one, on all three streams.
+            login_tty(terminal.slave);
+            becomeTool(folder.c_str(), argv.data(), envp.data());
+        }
+        outRead = terminal.releaseMaster();
         inWrite = outRead;
         inputIsTerminal = true;
     } else {
-        Pipe in = makePipe();
-        Pipe err = makePipe();
-        Pipe out;
+        Pipe in, err;
+        std::optional<Pipe> outPipe;
+        std::optional<Pty> outTerminal;
+        int outWrite = -1;
         if (mode_ == Mode::outputTerminal) {
-            if (openpty(&out.read, &out.write, nullptr, nullptr, &size) != 0)
-                throw std::system_error(errno, std::generic_category(), "openpty");
-            setCloseOnExec(out.read);
-            setCloseOnExec(out.write);
+            outTerminal.emplace(columns, rows);
+            outRead = outTerminal->releaseMaster();
+            outWrite = outTerminal->slave;
         } else {
-            out = makePipe();
+            outPipe.emplace();
+            outRead = outPipe->releaseRead();
+            outWrite = outPipe->write;
         }
-        if (closeOutputAfter_ == 0u) closeFd(out.read); // no reader from the very first write
+        if (closeOutputAfter_ == 0u) closeFd(outRead); // no reader from the very first write
         pid = fork();
         if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
         if (pid == 0) {
             if (mode_ == Mode::outputTerminal) {
                 setsid();
-                ioctl(out.write, TIOCSCTTY, 0);
+                ioctl(outWrite, TIOCSCTTY, 0);
             } else {
                 setpgid(0, 0); // its own group, so a time-out stops whatever it started too
             }
             dup2(in.read, STDIN_FILENO);
-            dup2(out.write, STDOUT_FILENO);
+            dup2(outWrite, STDOUT_FILENO);
             dup2(err.write, STDERR_FILENO);
             becomeTool(folder.c_str(), argv.data(), envp.data());
         }
         if (mode_ == Mode::pipes) setpgid(pid, pid);
-        closeFd(in.read);
-        closeFd(out.write);
-        closeFd(err.write);
-        outRead = out.read;
-        errRead = err.read;
-        inWrite = in.write;
+        errRead = err.releaseRead();
+        inWrite = in.releaseWrite();
     }
     setNonBlocking(outRead);
     setNonBlocking(errRead);

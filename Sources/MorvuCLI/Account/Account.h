@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -19,8 +19,17 @@ struct DeviceStart {
     std::int64_t expiresIn = 0;          // seconds the codes live
     std::int64_t interval = 0;           // seconds between polls
 
-    static DeviceStart decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"deviceCode", &DeviceStart::deviceCode},
+            Field{"userCode", &DeviceStart::userCode},
+            Field{"verificationUriComplete", &DeviceStart::verificationUriComplete},
+            Field{"expiresIn", &DeviceStart::expiresIn},
+            Field{"interval", &DeviceStart::interval},
+        };
+    }
+    // Written from the field list.
+    Json encode() const { return encodeFields(*this); }
 };
 
 // What one sign-in may do.
@@ -31,8 +40,15 @@ struct Grant {
     std::optional<std::vector<std::int64_t>> appIds; // none: every app of the account
     std::optional<std::string> approvals;            // "every", "auto", else the account's rule
 
-    static Grant decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"name", &Grant::name},
+            Field{"client", &Grant::client},
+            Field{"scopes", &Grant::scopes},
+            Field{"appIds", &Grant::appIds},
+            Field{"approvals", &Grant::approvals},
+        };
+    }
 };
 
 // A finished sign-in.
@@ -52,8 +68,14 @@ struct DevicePoll {
     // The finished sign-in, present exactly when both the token and the grant are.
     std::optional<SignedIn> signedIn() const;
 
-    static DevicePoll decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"error", &DevicePoll::error},
+            Field{"token", &DevicePoll::token},
+            Field{"grant", &DevicePoll::grant},
+            Field{"email", &DevicePoll::email},
+        };
+    }
 };
 
 // One counter of the account's calls.
@@ -62,16 +84,25 @@ struct QuotaUse {
     std::int64_t limit = 0;
     std::optional<Moment> resetsAt;
 
-    static QuotaUse decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"used", &QuotaUse::used},
+            Field{"limit", &QuotaUse::limit},
+            Field{"resetsAt", &QuotaUse::resetsAt},
+        };
+    }
 };
 
 struct Quota {
     QuotaUse window; // the current 5-hour window
     QuotaUse week;
 
-    static Quota decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"window", &Quota::window},
+            Field{"week", &Quota::week},
+        };
+    }
 };
 
 // The answer to GET /v1/me: the account of the current sign-in.
@@ -80,8 +111,15 @@ struct Me {
     Grant grant;
     std::optional<Quota> quota;
 
-    static Me decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"email", &Me::email},
+            Field{"grant", &Me::grant},
+            Field{"quota", &Me::quota},
+        };
+    }
+    // Written from the field list.
+    Json encode() const { return encodeFields(*this); }
 };
 
 } // namespace morvu

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include "MorvuCLI/Apps/Project.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Listing/Listing.h"
 #include "MorvuCLI/Service/Client.h"
 
@@ -29,23 +30,6 @@ icu::UnicodeString folded(std::string_view text) {
         UChar32 c = u.char32At(i);
         if (!(U_GET_GC_MASK(c) & U_GC_M_MASK)) out.append(c);
         i += U16_LENGTH(c);
-    }
-    return out;
-}
-
-// App names come from the service: control characters (but line feed and tab) are not shown.
-std::string shown(std::string_view name) {
-    std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        auto c = static_cast<unsigned char>(name[i]);
-        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) continue;
-        // U+0080 to U+009F, the C1 controls, are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
-        if (c == 0xc2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9f &&
-            static_cast<unsigned char>(name[i + 1]) >= 0x80) {
-            ++i;
-            continue;
-        }
-        out += static_cast<char>(c);
     }
     return out;
 }
@@ -93,7 +77,7 @@ const App& match(std::string_view text, const std::vector<App>& apps) {
     std::string message = std::string(text) + " could be ";
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (i > 0) message += " or ";
-        message += shown(candidates[i]->name) + " (" + std::to_string(candidates[i]->id) + ")";
+        message += Format::shown(candidates[i]->name) + " (" + std::to_string(candidates[i]->id) + ")";
     }
     throw CLIError(CLIError::Kind::failed, message + ". Use its App Store ID.");
 }
@@ -113,7 +97,7 @@ std::int64_t resolve(const std::optional<std::string>& text, const Client& clien
     std::string names;
     for (const auto& app : apps) {
         if (!names.empty()) names += ", ";
-        names += shown(app.name);
+        names += Format::shown(app.name);
     }
     throw CLIError(CLIError::Kind::failed, "Name an app, or run morvu link in its repo. Yours: " + names + ".");
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -18,8 +18,15 @@ struct ReviewingVersion {
     std::string state;                 // waiting, inreview, approved, rejected, withdrawn, or another word
     Moment since;
 
-    static ReviewingVersion decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"platform", &ReviewingVersion::platform},
+            Field{"version", &ReviewingVersion::version},
+            Field{"number", &ReviewingVersion::number},
+            Field{"state", &ReviewingVersion::state},
+            Field{"since", &ReviewingVersion::since},
+        };
+    }
 };
 
 // An approved version waiting to go out.
@@ -28,8 +35,13 @@ struct ReleaseWaiting {
     std::optional<std::string> version;
     std::optional<Moment> releasesAt; // none: it waits for the developer to release it
 
-    static ReleaseWaiting decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"platform", &ReleaseWaiting::platform},
+            Field{"version", &ReleaseWaiting::version},
+            Field{"releasesAt", &ReleaseWaiting::releasesAt},
+        };
+    }
 };
 
 // One app of the account.
@@ -44,16 +56,28 @@ struct App {
     std::vector<ReviewingVersion> appReview;
     std::vector<ReleaseWaiting> waitingRelease;
 
-    static App decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"id", &App::id},
+            Field{"name", &App::name},
+            Field{"bundleId", &App::bundleId},
+            Field{"version", &App::version},
+            Field{"versionReleasedAt", &App::versionReleasedAt},
+            Field{"preLaunch", &App::preLaunch},
+            Field{"verified", &App::verified},
+            Field{"appReview", &App::appReview},
+            Field{"waitingRelease", &App::waitingRelease},
+        };
+    }
+    // Written from the field list.
+    Json encode() const { return encodeFields(*this); }
 };
 
 // The answer to GET /v1/apps.
 struct AppList {
     std::vector<App> apps;
 
-    static AppList decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() { return std::tuple{Field{"apps", &AppList::apps}}; }
 };
 
 // One chart position.
@@ -65,8 +89,16 @@ struct Rank {
     WhenTrue isNew;                      // the JSON key is "new"
     std::string platform;                // the chart's device family, such as iphone
 
-    static Rank decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"storefront", &Rank::storefront},
+            Field{"chart", &Rank::chart},
+            Field{"rank", &Rank::rank},
+            Field{"weekAgo", &Rank::weekAgo},
+            Field{"new", &Rank::isNew},
+            Field{"platform", &Rank::platform},
+        };
+    }
 };
 
 struct Rating {
@@ -74,8 +106,13 @@ struct Rating {
     std::int64_t count = 0;
     std::int64_t countries = 0;
 
-    static Rating decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"average", &Rating::average},
+            Field{"count", &Rating::count},
+            Field{"countries", &Rating::countries},
+        };
+    }
 };
 
 // A recent TestFlight build of the status answer.
@@ -86,8 +123,15 @@ struct Build {
     Moment uploadedAt;
     std::optional<std::string> state;
 
-    static Build decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"platform", &Build::platform},
+            Field{"version", &Build::version},
+            Field{"number", &Build::number},
+            Field{"uploadedAt", &Build::uploadedAt},
+            Field{"state", &Build::state},
+        };
+    }
 };
 
 // The answer to GET /v1/apps/<id>/status.
@@ -102,8 +146,21 @@ struct AppStatus {
     std::optional<std::vector<Build>> builds;
     std::optional<std::int64_t> testers;
 
-    static AppStatus decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"app", &AppStatus::app},
+            Field{"ranks", &AppStatus::ranks},
+            Field{"charts", &AppStatus::charts},
+            Field{"countries", &AppStatus::countries},
+            Field{"rating", &AppStatus::rating},
+            Field{"unreadReviews", &AppStatus::unreadReviews},
+            Field{"reviews", &AppStatus::reviews},
+            Field{"builds", &AppStatus::builds},
+            Field{"testers", &AppStatus::testers},
+        };
+    }
+    // Written from the field list.
+    Json encode() const { return encodeFields(*this); }
 };
 
 // One set-up check of doctor.
@@ -112,16 +169,20 @@ struct Check {
     WhenTrue ok;
     std::string detail; // for a failed check: what was found, ": ", what to do
 
-    static Check decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"check", &Check::check},
+            Field{"ok", &Check::ok},
+            Field{"detail", &Check::detail},
+        };
+    }
 };
 
 // The answer to GET /v1/apps/<id>/doctor.
 struct DoctorReport {
     std::vector<Check> checks;
 
-    static DoctorReport decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() { return std::tuple{Field{"checks", &DoctorReport::checks}}; }
 };
 
 } // namespace morvu

@@ -9,22 +9,6 @@ namespace morvu {
 
 namespace fs = std::filesystem;
 
-ProjectLink ProjectLink::decode(const Json& j) {
-    ProjectLink out;
-    field(j, "appId", out.appId);
-    field(j, "bundleId", out.bundleId);
-    field(j, "screenshotFolders", out.assetFolders);
-    return out;
-}
-
-Json ProjectLink::encode() const {
-    Json j = Json::object();
-    put(j, "appId", appId);
-    put(j, "bundleId", bundleId);
-    put(j, "screenshotFolders", assetFolders);
-    return j;
-}
-
 bool ProjectLink::assetFolderIDs() const {
     if (!assetFolders || *assetFolders == "names") return false;
     if (*assetFolders == "ids") return true;
@@ -67,7 +51,7 @@ std::optional<FoundLink> link(const fs::path& folder) {
         fs::path file = candidate / fileName;
         if (!entryExists(file)) continue;
         try {
-            return FoundLink{ProjectLink::decode(JsonText::parse(Files::read(file))), file};
+            return FoundLink{decodeValue<ProjectLink>(JsonText::parse(Files::read(file))), file};
         } catch (const fs::filesystem_error&) {
         } catch (const DecodeError&) {
         }
@@ -80,7 +64,7 @@ std::optional<FoundLink> link(const fs::path& folder) {
 std::string fileContent(const ProjectLink& link) {
     // Written the way the link file has always looked: a blank on both sides of each colon,
     // keys in byte order, "/" and non-ASCII text as they are, and a final line feed.
-    const Json members = link.encode();
+    const Json members = encodeValue(link);
     std::string out = "{\n";
     bool first = true;
     for (auto it = members.begin(); it != members.end(); ++it) {

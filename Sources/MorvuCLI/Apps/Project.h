@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -19,8 +19,14 @@ struct ProjectLink {
     // "names" or "ids"; not set means "names". Stored under the key "screenshotFolders".
     std::optional<std::string> assetFolders;
 
-    static ProjectLink decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"appId", &ProjectLink::appId},
+            Field{"bundleId", &ProjectLink::bundleId},
+            Field{"screenshotFolders", &ProjectLink::assetFolders},
+        };
+    }
+
     bool operator==(const ProjectLink&) const = default;
 
     // Whether the asset folders under metadata/ are named by Apple's placement group IDs.

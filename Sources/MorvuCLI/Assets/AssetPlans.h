@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/TestFlight/Builds.h"
 
 namespace morvu {
@@ -28,7 +28,11 @@ std::string_view command(AssetKind kind);
 std::optional<AssetKind> fromWire(std::string_view word);
 } // namespace AssetKinds
 
+// Field readers (Core/Fields.h) for the two values of these answers that are more than their
+// JSON type: an asset kind from its wire word, and a download address, which is text without
+// blanks or control characters. Anything else fails the answer.
 AssetKind decodeAssetKind(const Json& j, std::string_view path);
+std::string decodeDownloadAddress(const Json& j, std::string_view path);
 
 // What the change does to one display of one language.
 struct PlannedDisplay {
@@ -44,7 +48,18 @@ struct PlannedDisplay {
     // "2 added, 1 taken off, 1 moved and 1 poster frame changed"; empty when nothing counts.
     std::string change() const;
 
-    static PlannedDisplay decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            FieldWith{"kind", &PlannedDisplay::kind, decodeAssetKind},
+            Field{"group", &PlannedDisplay::group},
+            Field{"assets", &PlannedDisplay::assets},
+            Field{"unchanged", &PlannedDisplay::unchanged},
+            Field{"added", &PlannedDisplay::added},
+            Field{"removed", &PlannedDisplay::removed},
+            Field{"moved", &PlannedDisplay::moved},
+            Field{"framed", &PlannedDisplay::framed},
+        };
+    }
 };
 
 struct PlannedLanguage {
@@ -54,7 +69,12 @@ struct PlannedLanguage {
     // Every display is left untouched (true for no displays).
     bool unchanged() const;
 
-    static PlannedLanguage decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"locale", &PlannedLanguage::locale},
+            Field{"displays", &PlannedLanguage::displays},
+        };
+    }
 };
 
 // One file the service wants sent straight to Apple.
@@ -64,7 +84,14 @@ struct AssetUpload {
     WhenTrue video;
     std::vector<UploadPart> parts;
 
-    static AssetUpload decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"assetId", &AssetUpload::assetId},
+            Field{"md5", &AssetUpload::md5},
+            Field{"video", &AssetUpload::video},
+            Field{"parts", &AssetUpload::parts},
+        };
+    }
 };
 
 // The answer to a push's plan of the repository's files.
@@ -76,7 +103,13 @@ struct AssetsPlan {
     // Every display of every language is left untouched; uploads play no part.
     bool unchanged() const;
 
-    static AssetsPlan decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"languages", &AssetsPlan::languages},
+            Field{"uploads", &AssetsPlan::uploads},
+            Field{"sending", &AssetsPlan::sending},
+        };
+    }
 };
 
 // What App Store Connect shows for one version.
@@ -88,25 +121,44 @@ struct ShownAssets {
         WhenTrue video;
         std::optional<std::string> frame; // a video's poster frame, HH:MM:SS:FF
 
-        static Asset decode(const Json& j);
+        static constexpr auto wireFields() {
+            return std::tuple{
+                Field{"assetId", &Asset::assetId},
+                Field{"md5", &Asset::md5},
+                FieldWith{"url", &Asset::url, decodeDownloadAddress},
+                Field{"video", &Asset::video},
+                Field{"frame", &Asset::frame},
+            };
+        }
     };
     struct Display {
         AssetKind kind = AssetKind::screenshots;
         std::string group;
         std::vector<Asset> assets; // in App Store Connect's order
 
-        static Display decode(const Json& j);
+        static constexpr auto wireFields() {
+            return std::tuple{
+                FieldWith{"kind", &Display::kind, decodeAssetKind},
+                Field{"group", &Display::group},
+                Field{"assets", &Display::assets},
+            };
+        }
     };
     struct Language {
         std::string locale;
         std::vector<Display> displays;
 
-        static Language decode(const Json& j);
+        static constexpr auto wireFields() {
+            return std::tuple{
+                Field{"locale", &Language::locale},
+                Field{"displays", &Language::displays},
+            };
+        }
     };
 
     std::vector<Language> languages;
 
-    static ShownAssets decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"languages", &ShownAssets::languages}}; }
 };
 
 } // namespace morvu

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -18,7 +18,15 @@ struct UploadPart {
     std::int64_t length = 0;
     std::map<std::string, std::string> headers;
 
-    static UploadPart decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"method", &UploadPart::method},
+            Field{"url", &UploadPart::url},
+            Field{"offset", &UploadPart::offset},
+            Field{"length", &UploadPart::length},
+            Field{"headers", &UploadPart::headers},
+        };
+    }
 };
 
 } // namespace morvu

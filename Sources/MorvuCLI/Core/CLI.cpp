@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::CLI {
 namespace {
@@ -100,30 +100,6 @@ bool isAcceptedBase(std::string_view value) {
     return secure || isLoopback(host);
 }
 
-bool isSpaceSeparator(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
-
-std::string_view trimmedBlanks(std::string_view piece) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(piece.data());
-    auto length = static_cast<int32_t>(piece.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isSpaceSeparator(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !isSpaceSeparator(c)) break;
-        end = previous;
-    }
-    return piece.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
-
 // The value of a machine-info assignment, with shell-style quoting undone.
 std::string unquoted(std::string_view value) {
     std::string text;
@@ -191,7 +167,7 @@ std::vector<std::string> listed(std::string_view text) {
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         if (comma == std::string_view::npos) comma = text.size();
-        std::string_view piece = trimmedBlanks(text.substr(start, comma - start));
+        std::string_view piece = Unicode::trimmed(text.substr(start, comma - start), Unicode::isBlank);
         if (!piece.empty()) pieces.emplace_back(piece);
         start = comma + 1;
     }
@@ -204,6 +180,10 @@ std::optional<std::string> output(const std::string& program, const std::vector<
 
 Program::Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input) {
     return Program::run(program, arguments, input);
+}
+
+Program::Finished run(const std::string& program, const std::vector<std::string>& arguments) {
+    return Program::run(program, arguments);
 }
 
 } // namespace morvu::CLI

@@ -64,5 +64,7 @@ std::optional<std::string> output(const std::string& program, const std::vector<
 
 // Runs the program with `input` on standard input (see Program::run).
 Program::Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input);
+// Runs the program with the tool's own standard input (see Program::run).
+Program::Finished run(const std::string& program, const std::vector<std::string>& arguments);
 
 } // namespace morvu::CLI

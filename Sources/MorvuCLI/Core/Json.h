@@ -2,7 +2,8 @@
 // The one JSON reader of the tool. Answers are decoded strictly: a wrong type or a missing
 // required key fails the whole answer with DecodeError, which the service client turns into the
 // "wasn't what this version of the CLI expects" refusal. nlohmann's own get<>() is lenient
-// (3.5 becomes 3), so models read their fields through the helpers here instead.
+// (3.5 becomes 3), so models read their fields through the helpers here instead, most of them
+// through a field list (Core/Fields.h).
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -70,10 +71,23 @@ template <class T> struct IsStringMap<std::map<std::string, T>> : std::true_type
 
 [[noreturn]] void fail(std::string_view what, std::string_view path);
 
+// Member `key` of object `j`, or null when it has none. Fails when `j` isn't an object.
+inline const Json* member(const Json& j, const char* key) {
+    if (!j.is_object()) fail("an object", key);
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 } // namespace json_detail
 
-// Decodes one value strictly. Models provide `static T decode(const Json&)` or
-// `void from_json(const Json&, T&)`.
+// An answer model names its wire fields once, in a static `wireFields()` (Core/Fields.h); its
+// decoding and encoding are derived from that list.
+template <class T> concept FieldListed = requires { T::wireFields(); };
+template <FieldListed T> T decodeFields(const Json& j, std::string_view path = "");
+template <FieldListed T> Json encodeFields(const T& model);
+
+// Decodes one value strictly. Models list their fields (FieldListed); values with a shape of
+// their own provide `static T decode(const Json&)` or `void from_json(const Json&, T&)`.
 template <class T> T decodeValue(const Json& j, std::string_view path = "");
 
 template <class T> void decodeInto(const Json& j, T& out, std::string_view path = "") { out = decodeValue<T>(j, path); }
@@ -138,6 +152,8 @@ template <class T> T decodeValue(const Json& j, std::string_view path) {
         for (auto it = j.begin(); it != j.end(); ++it)
             out.emplace(it.key(), decodeValue<typename T::mapped_type>(it.value(), path));
         return out;
+    } else if constexpr (FieldListed<T>) {
+        return decodeFields<T>(j, path);
     } else if constexpr (requires { T::decode(j); }) {
         if (!j.is_object() && !std::is_same_v<decltype(T::decode(j)), T>) fail("an object", path);
         return T::decode(j);
@@ -151,28 +167,26 @@ template <class T> T decodeValue(const Json& j, std::string_view path) {
 // Reads member `key` of object `j` into `out`. A missing key fails unless the field is optional
 // (absent → nullopt), a WhenTrue (absent → false) or a list/map marked optional by the caller.
 template <class T> void field(const Json& j, const char* key, T& out) {
-    if (!j.is_object()) json_detail::fail("an object", key);
-    auto it = j.find(key);
+    const Json* value = json_detail::member(j, key);
     if constexpr (json_detail::IsOptional<T>::value || std::is_same_v<T, WhenTrue>) {
-        if (it == j.end()) {
+        if (!value) {
             out = T{};
             return;
         }
     } else {
-        if (it == j.end()) json_detail::fail("present", key);
+        if (!value) json_detail::fail("present", key);
     }
-    out = decodeValue<T>(*it, key);
+    out = decodeValue<T>(*value, key);
 }
 
 // Reads member `key`, or keeps `fallback` when the key is missing or null.
 template <class T> void fieldOr(const Json& j, const char* key, T& out, T fallback) {
-    if (!j.is_object()) json_detail::fail("an object", key);
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) {
+    const Json* value = json_detail::member(j, key);
+    if (!value || value->is_null()) {
         out = std::move(fallback);
         return;
     }
-    out = decodeValue<T>(*it, key);
+    out = decodeValue<T>(*value, key);
 }
 
 // Writes a value for encoding; absent optionals are left out by `put`.
@@ -204,6 +218,8 @@ template <class T> Json encodeValue(const T& v) {
         Json o = Json::object();
         for (const auto& [k, e] : v) o[k] = encodeValue(e);
         return o;
+    } else if constexpr (FieldListed<T>) {
+        return encodeFields(v);
     } else if constexpr (requires { v.encode(); }) {
         return v.encode();
     } else {

@@ -177,4 +177,11 @@ Finished run(const std::string& program, const std::vector<std::string>& argumen
     return finished;
 }
 
+Finished run(const std::string& program, const std::vector<std::string>& arguments) {
+    Spawning spawning;
+    pid_t pid = spawning.start(commandLine(program, arguments));
+    if (pid < 0) return Finished{-1, static_cast<int>(-pid)};
+    return Finished{waitFor(pid), 0};
+}
+
 } // namespace morvu::Program

@@ -29,4 +29,8 @@ struct Finished {
 // tool's own standard output and error. A program that stops reading never raises SIGPIPE here.
 Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input);
 
+// Runs the program with the tool's own standard input, output and error, as a shell would: it
+// talks to the terminal itself. `error` is only ever the failure to start it.
+Finished run(const std::string& program, const std::vector<std::string>& arguments);
+
 } // namespace morvu::Program

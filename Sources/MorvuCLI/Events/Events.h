@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/TestFlight/Builds.h"
 
 namespace morvu {
@@ -16,7 +16,14 @@ struct EventSchedule {
     std::optional<Moment> eventStart;
     std::optional<Moment> eventEnd;
 
-    static EventSchedule decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"territories", &EventSchedule::territories},
+            Field{"publishStart", &EventSchedule::publishStart},
+            Field{"eventStart", &EventSchedule::eventStart},
+            Field{"eventEnd", &EventSchedule::eventEnd},
+        };
+    }
 };
 
 // One in-app event as App Store Connect reports it.
@@ -37,7 +44,25 @@ struct StoreEvent {
     WhenTrue published;
     WhenTrue deletable;
 
-    static StoreEvent decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"eventId", &StoreEvent::eventId},
+            Field{"name", &StoreEvent::name},
+            Field{"state", &StoreEvent::state},
+            Field{"badge", &StoreEvent::badge},
+            Field{"deepLink", &StoreEvent::deepLink},
+            Field{"purchaseRequirement", &StoreEvent::purchaseRequirement},
+            Field{"primaryLocale", &StoreEvent::primaryLocale},
+            Field{"priority", &StoreEvent::priority},
+            Field{"purpose", &StoreEvent::purpose},
+            Field{"schedules", &StoreEvent::schedules},
+            Field{"editable", &StoreEvent::editable},
+            Field{"inReview", &StoreEvent::inReview},
+            Field{"approved", &StoreEvent::approved},
+            Field{"published", &StoreEvent::published},
+            Field{"deletable", &StoreEvent::deletable},
+        };
+    }
     // The first schedule stands for the event wherever one set of dates is wanted.
     const EventSchedule* schedule() const { return schedules.empty() ? nullptr : &schedules.front(); }
     // How the event is named to people: its name, else its ID.
@@ -47,7 +72,7 @@ struct StoreEvent {
 struct EventList {
     std::vector<StoreEvent> events;
 
-    static EventList decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"events", &EventList::events}}; }
 };
 
 // The card or details-page asset of one language.
@@ -56,7 +81,13 @@ struct EventMedia {
     WhenTrue video; // else an image
     std::optional<std::string> state;
 
-    static EventMedia decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"assetId", &EventMedia::assetId},
+            Field{"video", &EventMedia::video},
+            Field{"state", &EventMedia::state},
+        };
+    }
 };
 
 struct EventLanguage {
@@ -67,7 +98,16 @@ struct EventLanguage {
     std::optional<EventMedia> card;
     std::optional<EventMedia> details;
 
-    static EventLanguage decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"locale", &EventLanguage::locale},
+            Field{"name", &EventLanguage::name},
+            Field{"shortDescription", &EventLanguage::shortDescription},
+            Field{"longDescription", &EventLanguage::longDescription},
+            Field{"card", &EventLanguage::card},
+            Field{"details", &EventLanguage::details},
+        };
+    }
 };
 
 // One event with its languages and what App Review still needs.
@@ -76,7 +116,13 @@ struct EventDetails {
     std::vector<EventLanguage> localizations;
     std::vector<std::string> missing;
 
-    static EventDetails decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"event", &EventDetails::event},
+            Field{"localizations", &EventDetails::localizations},
+            Field{"missing", &EventDetails::missing},
+        };
+    }
 };
 
 // The service's plan for placing one card or details-page file.
@@ -86,14 +132,25 @@ struct EventMediaPlan {
         std::string assetId;
         std::vector<UploadPart> parts;
 
-        static Upload decode(const Json& j);
+        static constexpr auto wireFields() {
+            return std::tuple{
+                Field{"assetId", &Upload::assetId},
+                Field{"parts", &Upload::parts},
+            };
+        }
     };
 
     std::optional<std::string> assetId;
     std::optional<Upload> upload;
     std::vector<std::string> locales; // empty: the asset is already where it should be
 
-    static EventMediaPlan decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"assetId", &EventMediaPlan::assetId},
+            Field{"upload", &EventMediaPlan::upload},
+            Field{"locales", &EventMediaPlan::locales},
+        };
+    }
 };
 
 } // namespace morvu

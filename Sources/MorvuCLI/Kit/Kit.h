@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Format/JSONValue.h"
 
 namespace morvu {
@@ -16,7 +16,12 @@ struct LatestVersion {
     std::string version;
     Moment releasedAt;
 
-    static LatestVersion decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"version", &LatestVersion::version},
+            Field{"releasedAt", &LatestVersion::releasedAt},
+        };
+    }
 };
 
 // One platform's update policy.
@@ -25,7 +30,13 @@ struct UpdatePlatform {
     std::optional<LatestVersion> latest; // absent: not on the App Store yet
     std::optional<std::string> minimumVersion;
 
-    static UpdatePlatform decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"platform", &UpdatePlatform::platform},
+            Field{"latest", &UpdatePlatform::latest},
+            Field{"minimumVersion", &UpdatePlatform::minimumVersion},
+        };
+    }
 };
 
 // An experiment the SDK reports running. Nothing of it is read: any JSON value counts as one.
@@ -46,13 +57,26 @@ struct MorvuKitApp {
     std::vector<UpdatePlatform> platforms;
     std::vector<RunningExperiment> experiments; // only counted
 
-    static MorvuKitApp decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"updatesCheckedAt", &MorvuKitApp::updatesCheckedAt},
+            Field{"experimentsCheckedAt", &MorvuKitApp::experimentsCheckedAt},
+            Field{"analyticsCheckedAt", &MorvuKitApp::analyticsCheckedAt},
+            Field{"purchasesCheckedAt", &MorvuKitApp::purchasesCheckedAt},
+            Field{"flagsCheckedAt", &MorvuKitApp::flagsCheckedAt},
+            Field{"expandedAnalytics", &MorvuKitApp::expandedAnalytics},
+            Field{"realTimeAnalytics", &MorvuKitApp::realTimeAnalytics},
+            Field{"analyticsLevels", &MorvuKitApp::analyticsLevels},
+            Field{"platforms", &MorvuKitApp::platforms},
+            Field{"experiments", &MorvuKitApp::experiments},
+        };
+    }
 };
 
 struct MorvuKitState {
     MorvuKitApp app;
 
-    static MorvuKitState decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"app", &MorvuKitState::app}}; }
 };
 
 // One step of a stepped rollout; a step without both fields leaves the rollout without a position.
@@ -60,7 +84,12 @@ struct FlagStep {
     std::optional<std::int64_t> percent;
     std::optional<Moment> at;
 
-    static FlagStep decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"percent", &FlagStep::percent},
+            Field{"at", &FlagStep::at},
+        };
+    }
 };
 
 // What a flag serves in one place (the App Store, or TestFlight).
@@ -83,7 +112,15 @@ struct FlagServe {
     std::optional<std::vector<FlagStep>> steps; // present, even empty: a stepped rollout
     std::optional<Moment> pausedAt;
 
-    static FlagServe decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"value", &FlagServe::value},
+            Field{"otherwise", &FlagServe::otherwise},
+            Field{"percent", &FlagServe::percent},
+            Field{"steps", &FlagServe::steps},
+            Field{"pausedAt", &FlagServe::pausedAt},
+        };
+    }
 
     // The share of the last step begun at the reference moment (`pausedAt` while paused, else
     // `now`; a step counts from its moment exactly), 0 before the first; and the first step after
@@ -100,13 +137,22 @@ struct FeatureFlag {
     std::optional<FlagServe> testFlight; // absent: TestFlight gets the App Store's serving
     std::optional<JSONValue> defaultValue; // the member "default"; a JSON null reads as absent
 
-    static FeatureFlag decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"key", &FeatureFlag::key},
+            Field{"type", &FeatureFlag::type},
+            Field{"off", &FeatureFlag::off},
+            Field{"serve", &FeatureFlag::serve},
+            Field{"testFlight", &FeatureFlag::testFlight},
+            Field{"default", &FeatureFlag::defaultValue},
+        };
+    }
 };
 
 struct FlagList {
     std::vector<FeatureFlag> flags;
 
-    static FlagList decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"flags", &FlagList::flags}}; }
 };
 
 } // namespace morvu

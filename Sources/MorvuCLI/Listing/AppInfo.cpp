@@ -71,23 +71,4 @@ bool AgeRatingAnswer::operator==(const AgeRatingAnswer& other) const {
     return kind == Kind::flag ? flag == other.flag : unicodeEqual(text, other.text);
 }
 
-AppInfo::Categories AppInfo::Categories::decode(const Json& j) {
-    Categories out;
-    field(j, "primary", out.primary);
-    field(j, "primarySubcategories", out.primarySubcategories);
-    field(j, "secondary", out.secondary);
-    field(j, "secondarySubcategories", out.secondarySubcategories);
-    return out;
-}
-
-AppInfo AppInfo::decode(const Json& j) {
-    AppInfo out;
-    field(j, "appInfoId", out.appInfoId);
-    field(j, "state", out.state);
-    field(j, "ageRating", out.ageRating);
-    field(j, "categories", out.categories);
-    field(j, "answers", out.answers);
-    return out;
-}
-
 } // namespace morvu

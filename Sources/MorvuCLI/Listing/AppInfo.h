@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -59,7 +59,14 @@ struct AppInfo {
         std::optional<std::string> secondary;
         std::optional<std::vector<std::string>> secondarySubcategories;
 
-        static Categories decode(const Json& j);
+        static constexpr auto wireFields() {
+            return std::tuple{
+                Field{"primary", &Categories::primary},
+                Field{"primarySubcategories", &Categories::primarySubcategories},
+                Field{"secondary", &Categories::secondary},
+                Field{"secondarySubcategories", &Categories::secondarySubcategories},
+            };
+        }
     };
 
     std::string appInfoId;
@@ -68,7 +75,15 @@ struct AppInfo {
     Categories categories;
     std::optional<std::map<std::string, AgeRatingAnswer>> answers; // by Apple's question name
 
-    static AppInfo decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"appInfoId", &AppInfo::appInfoId},
+            Field{"state", &AppInfo::state},
+            Field{"ageRating", &AppInfo::ageRating},
+            Field{"categories", &AppInfo::categories},
+            Field{"answers", &AppInfo::answers},
+        };
+    }
 };
 
 } // namespace morvu

@@ -160,33 +160,4 @@ bool LocaleText::operator==(const LocaleText& other) const {
     return true;
 }
 
-StoreVersionText StoreVersionText::decode(const Json& j) {
-    StoreVersionText out;
-    field(j, "locale", out.locale);
-    field(j, "description", out.description);
-    field(j, "keywords", out.keywords);
-    field(j, "whatsNew", out.whatsNew);
-    field(j, "promotionalText", out.promotionalText);
-    field(j, "marketingUrl", out.marketingUrl);
-    field(j, "supportUrl", out.supportUrl);
-    return out;
-}
-
-StoreAppInfoText StoreAppInfoText::decode(const Json& j) {
-    StoreAppInfoText out;
-    field(j, "locale", out.locale);
-    field(j, "name", out.name);
-    field(j, "subtitle", out.subtitle);
-    field(j, "privacyPolicyUrl", out.privacyPolicyUrl);
-    field(j, "privacyChoicesUrl", out.privacyChoicesUrl);
-    return out;
-}
-
-StoreAppInfo StoreAppInfo::decode(const Json& j) {
-    StoreAppInfo out;
-    field(j, "texts", out.texts);
-    field(j, "live", out.live);
-    return out;
-}
-
 } // namespace morvu

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -107,7 +107,17 @@ struct StoreVersionText {
     std::optional<std::string> marketingUrl;
     std::optional<std::string> supportUrl;
 
-    static StoreVersionText decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"locale", &StoreVersionText::locale},
+            Field{"description", &StoreVersionText::description},
+            Field{"keywords", &StoreVersionText::keywords},
+            Field{"whatsNew", &StoreVersionText::whatsNew},
+            Field{"promotionalText", &StoreVersionText::promotionalText},
+            Field{"marketingUrl", &StoreVersionText::marketingUrl},
+            Field{"supportUrl", &StoreVersionText::supportUrl},
+        };
+    }
 };
 
 // One language's app-information text as the service sends it.
@@ -118,7 +128,15 @@ struct StoreAppInfoText {
     std::optional<std::string> privacyPolicyUrl;
     std::optional<std::string> privacyChoicesUrl;
 
-    static StoreAppInfoText decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"locale", &StoreAppInfoText::locale},
+            Field{"name", &StoreAppInfoText::name},
+            Field{"subtitle", &StoreAppInfoText::subtitle},
+            Field{"privacyPolicyUrl", &StoreAppInfoText::privacyPolicyUrl},
+            Field{"privacyChoicesUrl", &StoreAppInfoText::privacyChoicesUrl},
+        };
+    }
 };
 
 // One app-information record; `live` marks the one on the App Store.
@@ -126,7 +144,12 @@ struct StoreAppInfo {
     std::vector<StoreAppInfoText> texts;
     WhenTrue live;
 
-    static StoreAppInfo decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"texts", &StoreAppInfo::texts},
+            Field{"live", &StoreAppInfo::live},
+        };
+    }
 };
 
 } // namespace morvu

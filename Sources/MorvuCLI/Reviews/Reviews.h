@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -14,7 +14,12 @@ struct ReviewReply {
     std::string body;
     std::string state; // the service's own word, shown as it comes
 
-    static ReviewReply decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"body", &ReviewReply::body},
+            Field{"state", &ReviewReply::state},
+        };
+    }
 };
 
 struct Review {
@@ -29,7 +34,20 @@ struct Review {
     WhenTrue read;
     std::optional<ReviewReply> response;
 
-    static Review decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"reviewId", &Review::reviewId},
+            Field{"storefront", &Review::storefront},
+            Field{"rating", &Review::rating},
+            Field{"title", &Review::title},
+            Field{"body", &Review::body},
+            Field{"author", &Review::author},
+            Field{"version", &Review::version},
+            Field{"writtenAt", &Review::writtenAt},
+            Field{"read", &Review::read},
+            Field{"response", &Review::response},
+        };
+    }
 };
 
 // One page of reviews, newest first.
@@ -37,7 +55,12 @@ struct ReviewPage {
     std::vector<Review> reviews;
     WhenTrue hasMore; // older reviews lie beyond this page
 
-    static ReviewPage decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"reviews", &ReviewPage::reviews},
+            Field{"hasMore", &ReviewPage::hasMore},
+        };
+    }
 };
 
 } // namespace morvu

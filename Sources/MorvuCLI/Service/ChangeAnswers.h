@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Service/ChangeDetails.h"
 
 namespace morvu {
@@ -24,7 +24,15 @@ struct Plan {
     std::optional<std::string> error;  // why a decided request did not apply
     std::optional<JobDetails> details; // what the change does
 
-    static Plan decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"id", &Plan::id},
+            Field{"state", &Plan::state},
+            Field{"expiresAt", &Plan::expiresAt},
+            Field{"error", &Plan::error},
+            Field{"details", &Plan::details},
+        };
+    }
 };
 
 // The answer to a change request.
@@ -33,7 +41,13 @@ struct ChangeAnswer {
     WhenTrue waits;                    // in a dry run: whether it would wait for approval
     std::optional<JobDetails> details; // the facts of the change, shown in a dry run
 
-    static ChangeAnswer decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"plan", &ChangeAnswer::plan},
+            Field{"waits", &ChangeAnswer::waits},
+            Field{"details", &ChangeAnswer::details},
+        };
+    }
 };
 
 // What an applied change made, read again from the raw body of a change's (or its last plan's)
@@ -41,11 +55,7 @@ struct ChangeAnswer {
 template <class T> struct Applied {
     std::optional<T> result;
 
-    static Applied decode(const Json& j) {
-        Applied a;
-        field(j, "result", a.result);
-        return a;
-    }
+    static constexpr auto wireFields() { return std::tuple{Field{"result", &Applied::result}}; }
 };
 
 } // namespace morvu

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Format/Decimal.h"
 
 namespace morvu {
@@ -20,7 +20,15 @@ struct OwnPrice {
     std::string how; // "kept", or the override that sets the price (given, match, percent, …)
     std::optional<Decimal> by;
 
-    static OwnPrice decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"storefront", &OwnPrice::storefront},
+            Field{"price", &OwnPrice::price},
+            Field{"currency", &OwnPrice::currency},
+            Field{"how", &OwnPrice::how},
+            Field{"by", &OwnPrice::by},
+        };
+    }
 };
 
 // One storefront's price change.
@@ -32,7 +40,16 @@ struct PriceChangeLine {
     std::string how; // the renderers tell "match", "discount" and "kept" apart
     std::optional<Decimal> by;
 
-    static PriceChangeLine decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"storefront", &PriceChangeLine::storefront},
+            Field{"from", &PriceChangeLine::from},
+            Field{"to", &PriceChangeLine::to},
+            Field{"currency", &PriceChangeLine::currency},
+            Field{"how", &PriceChangeLine::how},
+            Field{"by", &PriceChangeLine::by},
+        };
+    }
 };
 
 // What a job or a planned change does. Every field may be absent: `{}` is a valid value.
@@ -63,7 +80,35 @@ struct JobDetails {
     std::optional<Moment> eventStart;
     std::optional<Moment> eventEnd;
 
-    static JobDetails decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"app", &JobDetails::app},
+            Field{"product", &JobDetails::product},
+            Field{"productName", &JobDetails::productName},
+            Field{"price", &JobDetails::price},
+            Field{"currency", &JobDetails::currency},
+            Field{"storefront", &JobDetails::storefront},
+            Field{"startsOn", &JobDetails::startsOn},
+            Field{"existingSubscribers", &JobDetails::existingSubscribers},
+            Field{"countries", &JobDetails::countries},
+            Field{"ownPrices", &JobDetails::ownPrices},
+            Field{"changes", &JobDetails::changes},
+            Field{"mode", &JobDetails::mode},
+            Field{"duration", &JobDetails::duration},
+            Field{"periods", &JobDetails::periods},
+            Field{"endsOn", &JobDetails::endsOn},
+            Field{"discount", &JobDetails::discount},
+            Field{"ending", &JobDetails::ending},
+            Field{"onSaleIn", &JobDetails::onSaleIn},
+            Field{"addedCountries", &JobDetails::addedCountries},
+            Field{"removedCountries", &JobDetails::removedCountries},
+            Field{"newCountries", &JobDetails::newCountries},
+            Field{"event", &JobDetails::event},
+            Field{"publishStart", &JobDetails::publishStart},
+            Field{"eventStart", &JobDetails::eventStart},
+            Field{"eventEnd", &JobDetails::eventEnd},
+        };
+    }
 };
 
 } // namespace morvu

@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <libsecret/secret.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Credentials {
 namespace {
@@ -160,31 +159,9 @@ CLIError notKept(int code) {
                                                 "). Unlock it (security unlock-keychain) and run morvu login again.");
 }
 
-bool isWhiteSpace(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
-
 } // namespace
 
-std::string trimmed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (!isWhiteSpace(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (!isWhiteSpace(c)) break;
-        end = previous;
-    }
-    return std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
-}
+std::string trimmed(std::string_view text) { return std::string(Unicode::trimmed(text, Unicode::isWhiteSpace)); }
 
 bool sendable(std::string_view token) {
     for (size_t i = 0; i < token.size(); ++i) {

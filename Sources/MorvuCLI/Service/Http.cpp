@@ -82,6 +82,8 @@ bool equalsCaseless(std::string_view a, std::string_view b) {
     return a.size() == b.size() && startsWithCaseless(a, b);
 }
 
+// A header line's value without HTTP's blanks (space and tab, never a Unicode space) before it,
+// and without those or the line's CR LF after it: the two ends drop different bytes.
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))

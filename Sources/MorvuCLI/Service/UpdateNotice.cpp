@@ -8,7 +8,6 @@
 #include <ctime>
 #include <mutex>
 #include <pwd.h>
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Http.h"
@@ -113,32 +113,6 @@ bool isUtf8(std::string_view text) {
     }
     return true;
 }
-
-// The text without the characters at both ends for which `drop` holds (valid UTF-8 only).
-template <class Drop> std::string_view trimmed(std::string_view text, Drop drop) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t start = 0;
-    while (start < length) {
-        std::int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !drop(c)) break;
-        start = next;
-    }
-    std::int32_t end = length;
-    while (end > start) {
-        std::int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !drop(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
-
-bool isBlank(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
-bool isWhiteSpace(UChar32 c) { return u_isUWhiteSpace(c); }
 
 // The lines of the text, split at every line break character, empty lines left out.
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -312,7 +286,7 @@ std::vector<std::string> notesFrom(std::string_view text) {
     std::vector<std::string> out;
     for (std::string_view line : splitLines(text)) {
         if (out.size() == 4) break;
-        line = trimmed(line, isBlank);
+        line = Unicode::trimmed(line, Unicode::isBlank);
         if (line.starts_with("+ ") || line.starts_with("- ")) line.remove_prefix(2);
         // Notes come from elsewhere: nothing in them may move the cursor or restyle the terminal.
         std::string note = Format::shown(line);
@@ -337,7 +311,7 @@ std::string newest() {
     std::string base = cdn();
     auto answer = fetch(base + "/latest.txt", std::chrono::seconds(15));
     if (answer.status == 200 && isUtf8(answer.body)) {
-        std::string_view version = trimmed(answer.body, isWhiteSpace);
+        std::string_view version = Unicode::trimmed(answer.body, Unicode::isWhiteSpace);
         // The version names the notes' address, so only a version-like text is taken.
         if (looksLikeVersion(version)) return std::string(version);
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -15,7 +15,13 @@ struct StoreAvailability {
     std::optional<std::vector<std::string>> notOnSale;
     WhenTrue newCountries; // Apple puts it on sale in storefronts as they open
 
-    static StoreAvailability decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"countries", &StoreAvailability::countries},
+            Field{"notOnSale", &StoreAvailability::notOnSale},
+            Field{"newCountries", &StoreAvailability::newCountries},
+        };
+    }
 };
 
 // One territory's introductory offer.
@@ -33,7 +39,22 @@ struct IntroOffer {
     std::optional<std::string> fullPrice; // decimal text
     std::optional<std::int64_t> discount; // whole percent against fullPrice; negative is a saving
 
-    static IntroOffer decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"id", &IntroOffer::id},
+            Field{"territory", &IntroOffer::territory},
+            Field{"storefront", &IntroOffer::storefront},
+            Field{"mode", &IntroOffer::mode},
+            Field{"duration", &IntroOffer::duration},
+            Field{"periods", &IntroOffer::periods},
+            Field{"start", &IntroOffer::start},
+            Field{"end", &IntroOffer::end},
+            Field{"customerPrice", &IntroOffer::customerPrice},
+            Field{"currency", &IntroOffer::currency},
+            Field{"fullPrice", &IntroOffer::fullPrice},
+            Field{"discount", &IntroOffer::discount},
+        };
+    }
     // The storefront when there is one, else the territory, letter case unchanged.
     const std::string& country() const { return storefront ? *storefront : territory; }
 };
@@ -41,7 +62,7 @@ struct IntroOffer {
 struct IntroOfferList {
     std::vector<IntroOffer> offers;
 
-    static IntroOfferList decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"offers", &IntroOfferList::offers}}; }
 };
 
 } // namespace morvu

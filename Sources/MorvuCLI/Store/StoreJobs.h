@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Service/ChangeDetails.h"
 #include "MorvuCLI/Store/StorePrices.h"
 
@@ -32,7 +32,20 @@ struct StoreJob {
     std::optional<std::string> kind; // app.availability, subscription.intro, subscription.introdelete; else a price change
     std::optional<JobDetails> details;
 
-    static StoreJob decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"id", &StoreJob::id},
+            Field{"state", &StoreJob::state},
+            Field{"done", &StoreJob::done},
+            Field{"total", &StoreJob::total},
+            Field{"error", &StoreJob::error},
+            Field{"startsOn", &StoreJob::startsOn},
+            Field{"canUndo", &StoreJob::canUndo},
+            Field{"undoUntil", &StoreJob::undoUntil},
+            Field{"kind", &StoreJob::kind},
+            Field{"details", &StoreJob::details},
+        };
+    }
     // Compared byte for byte: "Running" has stopped.
     bool finished() const { return state != running && state != undoing; }
 };
@@ -42,7 +55,12 @@ struct PricesJob {
     UUID jobId;
     std::int64_t total = 0;
 
-    static PricesJob decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"jobId", &PricesJob::jobId},
+            Field{"total", &PricesJob::total},
+        };
+    }
 };
 
 } // namespace morvu

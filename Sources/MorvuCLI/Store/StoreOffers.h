@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -20,7 +20,17 @@ struct OfferCodes {
     WhenTrue sandbox;
     std::optional<std::string> created; // shown as the service wrote it
 
-    static OfferCodes decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"id", &OfferCodes::id},
+            Field{"code", &OfferCodes::code},
+            Field{"count", &OfferCodes::count},
+            Field{"expires", &OfferCodes::expires},
+            Field{"active", &OfferCodes::active},
+            Field{"sandbox", &OfferCodes::sandbox},
+            Field{"created", &OfferCodes::created},
+        };
+    }
 };
 
 // One offer code deal; a turned-off offer stays in the list with `active` false.
@@ -35,7 +45,19 @@ struct StoreOffer {
     std::vector<OfferCodes> codes;
     WhenTrue noAutoRenew;
 
-    static StoreOffer decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"offerId", &StoreOffer::offerId},
+            Field{"name", &StoreOffer::name},
+            Field{"active", &StoreOffer::active},
+            Field{"mode", &StoreOffer::mode},
+            Field{"duration", &StoreOffer::duration},
+            Field{"periods", &StoreOffer::periods},
+            Field{"eligibilities", &StoreOffer::eligibilities},
+            Field{"codes", &StoreOffer::codes},
+            Field{"noAutoRenew", &StoreOffer::noAutoRenew},
+        };
+    }
     // How the offer is named to people: its name when it has one (even an empty one), else its ID.
     const std::string& shownName() const { return name ? *name : offerId; }
 };
@@ -43,14 +65,14 @@ struct StoreOffer {
 struct OfferList {
     std::vector<StoreOffer> offers;
 
-    static OfferList decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"offers", &OfferList::offers}}; }
 };
 
 // What a change made: the `result` of an applied offer or code change.
 struct Made {
     std::optional<std::string> id;
 
-    static Made decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"id", &Made::id}}; }
 };
 
 } // namespace morvu

@@ -4,25 +4,6 @@
 
 namespace morvu {
 
-PriceTier PriceTier::decode(const Json& j) {
-    PriceTier t;
-    field(j, "price", t.price);
-    field(j, "proceeds", t.proceeds);
-    field(j, "nice", t.nice);
-    field(j, "current", t.current);
-    return t;
-}
-
-PriceTiers PriceTiers::decode(const Json& j) {
-    PriceTiers t;
-    field(j, "product", t.product);
-    field(j, "country", t.country);
-    field(j, "currency", t.currency);
-    field(j, "tiers", t.tiers);
-    field(j, "commission", t.commission);
-    return t;
-}
-
 const PriceTier* PriceTiers::current() const {
     for (const auto& t : tiers)
         if (t.current) return &t;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Format/Decimal.h"
 #include "MorvuCLI/Service/ChangeDetails.h"
 
@@ -21,7 +21,14 @@ struct PriceTier {
     WhenTrue nice;
     WhenTrue current;
 
-    static PriceTier decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"price", &PriceTier::price},
+            Field{"proceeds", &PriceTier::proceeds},
+            Field{"nice", &PriceTier::nice},
+            Field{"current", &PriceTier::current},
+        };
+    }
 };
 
 // A country's price points, cheapest first as the service lists them.
@@ -41,7 +48,15 @@ struct PriceTiers {
     std::vector<PriceTier> tiers;
     std::optional<std::int64_t> commission; // Apple's share in whole percent
 
-    static PriceTiers decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"product", &PriceTiers::product},
+            Field{"country", &PriceTiers::country},
+            Field{"currency", &PriceTiers::currency},
+            Field{"tiers", &PriceTiers::tiers},
+            Field{"commission", &PriceTiers::commission},
+        };
+    }
 
     // The first tier flagged as today's price.
     const PriceTier* current() const;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/TestFlight/Builds.h"
 
 namespace morvu {
@@ -21,7 +21,16 @@ struct StoreProduct {
     std::optional<std::string> groupId;
     std::optional<std::string> period; // a period word such as onemonth
 
-    static StoreProduct decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"productId", &StoreProduct::productId},
+            Field{"kind", &StoreProduct::kind},
+            Field{"name", &StoreProduct::name},
+            Field{"state", &StoreProduct::state},
+            Field{"groupId", &StoreProduct::groupId},
+            Field{"period", &StoreProduct::period},
+        };
+    }
     // Only auto-renewable subscriptions count; a non-renewing subscription does not.
     bool isSubscription() const { return kind == "autorenewable"; }
 };
@@ -31,7 +40,12 @@ struct StoreGroup {
     std::string groupId;
     std::optional<std::string> name;
 
-    static StoreGroup decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"groupId", &StoreGroup::groupId},
+            Field{"name", &StoreGroup::name},
+        };
+    }
 };
 
 // The app's products and subscription groups.
@@ -39,7 +53,12 @@ struct ProductList {
     std::vector<StoreProduct> products;
     std::vector<StoreGroup> groups;
 
-    static ProductList decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"products", &ProductList::products},
+            Field{"groups", &ProductList::groups},
+        };
+    }
     // The first product whose ID is exactly `productId` (case-sensitive, untrimmed).
     const StoreProduct* product(std::string_view productId) const;
 };
@@ -51,7 +70,14 @@ struct ProductLanguage {
     std::optional<std::string> description;
     std::optional<std::string> appName;
 
-    static ProductLanguage decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"locale", &ProductLanguage::locale},
+            Field{"name", &ProductLanguage::name},
+            Field{"description", &ProductLanguage::description},
+            Field{"appName", &ProductLanguage::appName},
+        };
+    }
 };
 
 // A review screenshot or promotional image uploaded for a product.
@@ -59,7 +85,12 @@ struct ProductFile {
     std::optional<std::string> fileName;
     std::optional<std::string> state; // awaitingupload, uploadcomplete, complete, failed, …
 
-    static ProductFile decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"fileName", &ProductFile::fileName},
+            Field{"state", &ProductFile::state},
+        };
+    }
 };
 
 // One product in full.
@@ -72,7 +103,17 @@ struct ProductDetails {
     std::vector<ProductFile> images;
     std::vector<std::string> missing; // what App Review still needs, in the service's order
 
-    static ProductDetails decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"product", &ProductDetails::product},
+            Field{"localizations", &ProductDetails::localizations},
+            Field{"group", &ProductDetails::group},
+            Field{"groupLocalizations", &ProductDetails::groupLocalizations},
+            Field{"reviewScreenshot", &ProductDetails::reviewScreenshot},
+            Field{"images", &ProductDetails::images},
+            Field{"missing", &ProductDetails::missing},
+        };
+    }
 };
 
 // The service's reservation of a product file upload.
@@ -80,7 +121,12 @@ struct FileReservation {
     std::string fileId;
     std::vector<UploadPart> parts;
 
-    static FileReservation decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"fileId", &FileReservation::fileId},
+            Field{"parts", &FileReservation::parts},
+        };
+    }
 };
 
 // The four kinds of product, with the word the service reads and the words people read.

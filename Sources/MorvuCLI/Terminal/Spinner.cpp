@@ -40,10 +40,20 @@ State& state() {
     return s;
 }
 
-void animate(std::stop_token stop) {
+constexpr std::chrono::milliseconds frameTime{100};
+
+// Draws a frame every `frameTime` after `begun`. The beat follows the clock rather than spending
+// it; should the clock jump (a stalled thread, a changed speed), the beat starts anew from the
+// present instead of catching up or stalling.
+void animate(std::stop_token stop, Clock::Ticks begun) {
     auto& s = state();
+    Clock::Ticks next = begun;
     while (!stop.stop_requested()) {
-        if (!Clock::sleep(std::chrono::milliseconds(100), stop)) break;
+        next += frameTime;
+        const auto now = Clock::monotonic();
+        if (next < now) next = now;
+        if (next > now + frameTime) next = now + frameTime;
+        if (!Clock::sleepUntil(next, stop)) break;
         std::lock_guard guard(s.lock);
         // Checked again under the lock, so nothing is drawn after `end` has cleared the line.
         if (stop.stop_requested() || s.held) continue;
@@ -63,7 +73,7 @@ namespace detail {
 void begin() {
     auto& s = state();
     std::lock_guard guard(s.lock);
-    if (++s.running == 1) s.turning = std::jthread(animate);
+    if (++s.running == 1) s.turning = std::jthread(animate, Clock::monotonic());
 }
 
 void end() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MorvuCLI/Assets/UploadPart.h"
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -30,7 +30,23 @@ struct ManagedBuild {
     WhenTrue canDeclareExempt;
     std::vector<std::string> groupIds;
 
-    static ManagedBuild decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"buildId", &ManagedBuild::buildId},
+            Field{"platform", &ManagedBuild::platform},
+            Field{"version", &ManagedBuild::version},
+            Field{"number", &ManagedBuild::number},
+            Field{"uploadedAt", &ManagedBuild::uploadedAt},
+            Field{"expiresAt", &ManagedBuild::expiresAt},
+            Field{"state", &ManagedBuild::state},
+            Field{"upload", &ManagedBuild::upload},
+            Field{"uploadError", &ManagedBuild::uploadError},
+            Field{"stuck", &ManagedBuild::stuck},
+            Field{"canSubmit", &ManagedBuild::canSubmit},
+            Field{"canDeclareExempt", &ManagedBuild::canDeclareExempt},
+            Field{"groupIds", &ManagedBuild::groupIds},
+        };
+    }
     // Case-sensitive: only the exact word "processing" is still processing.
     bool processed() const { return state != "processing"; }
 };
@@ -42,7 +58,14 @@ struct BuildGroup {
     WhenTrue internal;
     WhenTrue morvu; // the service's own group
 
-    static BuildGroup decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"groupId", &BuildGroup::groupId},
+            Field{"name", &BuildGroup::name},
+            Field{"internal", &BuildGroup::internal},
+            Field{"morvu", &BuildGroup::morvu},
+        };
+    }
 };
 
 // The answer of the builds list, in the service's order.
@@ -51,14 +74,20 @@ struct TestFlightBuilds {
     std::vector<BuildGroup> groups;
     std::optional<std::string> primaryLocale;
 
-    static TestFlightBuilds decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"builds", &TestFlightBuilds::builds},
+            Field{"groups", &TestFlightBuilds::groups},
+            Field{"primaryLocale", &TestFlightBuilds::primaryLocale},
+        };
+    }
 };
 
 // The answer of the groups list.
 struct GroupList {
     std::vector<BuildGroup> groups;
 
-    static GroupList decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"groups", &GroupList::groups}}; }
 };
 
 // An upload of a build number whose file Apple never got whole.
@@ -69,13 +98,21 @@ struct UnfinishedUpload {
     std::string build;
     Moment createdAt;
 
-    static UnfinishedUpload decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"uploadId", &UnfinishedUpload::uploadId},
+            Field{"platform", &UnfinishedUpload::platform},
+            Field{"version", &UnfinishedUpload::version},
+            Field{"build", &UnfinishedUpload::build},
+            Field{"createdAt", &UnfinishedUpload::createdAt},
+        };
+    }
 };
 
 struct UnfinishedUploads {
     std::vector<UnfinishedUpload> uploads;
 
-    static UnfinishedUploads decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"uploads", &UnfinishedUploads::uploads}}; }
 };
 
 // One answer of the build long poll: where to continue, how often the service checks Apple when
@@ -85,7 +122,13 @@ struct BuildsWait {
     std::optional<std::int64_t> polling;
     std::optional<TestFlightBuilds> builds;
 
-    static BuildsWait decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"cursor", &BuildsWait::cursor},
+            Field{"polling", &BuildsWait::polling},
+            Field{"builds", &BuildsWait::builds},
+        };
+    }
 };
 
 } // namespace morvu

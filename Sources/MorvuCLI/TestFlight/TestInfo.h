@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -19,7 +19,17 @@ struct BetaReview {
     WhenTrue demoAccountRequired;
     std::optional<std::string> notes;
 
-    static BetaReview decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"contactFirstName", &BetaReview::contactFirstName},
+            Field{"contactLastName", &BetaReview::contactLastName},
+            Field{"contactPhone", &BetaReview::contactPhone},
+            Field{"contactEmail", &BetaReview::contactEmail},
+            Field{"demoAccountName", &BetaReview::demoAccountName},
+            Field{"demoAccountRequired", &BetaReview::demoAccountRequired},
+            Field{"notes", &BetaReview::notes},
+        };
+    }
 };
 
 // The test information of one language. The addresses stay the text the service sent.
@@ -30,7 +40,15 @@ struct BetaLanguage {
     std::optional<std::string> marketingUrl;
     std::optional<std::string> privacyPolicyUrl;
 
-    static BetaLanguage decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"locale", &BetaLanguage::locale},
+            Field{"description", &BetaLanguage::description},
+            Field{"feedbackEmail", &BetaLanguage::feedbackEmail},
+            Field{"marketingUrl", &BetaLanguage::marketingUrl},
+            Field{"privacyPolicyUrl", &BetaLanguage::privacyPolicyUrl},
+        };
+    }
 };
 
 struct TestInfo {
@@ -38,7 +56,13 @@ struct TestInfo {
     std::vector<BetaLanguage> localizations;
     std::vector<std::string> missing; // keys such as description, feedbackEmail, contact
 
-    static TestInfo decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"review", &TestInfo::review},
+            Field{"localizations", &TestInfo::localizations},
+            Field{"missing", &TestInfo::missing},
+        };
+    }
 };
 
 } // namespace morvu

@@ -22,31 +22,13 @@ fs::path folderOf(const fs::path& root, std::string_view version) {
 
 } // namespace
 
-ReleaseSettings ReleaseSettings::decode(const Json& j) {
-    ReleaseSettings s;
-    field(j, "releaseType", s.releaseType);
-    field(j, "earliestReleaseDate", s.earliestReleaseDate);
-    field(j, "phased", s.phased);
-    field(j, "build", s.build);
-    return s;
-}
-
-Json ReleaseSettings::encode() const {
-    Json j = Json::object();
-    put(j, "releaseType", releaseType);
-    put(j, "earliestReleaseDate", earliestReleaseDate);
-    put(j, "phased", phased);
-    put(j, "build", build);
-    return j;
-}
-
 std::string ReleaseSettings::relativePath(std::string_view version) {
     folderOf(fs::path(), version);
     return "metadata/releases/" + std::string(version) + "/release.json";
 }
 
 std::string ReleaseSettings::fileContent(const ReleaseSettings& settings) {
-    return JsonText::pretty(settings.encode()) + "\n";
+    return JsonText::pretty(encodeValue(settings)) + "\n";
 }
 
 std::optional<ReleaseSettings> ReleaseSettings::read(const fs::path& root, std::string_view version) {

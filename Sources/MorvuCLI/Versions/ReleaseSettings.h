@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -22,10 +22,16 @@ struct ReleaseSettings {
     bool empty() const { return *this == ReleaseSettings{}; }
     bool operator==(const ReleaseSettings&) const = default;
 
-    // Each key on its own; missing or null gives none, a value of another type fails.
-    static ReleaseSettings decode(const Json& j);
-    // Only the fields that are set; the empty record is {}.
-    Json encode() const;
+    // Each key on its own: missing or null gives none, a value of another type fails. Only the
+    // fields that are set are written; the empty record is {}.
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"releaseType", &ReleaseSettings::releaseType},
+            Field{"earliestReleaseDate", &ReleaseSettings::earliestReleaseDate},
+            Field{"phased", &ReleaseSettings::phased},
+            Field{"build", &ReleaseSettings::build},
+        };
+    }
 
     // The file's path relative to the repository root, "metadata/releases/1.2/release.json".
     // The version must be usable as one folder name; otherwise CLIError (failed).

@@ -1,6 +1,8 @@
 #include "MorvuCLI/Versions/ReviewInfo.h"
 
 #include <array>
+#include <cstddef>
+#include <type_traits>
 
 #include "MorvuCLI/Listing/Listing.h"
 
@@ -10,34 +12,25 @@ namespace {
 
 using Text = std::optional<std::string>;
 
-// The six texts, in the order every walk over them follows.
 struct TextField {
     const char* key;
     Text ReviewInfo::*member;
 };
 
-constexpr std::array<TextField, 6> texts{{
-    {"contactFirstName", &ReviewInfo::contactFirstName},
-    {"contactLastName", &ReviewInfo::contactLastName},
-    {"contactPhone", &ReviewInfo::contactPhone},
-    {"contactEmail", &ReviewInfo::contactEmail},
-    {"demoAccountName", &ReviewInfo::demoAccountName},
-    {"notes", &ReviewInfo::notes},
-}};
+// The six texts: every entry of the field list but demoAccountRequired, in list order, which
+// every walk over them follows.
+constexpr std::array<TextField, 6> texts = [] {
+    std::array<TextField, 6> out{};
+    std::size_t count = 0;
+    forEachField<ReviewInfo>([&](const auto& entry) {
+        if constexpr (std::is_same_v<decltype(entry.member), Text ReviewInfo::*>)
+            out.at(count++) = {entry.key, entry.member};
+    });
+    if (count != out.size()) throw "ReviewInfo lists another number of texts";
+    return out;
+}();
 
 } // namespace
-
-StoreReviewDetail StoreReviewDetail::decode(const Json& j) {
-    StoreReviewDetail out;
-    field(j, "contactFirstName", out.contactFirstName);
-    field(j, "contactLastName", out.contactLastName);
-    field(j, "contactPhone", out.contactPhone);
-    field(j, "contactEmail", out.contactEmail);
-    field(j, "demoAccountName", out.demoAccountName);
-    field(j, "demoAccountRequired", out.demoAccountRequired);
-    field(j, "notes", out.notes);
-    return out;
-}
 
 ReviewInfo::ReviewInfo(const StoreReviewDetail& detail)
     : contactFirstName(detail.contactFirstName), contactLastName(detail.contactLastName),
@@ -79,30 +72,6 @@ std::map<std::string, std::string> ReviewInfo::fields() const {
     for (const auto& text : texts)
         if (this->*text.member) out.emplace(text.key, *(this->*text.member));
     return out;
-}
-
-ReviewInfo ReviewInfo::decode(const Json& j) {
-    ReviewInfo out;
-    field(j, "contactFirstName", out.contactFirstName);
-    field(j, "contactLastName", out.contactLastName);
-    field(j, "contactPhone", out.contactPhone);
-    field(j, "contactEmail", out.contactEmail);
-    field(j, "demoAccountName", out.demoAccountName);
-    field(j, "demoAccountRequired", out.demoAccountRequired);
-    field(j, "notes", out.notes);
-    return out;
-}
-
-Json ReviewInfo::encode() const {
-    Json j = Json::object();
-    put(j, "contactFirstName", contactFirstName);
-    put(j, "contactLastName", contactLastName);
-    put(j, "contactPhone", contactPhone);
-    put(j, "contactEmail", contactEmail);
-    put(j, "demoAccountName", demoAccountName);
-    put(j, "demoAccountRequired", demoAccountRequired);
-    put(j, "notes", notes);
-    return j;
 }
 
 bool ReviewInfo::operator==(const ReviewInfo& other) const {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {
 
@@ -19,7 +19,17 @@ struct StoreReviewDetail {
     WhenTrue demoAccountRequired;
     std::optional<std::string> notes;
 
-    static StoreReviewDetail decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"contactFirstName", &StoreReviewDetail::contactFirstName},
+            Field{"contactLastName", &StoreReviewDetail::contactLastName},
+            Field{"contactPhone", &StoreReviewDetail::contactPhone},
+            Field{"contactEmail", &StoreReviewDetail::contactEmail},
+            Field{"demoAccountName", &StoreReviewDetail::demoAccountName},
+            Field{"demoAccountRequired", &StoreReviewDetail::demoAccountRequired},
+            Field{"notes", &StoreReviewDetail::notes},
+        };
+    }
 };
 
 // App Review information as the repository keeps it. None means the repository does not say;
@@ -45,8 +55,19 @@ struct ReviewInfo {
     // The texts that are set, by JSON key; demoAccountRequired is never among them.
     std::map<std::string, std::string> fields() const;
 
-    static ReviewInfo decode(const Json& j);
-    Json encode() const;
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"contactFirstName", &ReviewInfo::contactFirstName},
+            Field{"contactLastName", &ReviewInfo::contactLastName},
+            Field{"contactPhone", &ReviewInfo::contactPhone},
+            Field{"contactEmail", &ReviewInfo::contactEmail},
+            Field{"demoAccountName", &ReviewInfo::demoAccountName},
+            Field{"demoAccountRequired", &ReviewInfo::demoAccountRequired},
+            Field{"notes", &ReviewInfo::notes},
+        };
+    }
+    // Written from the field list.
+    Json encode() const { return encodeFields(*this); }
     // Texts compare as Unicode text.
     bool operator==(const ReviewInfo& other) const;
 };

@@ -4,19 +4,6 @@
 
 namespace morvu {
 
-StoreVersionBuild StoreVersionBuild::decode(const Json& j) {
-    StoreVersionBuild out;
-    field(j, "buildId", out.buildId);
-    field(j, "number", out.number);
-    return out;
-}
-
-StorePhasedRelease StorePhasedRelease::decode(const Json& j) {
-    StorePhasedRelease out;
-    field(j, "state", out.state);
-    return out;
-}
-
 std::optional<StoreVersion::Decision> StoreVersion::decision() const {
     static constexpr std::array<std::string_view, 7> approved{
         "accepted",          "pendingdeveloperrelease",   "pendingapplerelease", "processingforappstore",
@@ -28,27 +15,6 @@ std::optional<StoreVersion::Decision> StoreVersion::decision() const {
         if (state == word) return Decision::rejected;
     if (state == "developerrejected") return Decision::withdrawn;
     return std::nullopt;
-}
-
-StoreVersion StoreVersion::decode(const Json& j) {
-    StoreVersion out;
-    field(j, "versionId", out.versionId);
-    field(j, "platform", out.platform);
-    field(j, "version", out.version);
-    field(j, "state", out.state);
-    field(j, "releaseType", out.releaseType);
-    field(j, "earliestReleaseDate", out.earliestReleaseDate);
-    field(j, "copyright", out.copyright);
-    field(j, "build", out.build);
-    field(j, "phased", out.phased);
-    field(j, "review", out.review);
-    field(j, "texts", out.texts);
-    field(j, "editable", out.editable);
-    field(j, "textEditable", out.textEditable);
-    field(j, "inReview", out.inReview);
-    field(j, "deletable", out.deletable);
-    field(j, "live", out.live);
-    return out;
 }
 
 namespace {
@@ -72,13 +38,6 @@ std::optional<StoreVersion> VersionListing::editable(std::string_view platform) 
 
 std::optional<StoreVersion> VersionListing::live(std::string_view platform) const {
     return firstWhere(versions, [&](const StoreVersion& v) { return v.platform == platform && v.live; });
-}
-
-StoreVersions StoreVersions::decode(const Json& j) {
-    StoreVersions out;
-    field(j, "primaryLocale", out.primaryLocale);
-    field(j, "versions", out.versions);
-    return out;
 }
 
 std::optional<ContentRights> StoreListing::rights() const {
@@ -118,15 +77,6 @@ std::map<std::string, LocaleText> StoreListing::texts(const std::optional<StoreV
             t.supportUrl = text.supportUrl;
         }
     }
-    return out;
-}
-
-StoreListing StoreListing::decode(const Json& j) {
-    StoreListing out;
-    field(j, "primaryLocale", out.primaryLocale);
-    field(j, "versions", out.versions);
-    field(j, "infos", out.infos);
-    field(j, "contentRights", out.contentRights);
     return out;
 }
 

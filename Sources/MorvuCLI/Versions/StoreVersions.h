@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Listing/AppInfo.h"
 #include "MorvuCLI/Listing/Listing.h"
 #include "MorvuCLI/Versions/ReviewInfo.h"
@@ -20,14 +20,19 @@ struct StoreVersionBuild {
     std::string buildId;
     std::optional<std::string> number;
 
-    static StoreVersionBuild decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"buildId", &StoreVersionBuild::buildId},
+            Field{"number", &StoreVersionBuild::number},
+        };
+    }
 };
 
 // A version's phased release: inactive, active, paused or complete.
 struct StorePhasedRelease {
     std::string state;
 
-    static StorePhasedRelease decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"state", &StorePhasedRelease::state}}; }
 };
 
 // One App Store version of the app on one platform. The flags are the service's judgement,
@@ -56,7 +61,26 @@ struct StoreVersion {
     // App Review's decision as the state word tells it; none while undecided or unknown.
     std::optional<Decision> decision() const;
 
-    static StoreVersion decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"versionId", &StoreVersion::versionId},
+            Field{"platform", &StoreVersion::platform},
+            Field{"version", &StoreVersion::version},
+            Field{"state", &StoreVersion::state},
+            Field{"releaseType", &StoreVersion::releaseType},
+            Field{"earliestReleaseDate", &StoreVersion::earliestReleaseDate},
+            Field{"copyright", &StoreVersion::copyright},
+            Field{"build", &StoreVersion::build},
+            Field{"phased", &StoreVersion::phased},
+            Field{"review", &StoreVersion::review},
+            Field{"texts", &StoreVersion::texts},
+            Field{"editable", &StoreVersion::editable},
+            Field{"textEditable", &StoreVersion::textEditable},
+            Field{"inReview", &StoreVersion::inReview},
+            Field{"deletable", &StoreVersion::deletable},
+            Field{"live", &StoreVersion::live},
+        };
+    }
 };
 
 // An answer that holds versions, and the three ways commands choose one: each gives the first
@@ -70,12 +94,17 @@ struct VersionListing {
     std::optional<StoreVersion> editable(std::string_view platform) const;
     // The version on the App Store on the platform.
     std::optional<StoreVersion> live(std::string_view platform) const;
+
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"primaryLocale", &VersionListing::primaryLocale},
+            Field{"versions", &VersionListing::versions},
+        };
+    }
 };
 
-// The answer of GET /v1/apps/<id>/versions.
-struct StoreVersions : VersionListing {
-    static StoreVersions decode(const Json& j);
-};
+// The answer of GET /v1/apps/<id>/versions: the listing's fields and no more.
+struct StoreVersions : VersionListing {};
 
 // The answer of GET /v1/apps/<id>/listing: the versions with the app information and the
 // Content Rights declaration.
@@ -92,7 +121,13 @@ struct StoreListing : VersionListing {
     // included. Language codes are matched exactly.
     std::map<std::string, LocaleText> texts(const std::optional<StoreVersion>& version) const;
 
-    static StoreListing decode(const Json& j);
+    static constexpr auto wireFields() {
+        auto own = std::tuple{
+            Field{"infos", &StoreListing::infos},
+            Field{"contentRights", &StoreListing::contentRights},
+        };
+        return std::tuple_cat(VersionListing::wireFields(), own);
+    }
 };
 
 } // namespace morvu

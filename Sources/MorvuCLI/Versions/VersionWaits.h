@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Versions/StoreVersions.h"
 
 namespace morvu {
@@ -18,11 +18,18 @@ struct VersionsWait {
     std::string cursor; // sent back as "since"
     std::optional<std::vector<StoreVersion>> versions;
 
-    static VersionsWait decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"cursor", &VersionsWait::cursor},
+            Field{"versions", &VersionsWait::versions},
+        };
+    }
 };
 
 struct ReviewDuration {
     std::int64_t median = 0; // whole minutes
+
+    static constexpr auto wireFields() { return std::tuple{Field{"median", &ReviewDuration::median}}; }
 };
 
 // App Review's recent times on one platform.
@@ -31,7 +38,13 @@ struct PlatformReviewTimes {
     ReviewDuration total;
     std::string speed; // the service's word, shown as it is
 
-    static PlatformReviewTimes decode(const Json& j);
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"platform", &PlatformReviewTimes::platform},
+            Field{"total", &PlatformReviewTimes::total},
+            Field{"speed", &PlatformReviewTimes::speed},
+        };
+    }
 };
 
 // The answer of GET /v1/review-times.
@@ -41,7 +54,7 @@ struct ReviewTimes {
     // The first entry for exactly this platform word.
     std::optional<PlatformReviewTimes> of(std::string_view platform) const;
 
-    static ReviewTimes decode(const Json& j);
+    static constexpr auto wireFields() { return std::tuple{Field{"platforms", &ReviewTimes::platforms}}; }
 };
 
 } // namespace morvu

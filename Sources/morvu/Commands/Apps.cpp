@@ -81,7 +81,7 @@ struct Link : Command {
         Project::write(link, root);
 
         if (options.json()) {
-            printLine(Format::json(JsonText::compact(link.encode())));
+            printLine(Format::json(JsonText::compact(encodeValue(link))));
             return;
         }
         TextStyle style = TextStyle::current();

@@ -41,9 +41,9 @@ struct UpdateCommand : Command {
         // The installer writes to the same terminal: what we said must come first.
         std::fflush(stdout);
 
-        // The installer talks to the terminal itself (standard output and error are shared);
-        // it gets no input of ours.
-        auto finished = CLI::run("/bin/sh", {"-c", command}, "");
+        // The installer talks to the terminal itself: standard input, output and error are shared,
+        // so it can ask (sudo's password, Homebrew's questions) and be answered.
+        auto finished = CLI::run("/bin/sh", {"-c", command});
         if (finished.status < 0) throw std::system_error(finished.error, std::generic_category(), "/bin/sh");
         if (finished.status != 0)
             throw CLIError(CLIError::Kind::failed, "The update didn't finish: " + command + " says why above.");

@@ -15,6 +15,9 @@ template <class E> CLI::CheckedTransformer caseless(const std::map<std::string, 
 
 const char* appHelp = "The app: its App Store ID, bundle ID or name. The repo's linked app when left out.";
 
+// One spelling of the platform option for every command that takes it.
+const char* platformNames = "-p,--platform";
+
 } // namespace
 
 const char* wireWord(TableFormat format) {
@@ -47,13 +50,13 @@ void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into
 }
 
 void addPlatform(CLI::App& app, std::optional<Platform>& into, const std::string& help) {
-    app.add_option("--platform", into, help)
+    app.add_option(platformNames, into, help)
         ->transform(caseless<Platform>({{"ios", Platform::ios}, {"macos", Platform::macos}}))
         ->option_text("ios|macos");
 }
 
 void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const std::string& help) {
-    app.add_option("--platform", into, help)
+    app.add_option(platformNames, into, help)
         ->transform(caseless<BuildPlatform>({{"ios", BuildPlatform::ios},
                                              {"macos", BuildPlatform::macos},
                                              {"tvos", BuildPlatform::tvos},

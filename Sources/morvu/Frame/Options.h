@@ -32,6 +32,7 @@ const char* wireWord(BuildPlatform platform);
 
 // Declares a case-insensitive option over one of the value sets.
 void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help);
+// `-p` or `--platform`.
 void addPlatform(CLI::App& app, std::optional<Platform>& into, const std::string& help);
 void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const std::string& help);
 

@@ -20,12 +20,11 @@ constexpr const char* tokenPath = "/v1/auth/token";
 constexpr const char* approved =
     R"({"token":"new-token","grant":{"name":"Mac","client":"morvu-cli 1.1.2","scopes":["apps"]},"email":"ada@example.com"})";
 
-// Time runs 50 times faster, so pauses of seconds take a tenth of that.
+using Pauses = std::vector<std::chrono::milliseconds>;
+
+// On manual time: pauses return at once, and the test reads what the flow asked the clock for.
 class DeviceFlowTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setSpeed(50); }
-    void TearDown() override { Clock::setSpeed(1); }
-
     Client client() const { return Client{std::nullopt, service.url()}; }
 
     static DeviceStart codes(std::int64_t expiresIn, std::int64_t interval) {
@@ -65,6 +64,7 @@ protected:
         return out;
     }
 
+    Clock::ManualTime clock;
     FakeService service;
     std::mutex mutex;
     std::vector<Clock::Ticks> polls;
@@ -139,12 +139,8 @@ TEST_F(DeviceFlowTest, PollsOneIntervalApartUntilApproved) {
     EXPECT_EQ(result.signedIn.token, "new-token");
     EXPECT_EQ(result.signedIn.email, "ada@example.com");
     EXPECT_EQ(result.body, approved) << "the raw answer that carried the token";
-    auto between = gaps(begun);
-    ASSERT_EQ(between.size(), 2u);
-    for (auto gap : between) {
-        EXPECT_GE(gap, 3s) << "never at once, never early";
-        EXPECT_LT(gap, 5s);
-    }
+    EXPECT_EQ(clock.pauses(), (Pauses{3s, 3s})) << "one interval before each poll, the first too";
+    EXPECT_EQ(gaps(begun), (std::vector<Clock::Ticks::duration>{3s, 3s}));
     auto sent = service.requests(("POST"), tokenPath);
     EXPECT_EQ(sent[0].json(), (Json{{"deviceCode", "dev-code"}}));
     EXPECT_FALSE(sent[0].header("Authorization"));
@@ -162,13 +158,8 @@ TEST_F(DeviceFlowTest, SlowDownAnd429LengthenEveryLaterPause) {
         .handler(timed(200, approved));
     auto begun = Clock::monotonic();
     DeviceFlow::wait(codes(600, 0), client());
-    auto between = gaps(begun);
-    ASSERT_EQ(between.size(), 4u);
-    const std::chrono::seconds expected[] = {1s, 6s, 11s, 11s};
-    for (size_t i = 0; i < between.size(); ++i) {
-        EXPECT_GE(between[i], expected[i]) << "pause " << i;
-        EXPECT_LT(between[i], expected[i] + 2s) << "pause " << i;
-    }
+    EXPECT_EQ(clock.pauses(), (Pauses{1s, 6s, 11s, 11s}));
+    EXPECT_EQ(gaps(begun), (std::vector<Clock::Ticks::duration>{1s, 6s, 11s, 11s}));
 }
 
 TEST_F(DeviceFlowTest, TransientFailureAtTheDeadlineIsTheOneReported) {
@@ -200,9 +191,14 @@ TEST_F(DeviceFlowTest, StillPendingAtTheDeadlineIsExpiry) {
     EXPECT_EQ(error.description(), "The code expired before it was approved. Run it again for a new one.");
     // Never ends early because the next pause would cross the deadline; the deadline is tested
     // before each pause, so the last poll comes at most one interval after it.
-    EXPECT_GE(waited, 10s);
-    EXPECT_LT(waited, 10s + 2s + 3s);
-    EXPECT_GE(service.requests().size(), 4u);
+    EXPECT_EQ(clock.pauses(), (Pauses{2s, 2s, 2s, 2s, 2s}));
+    EXPECT_EQ(waited, 10s);
+    EXPECT_EQ(service.requests().size(), 5u) << "the last poll at the deadline itself";
+
+    // A deadline between two polls: the poll after it is the last.
+    clock.takePauses();
+    EXPECT_EQ(failure(codes(9, 2)).description(), "The code expired before it was approved. Run it again for a new one.");
+    EXPECT_EQ(clock.pauses(), (Pauses{2s, 2s, 2s, 2s, 2s}));
 }
 
 TEST_F(DeviceFlowTest, AnswersThatEndTheFlowAtOnce) {

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include <unicode/timezone.h>
-
 #include "MorvuCLI/Apps/AppStates.h"
+#include "support/UserZone.h"
 
 namespace morvu {
 namespace {
@@ -18,14 +15,7 @@ Moment at(const char* iso) { return IsoDate::parse(iso).value(); }
 const Moment now = at("2025-03-05T23:42:00Z");
 
 class AppStatesInLosAngeles : public ::testing::Test {
-protected:
-    AppStatesInLosAngeles() : saved_(icu::TimeZone::createDefault()) {
-        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Los_Angeles"));
-    }
-    ~AppStatesInLosAngeles() override { icu::TimeZone::adoptDefault(saved_.release()); }
-
-private:
-    std::unique_ptr<icu::TimeZone> saved_;
+    test::UserZone zone_{"America/Los_Angeles"};
 };
 
 TEST_F(AppStatesInLosAngeles, ReviewLineWaitsAtLeastAMinute) {

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <unicode/locid.h>
-#include <unicode/timezone.h>
 
 #include "MorvuCLI/Apps/StatusText.h"
+#include "support/UserZone.h"
 
 namespace morvu {
 namespace {
@@ -23,13 +21,11 @@ std::string A(const std::string& s) { return "\x1b[33m" + s + "\x1b[39m"; }
 // The zone and locale of the user pinned for each test.
 class StatusPage : public ::testing::Test {
 protected:
-    StatusPage() : zone_(icu::TimeZone::createDefault()), locale_(icu::Locale::getDefault()) {
-        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Los_Angeles"));
+    StatusPage() : locale_(icu::Locale::getDefault()) {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale("en_US"), status);
     }
     ~StatusPage() override {
-        icu::TimeZone::adoptDefault(zone_.release());
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(locale_, status);
     }
@@ -81,7 +77,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<icu::TimeZone> zone_;
+    test::UserZone zone_{"America/Los_Angeles"};
     icu::Locale locale_;
 };
 

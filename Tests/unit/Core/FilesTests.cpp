@@ -8,30 +8,9 @@
 
 namespace fs = std::filesystem;
 using namespace morvu;
-
-namespace {
-
-unsigned modeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
-}
-
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// Sets the process's umask for one test and puts the old one back.
-struct Umask {
-    mode_t old;
-    explicit Umask(mode_t mask) : old(::umask(mask)) {}
-    ~Umask() { ::umask(old); }
-};
-
-} // namespace
+using test::entryNames;
+using test::fileMode;
+using Umask = test::ScopedUmask;
 
 TEST(FilesWrite, NewFileGetsTheUsualModeLessTheUmask) {
     test::TempDir dir;
@@ -44,9 +23,9 @@ TEST(FilesWrite, NewFileGetsTheUsualModeLessTheUmask) {
         Files::writeAtomically(dir.path() / "b.json", "two");
     }
     EXPECT_EQ(test::readFile(dir.path() / "a.json"), "one");
-    EXPECT_EQ(modeOf(dir.path() / "a.json"), 0644u);
-    EXPECT_EQ(modeOf(dir.path() / "b.json"), 0600u);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"a.json", "b.json"})) << "no temporary file is left";
+    EXPECT_EQ(fileMode(dir.path() / "a.json"), 0644u);
+    EXPECT_EQ(fileMode(dir.path() / "b.json"), 0600u);
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string>{"a.json", "b.json"})) << "no temporary file is left";
 }
 
 TEST(FilesWrite, WritingOverKeepsTheModeAndReplacesEveryByte) {
@@ -56,8 +35,8 @@ TEST(FilesWrite, WritingOverKeepsTheModeAndReplacesEveryByte) {
     Umask mask(022);
     Files::writeAtomically(file, "new");
     EXPECT_EQ(test::readFile(file), "new");
-    EXPECT_EQ(modeOf(file), 0640u);
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"morvu.json"});
+    EXPECT_EQ(fileMode(file), 0640u);
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string>{"morvu.json"});
 }
 
 TEST(FilesWrite, EmptyContentAndBinaryBytesArriveWhole) {
@@ -84,7 +63,7 @@ TEST(FilesWrite, FailuresThrowTheSystemErrorAndLeaveNothingBehind) {
     fs::create_directory(dir.path() / "taken");
     dir.write("taken/inside", "keep");
     EXPECT_THROW(Files::writeAtomically(dir.path() / "taken", "x"), fs::filesystem_error);
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"taken"});
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string>{"taken"});
     EXPECT_EQ(test::readFile(dir.path() / "taken" / "inside"), "keep");
 }
 
@@ -96,7 +75,63 @@ TEST(FilesWrite, ALinkIsWrittenThroughToItsFile) {
     Files::writeAtomically(dir.path() / "repo" / "morvu.json", "new");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "repo" / "morvu.json"));
     EXPECT_EQ(test::readFile(real), "new");
-    EXPECT_EQ(entries(dir.path() / "repo"), std::vector<std::string>{"morvu.json"});
+    EXPECT_EQ(entryNames(dir.path() / "repo"), std::vector<std::string>{"morvu.json"});
+}
+
+TEST(FilesWritePrivately, OwnerOnlyWhateverTheUmaskAndWhateverWasThere) {
+    test::TempDir dir;
+    auto old = dir.write("token", "an old token, longer than the new one");
+    fs::permissions(old, fs::perms(0644));
+    Umask mask(0);
+    Files::writeAtomically(dir.path() / "new", "t1", Files::Privacy::ownerOnly);
+    Files::writeAtomically(old, "t2", Files::Privacy::ownerOnly);
+    EXPECT_EQ(fileMode(dir.path() / "new"), 0600u);
+    EXPECT_EQ(fileMode(old), 0600u) << "a private file never keeps a wider mode";
+    EXPECT_EQ(test::readFile(old), "t2");
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string>{"new", "token"}));
+}
+
+TEST(FilesWritePrivately, ALinkAtThePathIsReplacedNotFollowed) {
+    test::TempDir dir, elsewhere;
+    auto theirs = elsewhere.write("theirs", "keep");
+    fs::permissions(theirs, fs::perms(0644));
+    fs::create_symlink(theirs, dir.path() / "link");
+    fs::create_symlink(elsewhere.path() / "made-through-link", dir.path() / "dangling");
+    for (const char* name : {"link", "dangling"}) {
+        Files::writeAtomically(dir.path() / name, "secret", Files::Privacy::ownerOnly);
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir.path() / name))) << name;
+        EXPECT_EQ(test::readFile(dir.path() / name), "secret") << name;
+        EXPECT_EQ(fileMode(dir.path() / name), 0600u) << name;
+    }
+    EXPECT_EQ(test::readFile(theirs), "keep");
+    EXPECT_EQ(fileMode(theirs), 0644u);
+    EXPECT_EQ(entryNames(elsewhere.path()), std::vector<std::string>{"theirs"});
+}
+
+TEST(FilesWritePrivately, RefusingLeavesWhateverIsThereAndNoTemporaryFile) {
+    test::TempDir dir;
+    auto taken = dir.write("taken", "keep");
+    fs::create_directory(dir.path() / "folder");
+    fs::create_symlink(taken, dir.path() / "link");
+    fs::create_symlink(dir.path() / "missing", dir.path() / "dangling");
+    const std::vector<std::string> before = entryNames(dir.path());
+    for (const char* name : {"taken", "folder", "link", "dangling"}) {
+        try {
+            Files::writeAtomically(dir.path() / name, "new", Files::Privacy::ownerOnly, Files::Existing::refuse);
+            ADD_FAILURE() << name << " was written over";
+        } catch (const Files::WriteError& e) {
+            EXPECT_EQ(e.code(), std::errc::file_exists) << name;
+            EXPECT_EQ(e.step(), Files::WriteStep::place) << name;
+            EXPECT_EQ(e.path1(), dir.path() / name);
+        }
+    }
+    EXPECT_EQ(entryNames(dir.path()), before) << "the written temporary file is gone again";
+    EXPECT_EQ(test::readFile(taken), "keep");
+    EXPECT_FALSE(fs::exists(dir.path() / "missing")) << "the dangling link was not followed";
+
+    Files::writeAtomically(dir.path() / "free", "new", Files::Privacy::ownerOnly, Files::Existing::refuse);
+    EXPECT_EQ(test::readFile(dir.path() / "free"), "new");
+    EXPECT_EQ(fileMode(dir.path() / "free"), 0600u);
 }
 
 TEST(FilesRead, ReadsWholeFilesAndRefusesFolders) {

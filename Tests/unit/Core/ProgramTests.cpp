@@ -2,42 +2,44 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/Program.h"
 #include "support/Fixtures.h"
+#include "support/Pipes.h"
 
 namespace morvu {
 namespace {
 
 using Words = std::vector<std::string>;
 
-// Catches what is written to one of this process's descriptors (1 or 2) while it lives.
-class Captured {
+// One of this process's standard descriptors pointed at a pipe while the value lives: output (1
+// or 2) at its write end, to be read back; input (0) at its read end, holding the given bytes.
+class Redirected {
 public:
-    explicit Captured(int fd) : fd_(fd) {
-        int fds[2];
-        EXPECT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
-        read_ = fds[0];
-        saved_ = ::dup(fd);
-        ::dup2(fds[1], fd);
-        ::close(fds[1]);
+    explicit Redirected(int fd, std::string_view input = {}) : fd_(fd), saved_(::dup(fd)) {
+        if (fd == STDIN_FILENO) {
+            EXPECT_EQ(::write(pipe_.write, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+            pipe_.closeWrite();
+            ::dup2(pipe_.read, fd);
+        } else {
+            ::dup2(pipe_.write, fd);
+            pipe_.closeWrite();
+        }
     }
-    ~Captured() {
-        restore();
-        ::close(read_);
-    }
+    ~Redirected() { restore(); }
+    Redirected(const Redirected&) = delete;
+    Redirected& operator=(const Redirected&) = delete;
+
+    // What was written to the descriptor, which is itself again from now on.
     std::string text() {
         restore();
-        std::string bytes;
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(read_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
-        return bytes;
+        return pipe_.drain();
     }
 
 private:
@@ -47,7 +49,8 @@ private:
         ::close(saved_);
         saved_ = -1;
     }
-    int fd_, read_ = -1, saved_ = -1;
+    test::Pipe pipe_;
+    int fd_, saved_;
 };
 
 // Sets what SIGPIPE does for one test.
@@ -68,7 +71,7 @@ TEST(Program, NamesRunThroughEnvAndPathsRunDirectly) {
 }
 
 TEST(Program, OutputGivesStandardOutputAndHidesErrors) {
-    Captured errors(STDERR_FILENO);
+    Redirected errors(STDERR_FILENO);
     auto out = CLI::output("sh", {"-c", "echo out; echo 'a warning' >&2"});
     EXPECT_EQ(errors.text(), "") << "the program's errors are never shown";
     EXPECT_EQ(out, "out\n");
@@ -122,7 +125,7 @@ TEST(Program, RunFeedsTheInputAndReportsTheStatus) {
     EXPECT_EQ(refused.error, 0);
     EXPECT_FALSE(refused.succeeded());
 
-    Captured envComplaint(STDERR_FILENO);
+    Redirected envComplaint(STDERR_FILENO);
     auto absent = CLI::run("morvu-no-such-program", {}, "t");
     EXPECT_NE(envComplaint.text(), "") << "the program's errors reach the tool's own standard error";
     EXPECT_EQ(absent.status, 127) << "env's own status for a program not found";
@@ -134,10 +137,24 @@ TEST(Program, RunFeedsTheInputAndReportsTheStatus) {
 }
 
 TEST(Program, RunSharesTheToolsOwnOutput) {
-    Captured out(STDOUT_FILENO);
+    Redirected out(STDOUT_FILENO);
     auto finished = CLI::run("cat", {}, "printed by the program\n");
     EXPECT_EQ(out.text(), "printed by the program\n");
     EXPECT_TRUE(finished.succeeded());
+}
+
+TEST(Program, RunWithoutInputSharesTheToolsOwnInput) {
+    Redirected typed(STDIN_FILENO, "y\n");
+    Redirected out(STDOUT_FILENO);
+    auto answered = CLI::run("/bin/sh", {"-c", "read answer && echo \"answered $answer\""});
+    EXPECT_TRUE(answered.succeeded());
+    auto fed = CLI::run("/bin/sh", {"-c", "read answer || echo 'no answer'"}, "");
+    EXPECT_TRUE(fed.succeeded());
+    EXPECT_EQ(out.text(), "answered y\nno answer\n") << "given input, the tool's own input stays out of reach";
+
+    auto unstartable = CLI::run("/nonexistent/sh", {});
+    EXPECT_EQ(unstartable.status, -1);
+    EXPECT_EQ(unstartable.error, ENOENT);
 }
 
 TEST(Program, AProgramThatStopsReadingIsAFailureNotADeath) {

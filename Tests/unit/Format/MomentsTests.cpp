@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <thread>
-
-#include <unicode/timezone.h>
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/Format.h"
+#include "support/UserZone.h"
 
 namespace Format = morvu::Format;
 using namespace std::chrono_literals;
 using Moment = morvu::Clock::Moment;
+
+using morvu::test::UserZone;
 
 namespace {
 
@@ -19,18 +19,6 @@ Moment at(const char* iso) { return morvu::IsoDate::parse(iso).value(); }
 
 // ICU writes a narrow no-break space before AM and PM.
 std::string t(const std::string& clock, const char* half) { return clock + "\u202F" + half; }
-
-// Sets ICU's default zone (the user's zone) for one test; CTest pins TZ to Los Angeles.
-class UserZone {
-public:
-    explicit UserZone(const char* id) : saved_(icu::TimeZone::createDefault()) {
-        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(id));
-    }
-    ~UserZone() { icu::TimeZone::adoptDefault(saved_.release()); }
-
-private:
-    std::unique_ptr<icu::TimeZone> saved_;
-};
 
 // Wednesday 5 March 2025, 3:42 PM in Los Angeles (PST; summer time starts on 9 March).
 const Moment now = at("2025-03-05T23:42:00Z");

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include <unicode/timezone.h>
-
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/States.h"
+#include "support/UserZone.h"
 
 namespace morvu {
 namespace {
@@ -19,14 +16,7 @@ Moment at(const char* iso) { return IsoDate::parse(iso).value(); }
 const Moment now = at("2025-03-05T23:42:00Z");
 
 class StatesInLosAngeles : public ::testing::Test {
-protected:
-    StatesInLosAngeles() : saved_(icu::TimeZone::createDefault()) {
-        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("America/Los_Angeles"));
-    }
-    ~StatesInLosAngeles() override { icu::TimeZone::adoptDefault(saved_.release()); }
-
-private:
-    std::unique_ptr<icu::TimeZone> saved_;
+    test::UserZone zone_{"America/Los_Angeles"};
 };
 
 TEST(StatesWords, PlatformsAndUnknownWords) {

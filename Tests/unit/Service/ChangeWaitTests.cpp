@@ -18,12 +18,11 @@ using Kind = CLIError::Kind;
 constexpr const char* upperId = "6F1D2C3B-4A59-4E8F-9D0C-1B2A3F4E5D6C";
 constexpr const char* pollPath = "/v1/plans/6f1d2c3b-4a59-4e8f-9d0c-1b2a3f4e5d6c";
 
-// Time passes 50 times faster, so a two-minute wait takes a few seconds.
+using Pauses = std::vector<std::chrono::milliseconds>;
+
+// On manual time: a wait of minutes takes none, and the test reads what it asked the clock for.
 class ChangeWait : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setSpeed(50); }
-    void TearDown() override { Clock::setSpeed(1); }
-
     static std::string plan(const std::string& state, std::optional<std::string> error = std::nullopt,
                             Clock::Moment expiresAt = Clock::now() + 1h) {
         Json j{{"id", upperId}, {"state", state}, {"expiresAt", IsoDate::format(expiresAt)}};
@@ -53,6 +52,7 @@ protected:
         return CLIError(Kind::failed, "");
     }
 
+    Clock::ManualTime clock;
     FakeService service;
     int told = 0;
     std::string toldState;
@@ -98,15 +98,13 @@ TEST_F(ChangeWait, PollsUntilAppliedAndGivesTheLastPlanAnswer) {
     service.on("POST", "/v1/apps/1/versions").json(200, first);
     service.on("GET", pollPath).json(200, plan("waiting")).then().json(200, plan("waiting")).then().json(200, applied);
 
-    auto started = Clock::monotonic();
     auto answer = change();
-    auto elapsed = Clock::monotonic() - started;
 
     EXPECT_EQ(told, 1);
     EXPECT_EQ(toldState, "waiting");
     auto polls = service.requests("GET", pollPath);
     ASSERT_EQ(polls.size(), 3u) << "the plan's ID is polled in lower case";
-    EXPECT_GE(elapsed, 15s);
+    EXPECT_EQ(clock.pauses(), (Pauses{5s, 5s, 5s})) << "a pause before every poll";
     for (const auto& poll : polls) {
         EXPECT_EQ(poll.header("Authorization"), "Bearer t0ken");
         EXPECT_EQ(poll.rawQuery, "");
@@ -222,20 +220,18 @@ TEST_F(ChangeWait, PollsEveryFiveSecondsThenEveryFifteen) {
     client().change("POST", "/v1/apps/1/versions", {}, std::nullopt, false, true,
                     [&](const Plan&) { begun = Clock::monotonic(); });
 
+    // Every 5 s while less than two minutes have passed (the last such pause starts at 115 s),
+    // then every 15 s until the answer at 180 s.
+    Pauses expected(24, 5s);
+    expected.insert(expected.end(), 4, 15s);
+    EXPECT_EQ(clock.pauses(), expected);
     std::lock_guard guard(lock);
-    ASSERT_GE(polls.size(), 3u);
-    int early = 0;
+    ASSERT_EQ(polls.size(), expected.size());
     Clock::Ticks previous = begun;
-    for (auto at : polls) {
-        auto gap = at - previous;
-        EXPECT_GE(gap, 5s);
-        if (previous - begun >= 121s) {
-            EXPECT_GE(gap, 15s) << "after two minutes the wait slows down";
-        }
-        if (at - begun < 120s) ++early;
-        previous = at;
+    for (size_t i = 0; i < polls.size(); ++i) {
+        EXPECT_EQ(polls[i] - previous, expected[i]) << "poll " << i << " comes right after its pause";
+        previous = polls[i];
     }
-    EXPECT_GT(early, 8) << "every 15 s would give at most 8 polls in the first two minutes";
 }
 
 TEST_F(ChangeWait, EndsAsPendingFiveMinutesAfterThePlanExpires) {
@@ -243,21 +239,33 @@ TEST_F(ChangeWait, EndsAsPendingFiveMinutesAfterThePlanExpires) {
     service.on("POST", "/v1/apps/1/versions").json(200, changeAnswer(plan("waiting", std::nullopt, expiresAt)));
     service.on("GET", pollPath).body("text/html", "<html>maintenance</html>");
 
+    const auto begun = Clock::now();
     auto error = failure();
-    auto now = Clock::now();
     EXPECT_EQ(error.kind(), Kind::pending);
     EXPECT_EQ(error.exitCode(), 10);
     EXPECT_EQ(error.description(),
               "It was still waiting for approval in the morvu app when the time ran out. Look there before running it again.");
-    EXPECT_GE(now, expiresAt + 5min);
-    EXPECT_FALSE(service.requests("GET", pollPath).empty());
+    // Five-second pauses while they fit, then one shorter pause up to the end of the grace time
+    // (whole milliseconds, rounded up): the wait ends at that time, and no pause runs past it.
+    const auto end = expiresAt + 5min;
+    auto pauses = clock.pauses();
+    ASSERT_FALSE(pauses.empty());
+    Clock::Moment::duration asked{};
+    for (auto pause : pauses) asked += pause;
+    EXPECT_GE(begun + asked, end);
+    EXPECT_LT(begun + asked, end + 1ms);
+    EXPECT_EQ(Pauses(pauses.begin(), pauses.end() - 1), Pauses(pauses.size() - 1, 5s));
+    EXPECT_LE(pauses.back(), 5s);
+    EXPECT_EQ(service.requests("GET", pollPath).size(), pauses.size()) << "a poll after every pause";
     EXPECT_EQ(told, 1);
 
-    // Long past its expiry: no poll at all.
+    // Long past its expiry: no pause, no poll at all.
     service.on("POST", "/v1/apps/1/versions").json(200, changeAnswer(plan("waiting", std::nullopt, Clock::now() - 1h)));
     auto polled = service.requests("GET", pollPath).size();
+    clock.takePauses();
     EXPECT_EQ(failure().exitCode(), 10);
     EXPECT_EQ(service.requests("GET", pollPath).size(), polled);
+    EXPECT_TRUE(clock.pauses().empty());
 }
 
 TEST_F(ChangeWait, ALaterExpiryFromAPollMovesTheDeadline) {

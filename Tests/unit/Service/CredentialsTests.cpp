@@ -7,6 +7,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Service/Credentials.h"
+#include "support/Fixtures.h"
 #include "support/Keyring.h"
 #include "support/Run.h"
 
@@ -14,33 +15,10 @@ namespace morvu {
 namespace {
 
 using Credentials::Source;
-
-// Sets (or with nothing, unsets) an environment variable for one scope, then puts it back.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvironmentValue() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(Credentials, EnvironmentTokenIsTrimmedAndBlankMeansUnset) {
-    EnvironmentValue noBus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     struct Case {
         std::optional<std::string> value;
         std::optional<std::string> token;
@@ -53,7 +31,7 @@ TEST(Credentials, EnvironmentTokenIsTrimmedAndBlankMeansUnset) {
              {"  tok-en\n", "tok-en"},
              {"\u3000a b\u0085", "a b"}, // inner blanks stay
          }) {
-        EnvironmentValue token("MORVU_TOKEN", c.value);
+        ScopedEnv token("MORVU_TOKEN", c.value);
         EXPECT_EQ(Credentials::environmentToken(), c.token) << c.value.value_or("(unset)");
         EXPECT_EQ(Credentials::isFromEnvironment(), c.token.has_value());
         auto current = Credentials::current();
@@ -74,7 +52,7 @@ TEST(Credentials, OnlyTokensWithoutControlCharactersAreSendable) {
 TEST(Credentials, WithoutABusNothingIsStoredAndSavingFailsAtOnce) {
     for (std::optional<std::string> address : {std::optional<std::string>(), std::optional<std::string>(""),
                                                std::optional<std::string>("autolaunch:")}) {
-        EnvironmentValue bus("DBUS_SESSION_BUS_ADDRESS", address);
+        ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", address);
         auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(Credentials::stored());
         try {
@@ -99,25 +77,23 @@ protected:
         static test::Keyring shared;
         return shared;
     }
-    static void SetUpTestSuite() { bus = new EnvironmentValue("DBUS_SESSION_BUS_ADDRESS", keyring().address()); }
+    static void SetUpTestSuite() { bus = new ScopedEnv("DBUS_SESSION_BUS_ADDRESS", keyring().address()); }
     static void TearDownTestSuite() {
         Credentials::remove();
         delete bus;
         bus = nullptr;
     }
-    void SetUp() override {
-        Credentials::remove();
-        ::unsetenv("MORVU_TOKEN");
-    }
+    void SetUp() override { Credentials::remove(); }
 
     static test::RunResult secretTool(std::initializer_list<std::string> words, std::string input = "") {
         return test::Run(words).program("secret-tool").keyring(keyring()).input(std::move(input)).go();
     }
 
-    static EnvironmentValue* bus;
+    static ScopedEnv* bus;
+    ScopedEnv noToken{"MORVU_TOKEN", std::nullopt};
 };
 
-EnvironmentValue* CredentialsKeyring::bus = nullptr;
+ScopedEnv* CredentialsKeyring::bus = nullptr;
 
 TEST_F(CredentialsKeyring, SaveReplacesTheOneItem) {
     Credentials::save("first");
@@ -137,7 +113,7 @@ TEST_F(CredentialsKeyring, StoredTokenComesBackExactlyAndTheEnvironmentStillWins
     EXPECT_EQ(Credentials::stored(), "kept\n");
     EXPECT_FALSE(Credentials::sendable(*Credentials::stored()));
 
-    EnvironmentValue token("MORVU_TOKEN", " from-env ");
+    ScopedEnv token("MORVU_TOKEN", " from-env ");
     EXPECT_EQ(Credentials::current(), (Credentials::Current{"from-env", Source::environment}));
     EXPECT_EQ(Credentials::stored(), "kept\n") << "the keyring is still read";
     Credentials::remove();

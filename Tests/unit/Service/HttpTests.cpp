@@ -167,18 +167,22 @@ TEST(Http, NoAnswerIsATransportError) {
 }
 
 TEST(Http, IdleTimeOutEndsASilentAnswer) {
+    // The answer would come after five minutes, so a failure proves that some time-out ended it.
+    // That it was this request's 1 s and not the usual 60 s is libcurl's real clock, not ours:
+    // the bound only tells the two apart, with room for a machine as busy as it gets.
     FakeService service;
-    service.on("GET", "/slow").delay(5s).json(200, "{}");
+    service.on("GET", "/slow").delay(300s).json(200, "{}");
     auto request = get(service, "/slow");
     request.timeout = 1s;
     auto started = std::chrono::steady_clock::now();
     EXPECT_THROW(Http::send(request), Http::TransportError);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
 }
 
 TEST(Http, AStopRequestCancelsATransferInFlight) {
     FakeService service;
-    service.on("GET", "/slow").delay(10s).json(200, "{}");
+    // The answer would come after five minutes: only the stop can end the transfer sooner.
+    service.on("GET", "/slow").delay(300s).json(200, "{}");
     std::stop_source stop;
     auto request = get(service, "/slow");
     request.stop = stop.get_token();
@@ -188,9 +192,7 @@ TEST(Http, AStopRequestCancelsATransferInFlight) {
         std::this_thread::sleep_for(50ms);
         stop.request_stop();
     });
-    auto started = std::chrono::steady_clock::now();
     EXPECT_THROW(Http::send(request), Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 
     EXPECT_THROW(Http::send(request), Cancelled); // already stopped: nothing is sent
     EXPECT_EQ(service.requests().size(), 1u);

@@ -23,14 +23,17 @@ using Kind = CLIError::Kind;
 constexpr const char* path = "/v1/apps/1/versions/wait";
 constexpr const char* buildsPath = "/v1/apps/1/testflight/builds/wait";
 
-// Ten seconds pass in a tenth of a second.
+using Pauses = std::vector<std::chrono::milliseconds>;
+
+// On manual time, so the test reads what the wait asked the clock for.
 class LongPoll : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::setSpeed(100);
         Waiting::detail::forgetPollingNotice();
+        // Asks of earlier tests lie at least a gap back, so none of them spaces this test's first.
+        clock.advance(Waiting::askGap);
+        clock.takePauses();
     }
-    void TearDown() override { Clock::setSpeed(1); }
 
     Client client() const { return Client{std::string("t"), service.url()}; }
 
@@ -55,6 +58,7 @@ protected:
         return bytes;
     }
 
+    Clock::ManualTime clock;
     test::FakeService service;
 };
 
@@ -74,17 +78,14 @@ TEST_F(LongPoll, SendsSinceOnlyWhenGiven) {
 
 TEST_F(LongPoll, AnOutageWithACursorIsRiddenOutEveryTenSeconds) {
     service.on("GET", path).status(503).then().status(503).then().json(200, R"({"cursor":"c3"})");
-    const auto start = Clock::monotonic();
     EXPECT_EQ(ask("c2", Clock::now() + 15min).value.cursor, "c3");
     EXPECT_EQ(service.requests().size(), 3u);
-    EXPECT_GE(Clock::monotonic() - start, 20s);
+    EXPECT_EQ(clock.pauses(), (Pauses{10s, 10s})) << "the ask gap has passed by then: no spacing pause";
     for (const auto& request : service.requests()) EXPECT_EQ(request.query("since"), "c2") << "the same ask again";
 }
 
 TEST_F(LongPoll, AnOutageCloseToTheDeadlineEndsTheWait) {
-    Clock::setSpeed(10); // a request's own time, sped up, must stay well under the pause
     service.on("GET", path).status(503);
-    const auto start = Clock::monotonic();
     try {
         ask("c2", Clock::now() + 8s);
         FAIL() << "the wait should end";
@@ -93,7 +94,7 @@ TEST_F(LongPoll, AnOutageCloseToTheDeadlineEndsTheWait) {
         EXPECT_EQ(error.description(), "The time ran out with it still on its way. Run it again to keep waiting.");
     }
     EXPECT_EQ(service.requests().size(), 1u);
-    EXPECT_LT(Clock::monotonic() - start, 8s) << "no pause first";
+    EXPECT_TRUE(clock.pauses().empty()) << "no pause first";
 }
 
 TEST_F(LongPoll, WithoutARealCursorNothingIsRetried) {
@@ -121,7 +122,6 @@ TEST_F(LongPoll, OtherRefusalsPassThrough) {
 }
 
 TEST_F(LongPoll, AServiceAnsweringAtOnceIsAskedAtMostEveryGap) {
-    Clock::setSpeed(10);
     std::mutex mutex;
     std::vector<Clock::Ticks> arrived;
     service.on("GET", path).handler([&](const test::RecordedRequest&, httplib::Response& response) {
@@ -131,18 +131,23 @@ TEST_F(LongPoll, AServiceAnsweringAtOnceIsAskedAtMostEveryGap) {
     });
     const auto deadline = Clock::now() + 1h;
     for (int i = 0; i < 4; ++i) ask("c", deadline);
+    EXPECT_EQ(clock.pauses(), (Pauses{Waiting::askGap, Waiting::askGap, Waiting::askGap}));
     std::lock_guard lock(mutex);
     ASSERT_EQ(arrived.size(), 4u);
-    // Arrival times jitter on a busy machine, so judge the whole span rather than each gap.
-    EXPECT_GE(arrived.back() - arrived.front(), 3 * Waiting::askGap - 1s);
+    for (size_t i = 1; i < arrived.size(); ++i) EXPECT_EQ(arrived[i] - arrived[i - 1], Waiting::askGap);
 }
 
 TEST_F(LongPoll, TheGapNeverOutlastsTheDeadline) {
     service.on("GET", path).json(200, R"({"cursor":"c"})");
     ask("c", Clock::now() + 1h);
-    const auto start = Clock::monotonic();
+    clock.takePauses();
     ask("c", Clock::now() + 200ms);
-    EXPECT_LT(Clock::monotonic() - start, Waiting::askGap);
+    EXPECT_EQ(clock.pauses(), (Pauses{200ms})) << "the spacing pause ends at the deadline";
+
+    // An ask after the deadline has passed waits for nothing.
+    clock.takePauses();
+    ask("c", Clock::now() - 1s);
+    EXPECT_TRUE(clock.pauses().empty());
 }
 
 TEST_F(LongPoll, ThePollingNoticeIsSaidOncePerRun) {

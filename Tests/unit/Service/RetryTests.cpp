@@ -16,12 +16,12 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = CLIError::Kind;
 
-// Exchanges that answer from a script and note when each one ran (on the sped-up clock).
+using Pauses = std::vector<std::chrono::milliseconds>;
+
+// Exchanges that answer from a script and note when each one ran, on manual time: pauses return
+// at once and the test reads what was asked of the clock.
 class Retried : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setSpeed(10); }
-    void TearDown() override { Clock::setSpeed(1); }
-
     Http::Answer run(std::vector<int> statuses) {
         script = std::move(statuses);
         return retried([this] { return next(); }, refusedFn(), failedFn(), stop.get_token());
@@ -60,8 +60,9 @@ protected:
         return CLIError(Kind::failed, "");
     }
 
-    std::chrono::duration<double> gap(size_t i) const { return times.at(i + 1) - times.at(i); }
+    Clock::Ticks::duration gap(size_t i) const { return times.at(i + 1) - times.at(i); }
 
+    Clock::ManualTime clock;
     std::vector<int> script;
     std::vector<Clock::Ticks> times;
     int refusals = 0;
@@ -74,6 +75,7 @@ TEST_F(Retried, ARefusalOfTheRequestIsFinalAtOnce) {
         times.clear();
         auto e = error({status, 200});
         EXPECT_EQ(times.size(), 1u) << status;
+        EXPECT_TRUE(clock.pauses().empty()) << status;
         EXPECT_EQ(e.description(), "refused " + std::to_string(status) + " #1");
     }
 }
@@ -81,9 +83,9 @@ TEST_F(Retried, ARefusalOfTheRequestIsFinalAtOnce) {
 TEST_F(Retried, RateLimitsAreTriedThreeTimesWithGrowingPauses) {
     auto e = error({429, 429, 429, 200});
     ASSERT_EQ(times.size(), 3u);
-    EXPECT_GE(gap(0), 3s);
-    EXPECT_LT(gap(0), 6s);
-    EXPECT_GE(gap(1), 6s);
+    EXPECT_EQ(clock.pauses(), (Pauses{3s, 6s})) << "no pause after the last attempt";
+    EXPECT_EQ(gap(0), 3s);
+    EXPECT_EQ(gap(1), 6s);
     EXPECT_EQ(refusals, 3) << "the refusal is made for every failed attempt";
     EXPECT_EQ(e.description(), "refused 429 #3") << "the error is the last attempt's";
 }
@@ -93,7 +95,7 @@ TEST_F(Retried, AServerErrorThenSuccessGivesTheSuccess) {
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, "body 200");
     ASSERT_EQ(times.size(), 2u);
-    EXPECT_GE(gap(0), 3s);
+    EXPECT_EQ(clock.pauses(), (Pauses{3s}));
 }
 
 TEST_F(Retried, NonHttpAnswersAndOtherStatusesAreTriedAgain) {
@@ -117,14 +119,21 @@ TEST_F(Retried, ThrownErrorsAreTriedAgainAndTheLastOneReported) {
 }
 
 TEST_F(Retried, CancellationEndsItAtOnceWithoutAnError) {
-    Clock::setSpeed(1);
-    std::jthread stopper([this] {
-        std::this_thread::sleep_for(100ms);
-        stop.request_stop();
-    });
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(run({503, 200}), Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "the 3 s pause was cut short";
+    // The stop comes while the first exchange runs: the pause after it is asked for and cut
+    // short, and the clock does not move. (That a stop wakes a pause already under way is the
+    // clock's own affair.)
+    script = {503, 200};
+    const auto begun = Clock::monotonic();
+    EXPECT_THROW(retried(
+                     [this] {
+                         auto answer = next();
+                         stop.request_stop();
+                         return answer;
+                     },
+                     refusedFn(), failedFn(), stop.get_token()),
+                 Cancelled);
+    EXPECT_EQ(clock.pauses(), (Pauses{3s}));
+    EXPECT_EQ(Clock::monotonic(), begun) << "the 3 s pause was cut short";
     EXPECT_EQ(times.size(), 1u);
     EXPECT_EQ(refusals, 1) << "made for the 503, not for the cancellation";
 
@@ -181,12 +190,22 @@ TEST(FewAtOnce, NeverMoreThanTheLimitInFlight) {
 }
 
 TEST(FewAtOnce, ResultsComeInTheOrderTheyFinish) {
-    std::vector<int> delays{300, 10, 120};
-    auto order = fewAtOnce(3, delays, [](int ms, std::stop_token) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return ms;
-    });
-    EXPECT_EQ(order, (std::vector<int>{10, 120, 300}));
+    // Each item says how many results must be handed over before it finishes, so the order in
+    // which they finish is fixed whatever the machine's load (a wrong order gives up and fails).
+    std::vector<int> before{2, 0, 1};
+    std::atomic<int> handedOver{0};
+    std::vector<int> order;
+    fewAtOnce(
+        3, before,
+        [&](int count, std::stop_token) {
+            for (int i = 0; i < 30000 && handedOver.load() < count; ++i) std::this_thread::sleep_for(1ms);
+            return count;
+        },
+        [&](int result) {
+            order.push_back(result);
+            ++handedOver;
+        });
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(FewAtOnce, ALimitBelowOneWorksOneAtATimeInOrder) {
@@ -229,7 +248,6 @@ TEST(FewAtOnce, TheFirstFailureStopsAndAwaitsTheRest) {
     std::atomic<int> stoppedAndDone{0};
     std::atomic<int> started{0};
     std::vector<int> delivered;
-    auto begun = std::chrono::steady_clock::now();
     try {
         fewAtOnce(
             3, items,
@@ -251,7 +269,6 @@ TEST(FewAtOnce, TheFirstFailureStopsAndAwaitsTheRest) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "the third failed");
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
     EXPECT_EQ(stoppedAndDone.load(), 2) << "both others were stopped and had finished before the error came";
     EXPECT_EQ(started.load(), 3) << "nothing more was started";
     EXPECT_TRUE(delivered.empty());
@@ -278,7 +295,7 @@ TEST(FewAtOnce, AStopFromOutsideReachesEveryItem) {
         std::this_thread::sleep_for(50ms);
         outer.request_stop();
     });
-    auto begun = std::chrono::steady_clock::now();
+    // Each item's pause ends only by the stop: Cancelled comes from no other place.
     EXPECT_THROW(fewAtOnce(
                      3, items,
                      [](int, std::stop_token stop) {
@@ -286,7 +303,6 @@ TEST(FewAtOnce, AStopFromOutsideReachesEveryItem) {
                      },
                      outer.get_token()),
                  Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
 }
 
 } // namespace

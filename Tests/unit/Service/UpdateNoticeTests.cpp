@@ -3,13 +3,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <poll.h>
-#include <pty.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -22,32 +19,18 @@
 #include "MorvuCLI/Terminal/Console.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/Pipes.h"
+#include "support/Pty.h"
 
 namespace morvu {
 namespace {
 
 namespace fs = std::filesystem;
 using test::FakeService;
+using test::ScopedEnv;
 using test::TempDir;
 
 const std::string own(CLI::version);
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        set(std::move(value));
-    }
-    ~ScopedEnv() { set(old_); }
-    void set(const std::optional<std::string>& value) {
-        if (value) ::setenv(name_, value->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 Json readJson(const fs::path& file) { return JsonText::parse(test::readFile(file)); }
 
@@ -403,12 +386,8 @@ TEST(InstallKind, UpdateCommands) {
 // fills the terminal's buffer and blocks the writer.
 class TerminalReader {
 public:
-    explicit TerminalReader(unsigned short columns) {
-        winsize size{};
-        size.ws_row = 40;
-        size.ws_col = columns;
-        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
-        reader_ = std::thread([this] {
+    explicit TerminalReader(unsigned short columns) : terminal_(columns) {
+        reader_ = std::thread([this, master = terminal_.master] {
             char buffer[4096];
             for (;;) {
                 pollfd wait{master, POLLIN, 0};
@@ -424,11 +403,7 @@ public:
             }
         });
     }
-    ~TerminalReader() {
-        finish();
-        ::close(slave);
-        ::close(master);
-    }
+    ~TerminalReader() { finish(); }
     // Everything shown so far, once the writer is done.
     std::string finish() {
         stop_ = true;
@@ -436,9 +411,10 @@ public:
         return shown_;
     }
 
-    int master = -1, slave = -1;
+    int slave() const { return terminal_.slave; }
 
 private:
+    test::Pty terminal_;
     std::atomic<bool> stop_{false};
     std::thread reader_;
     std::string shown_;
@@ -456,24 +432,11 @@ protected:
     }
 
     // Runs the notice with standard error on a pipe and gives what it wrote.
-    std::string onPipe() {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        Console::useStreams({0, 1, fds[1]});
-        Console::updateNotice();
-        Console::useStreams(saved_);
-        ::close(fds[1]);
-        std::string bytes;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
-        ::close(fds[0]);
-        return bytes;
-    }
+    std::string onPipe() { return test::consoleError([] { Console::updateNotice(); }); }
     // Runs the notice with standard error on a terminal of that width and gives what it showed.
     std::string onTerminal(unsigned short columns) {
         TerminalReader terminal(columns);
-        Console::useStreams({0, 1, terminal.slave});
+        Console::useStreams({0, 1, terminal.slave()});
         Console::updateNotice();
         Console::useStreams(saved_);
         return terminal.finish();

@@ -19,21 +19,16 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = CLIError::Kind;
 
-// Ten seconds pass in a tenth of a second.
+using Pauses = std::vector<std::chrono::milliseconds>;
+
+// On manual time: pauses return at once, and the test reads what the wait asked the clock for.
 class WaitingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Fast enough to keep the tests short, slow enough that a busy machine's scheduling
-        // delays (multiplied by the speed) stay well inside the margins below.
-        Clock::setSpeed(20);
-        start = Clock::now(); // the scaled clock starts anew when its speed changes
-    }
-    void TearDown() override { Clock::setSpeed(1); }
-
-    // The seconds since `start` at each attempt.
-    std::vector<double> attempts;
-    Clock::Moment start;
-    void attempt() { attempts.push_back(std::chrono::duration<double>(Clock::now() - start).count()); }
+    Clock::ManualTime clock;
+    // The time since `start` at each attempt.
+    std::vector<Clock::Moment::duration> attempts;
+    const Clock::Moment start = Clock::now();
+    void attempt() { attempts.push_back(Clock::now() - start); }
 };
 
 CLIError unreachable() { return CLIError(Kind::unavailable, "Couldn't reach morvu."); }
@@ -49,12 +44,9 @@ TEST_F(WaitingTest, TriesEveryTenSecondsUntilTheDeadline) {
         EXPECT_EQ(error.kind(), Kind::pending);
         EXPECT_EQ(error.description(), "The time ran out with it still on its way. Run it again to keep waiting.");
     }
-    ASSERT_EQ(attempts.size(), 3u) << "at 0, 10 and 20 s; 30 s would be past the deadline";
-    EXPECT_LT(attempts[0], 2.0);
-    for (std::size_t i = 1; i < attempts.size(); ++i) {
-        EXPECT_GE(attempts[i] - attempts[i - 1], 9.9);
-        EXPECT_LT(attempts[i] - attempts[i - 1], 14.0);
-    }
+    EXPECT_EQ(attempts, (std::vector<Clock::Moment::duration>{0s, 10s, 20s}))
+        << "30 s would be past the deadline";
+    EXPECT_EQ(clock.pauses(), (Pauses{10s, 10s}));
 }
 
 TEST_F(WaitingTest, ADeadlineCloserThanOnePauseEndsAfterOneTry) {
@@ -72,7 +64,7 @@ TEST_F(WaitingTest, ADeadlineCloserThanOnePauseEndsAfterOneTry) {
         },
         CLIError);
     EXPECT_EQ(attempts.size(), 1u);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0) << "no pause before giving up";
+    EXPECT_TRUE(clock.pauses().empty()) << "no pause before giving up";
 }
 
 TEST_F(WaitingTest, GivesTheResultOnceTheServiceAnswers) {
@@ -83,6 +75,7 @@ TEST_F(WaitingTest, GivesTheResultOnceTheServiceAnswers) {
     });
     EXPECT_EQ(result, "applied");
     EXPECT_EQ(attempts.size(), 3u);
+    EXPECT_EQ(clock.pauses(), (Pauses{10s, 10s}));
 }
 
 TEST_F(WaitingTest, OtherFailuresPassUnchanged) {
@@ -114,16 +107,20 @@ TEST_F(WaitingTest, OtherFailuresPassUnchanged) {
                  std::runtime_error);
 }
 
-TEST_F(WaitingTest, TheSpinnerTurnsDuringThePause) {
+// The frames come from the spinner's own thread while the pause runs, so this one pause takes
+// real time (half a second at twenty times the speed); nothing here depends on how long.
+TEST(WaitingPause, TheSpinnerTurnsDuringThePause) {
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
     auto saved = Console::streams();
     Console::useStreams({saved.input, saved.output, fds[1]});
     Spinner::enabled = true;
-    Waiting::held(start + 1h, true, [&] {
-        attempt();
-        if (attempts.size() < 2) throw unreachable();
+    Clock::setSpeed(20);
+    int attempts = 0;
+    Waiting::held(Clock::now() + 1h, true, [&] {
+        if (++attempts < 2) throw unreachable();
     });
+    Clock::setSpeed(1);
     Spinner::enabled = false;
     Console::useStreams(saved);
     std::string bytes;

@@ -14,12 +14,7 @@ namespace morvu {
 namespace {
 
 namespace fs = std::filesystem;
-
-mode_t modeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
+using test::fileMode;
 
 std::string failure(const std::function<void()>& body) {
     try {
@@ -31,13 +26,6 @@ std::string failure(const std::function<void()>& body) {
     return "(no failure)";
 }
 
-// Sets the process's file-creation mask for one scope.
-struct Umask {
-    mode_t old;
-    explicit Umask(mode_t mask) : old(::umask(mask)) {}
-    ~Umask() { ::umask(old); }
-};
-
 class PrivateFileTest : public ::testing::Test {
 protected:
     std::string at(const std::string& name) const { return (folder.path() / name).string(); }
@@ -46,18 +34,18 @@ protected:
 
 TEST_F(PrivateFileTest, ANewFileIsOwnerOnlyWhateverTheUmask) {
     for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
-        Umask umask(mask);
+        test::ScopedUmask umask(mask);
         for (bool force : {false, true}) {
             std::string path = at("token-" + std::to_string(mask) + (force ? "-forced" : ""));
             PrivateFile::checkFree(path, force);
             PrivateFile::write("s3cret", path, force);
-            EXPECT_EQ(modeOf(path), 0600u) << path;
+            EXPECT_EQ(fileMode(path), 0600u) << path;
             EXPECT_EQ(test::readFile(path), "s3cret") << "exactly the bytes, no line end";
         }
     }
     PrivateFile::write("", at("empty"), false);
     EXPECT_EQ(test::readFile(at("empty")), "");
-    EXPECT_EQ(modeOf(at("empty")), 0600u);
+    EXPECT_EQ(fileMode(at("empty")), 0600u);
 }
 
 TEST_F(PrivateFileTest, AnythingAtThePathIsRefusedWithoutForce) {
@@ -74,6 +62,8 @@ TEST_F(PrivateFileTest, AnythingAtThePathIsRefusedWithoutForce) {
     }
     EXPECT_EQ(test::readFile(file), "keep me");
     EXPECT_FALSE(fs::exists(folder.path() / "missing")) << "the dangling link was not followed";
+    EXPECT_EQ(test::entryNames(folder.path()), (std::vector<std::string>{"dangling", "dir", "link", "taken"}))
+        << "no temporary file is left";
 }
 
 TEST_F(PrivateFileTest, ForceReplacesTheEntryAndNeverFollowsALink) {
@@ -81,7 +71,7 @@ TEST_F(PrivateFileTest, ForceReplacesTheEntryAndNeverFollowsALink) {
     ::chmod(file.c_str(), 0644);
     PrivateFile::write("new", file.string(), true);
     EXPECT_EQ(test::readFile(file), "new");
-    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(fileMode(file), 0600u);
 
     // A link to someone else's file: the link is replaced, the file it pointed at untouched.
     test::TempDir elsewhere;
@@ -93,17 +83,14 @@ TEST_F(PrivateFileTest, ForceReplacesTheEntryAndNeverFollowsALink) {
         PrivateFile::write("tok", at(name), true);
         EXPECT_FALSE(fs::is_symlink(fs::symlink_status(at(name)))) << name;
         EXPECT_EQ(test::readFile(at(name)), "tok");
-        EXPECT_EQ(modeOf(at(name)), 0600u);
+        EXPECT_EQ(fileMode(at(name)), 0600u);
     }
     EXPECT_EQ(test::readFile(victim), "theirs");
-    EXPECT_EQ(modeOf(victim), 0644u);
+    EXPECT_EQ(fileMode(victim), 0644u);
     EXPECT_FALSE(fs::exists(elsewhere.path() / "created-through-link"));
 
     // Nothing but the written files is left behind: no temporary files.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"dangling", "link", "old"}));
+    EXPECT_EQ(test::entryNames(folder.path()), (std::vector<std::string>{"dangling", "link", "old"}));
 }
 
 TEST_F(PrivateFileTest, FailuresNameThePathAndLeaveTheOldFileWhole) {

@@ -191,16 +191,17 @@ TEST(FakeService, DelaysAnAnswerButStopsPromptly) {
         EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms);
     }
 
-    // A service going away in the middle of a long delay does not wait it out.
+    // A service going away in the middle of a long delay does not wait it out. The delay is ten
+    // times the bound, and the bound is far beyond what stopping takes on a busy machine.
     std::thread waiting;
     started = std::chrono::steady_clock::now();
     {
         FakeService service;
-        service.on("GET", "/held").delay(60s).json(200, "{}");
+        service.on("GET", "/held").delay(600s).json(200, "{}");
         waiting = std::thread([url = service.url()] { httplib::Client(url).Get("/held"); });
         while (service.requests().empty()) std::this_thread::sleep_for(5ms);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
     waiting.join();
 }
 

@@ -5,9 +5,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
-#include <pty.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,51 +14,15 @@
 #include "MorvuCLI/Terminal/KoalaArt.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 #include "support/Fixtures.h"
+#include "support/Pipes.h"
+#include "support/Pty.h"
 
 namespace morvu {
 namespace {
 
+using test::Pipe;
+using test::Pty;
 using test::ScopedEnv;
-
-// A pipe whose ends are closed with it.
-struct Pipe {
-    int read = -1, write = -1;
-    Pipe() {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) == 0) read = fds[0], write = fds[1];
-        ::fcntl(read, F_SETFL, O_NONBLOCK);
-    }
-    ~Pipe() {
-        ::close(read);
-        if (write >= 0) ::close(write);
-    }
-    void closeWrite() {
-        ::close(write);
-        write = -1;
-    }
-    std::string drain() const {
-        std::string bytes;
-        char buffer[65536];
-        ssize_t got;
-        while ((got = ::read(read, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
-        return bytes;
-    }
-};
-
-// A pseudo-terminal; its slave end stands for a terminal stream.
-struct Terminal {
-    int master = -1, slave = -1;
-    explicit Terminal(unsigned short columns = 100) {
-        winsize size{};
-        size.ws_row = 40;
-        size.ws_col = columns;
-        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
-    }
-    ~Terminal() {
-        ::close(slave);
-        ::close(master);
-    }
-};
 
 // Console pointed at other streams for one test.
 class ConsoleTest : public ::testing::Test {
@@ -118,7 +80,6 @@ TEST_F(ConsoleTest, AskTakesOnlyYAndYes) {
         ASSERT_EQ(::write(in.write, c.typed.data(), c.typed.size()), static_cast<ssize_t>(c.typed.size()));
         in.closeWrite();
         use(in.read, 1, err.write);
-        ::fcntl(in.read, F_SETFL, 0);
         EXPECT_EQ(Console::ask("Change the price of 3 storefronts?"), c.yes) << c.typed;
         EXPECT_EQ(err.drain(), "Change the price of 3 storefronts? [y/N] ");
     }
@@ -129,7 +90,6 @@ TEST_F(ConsoleTest, AskReadsOneLineAndLeavesTheRest) {
     std::string typed = "y\nsecond line\n";
     ASSERT_EQ(::write(in.write, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     in.closeWrite();
-    ::fcntl(in.read, F_SETFL, 0);
     use(in.read, 1, err.write);
     EXPECT_TRUE(Console::ask("Go on?"));
     EXPECT_EQ(in.drain(), "second line\n");
@@ -199,17 +159,17 @@ TEST_F(ConsoleTest, WidthWithoutATerminalComesFromColumns) {
 
 TEST_F(ConsoleTest, WidthOfATerminalIsItsWindow) {
     ScopedEnv env("COLUMNS", "120");
-    Terminal wide(132);
+    Pty wide(132);
     use(0, wide.slave, 2);
     EXPECT_EQ(Console::width(), 132);
 
-    Terminal unsized(0);
+    Pty unsized(0);
     use(0, unsized.slave, 2);
     EXPECT_EQ(Console::width(), 120) << "a window of no columns falls back to COLUMNS";
 }
 
 TEST_F(ConsoleTest, SpinsAndStylesOnlyOnTerminals) {
-    Terminal terminal;
+    Pty terminal(100);
     Pipe pipe;
     test::TempDir folder;
     int file = ::open((folder.path() / "err.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -241,24 +201,24 @@ TEST_F(ConsoleTest, SpinsAndStylesOnlyOnTerminals) {
     ::close(file);
 }
 
-// The koala peeking beside some lines, written to a pipe at a thousand times the speed.
+// The koala peeking beside some lines, written to a pipe on manual time, noting the pauses
+// between its frames.
 class PeekTest : public ConsoleTest {
 protected:
     std::string peek(const std::vector<std::string>& beside) {
         ScopedEnv colorterm("COLORTERM", std::nullopt);
         Pipe err;
         use(0, 1, err.write);
-        Clock::setSpeed(1000);
-        auto start = Clock::monotonic();
+        Clock::ManualTime clock;
         Console::peek(beside);
-        elapsed = Clock::monotonic() - start;
+        pauses = clock.pauses();
         return err.drain();
     }
     static std::string row(const std::string& content) { return "\r\x1b[2K" + content + "\n"; }
 
     const std::vector<std::string> art = KoalaArt::smallLines(false, false);
     const std::vector<std::string> shut = KoalaArt::smallLines(true, false);
-    Clock::Ticks::duration elapsed{};
+    std::vector<std::chrono::milliseconds> pauses;
 };
 
 std::string rising(const std::vector<std::string>& art) {
@@ -280,7 +240,11 @@ TEST_F(PeekTest, TwoLinesStandOnRowsThreeAndFour) {
     expected += "\x1b[5A\r\x1b[2K" + art[3] + "   A new morvu is out: 1.2.0\x1b[5B\r";
     expected += "\x1b[?25h";
     EXPECT_EQ(bytes, expected);
-    EXPECT_GE(elapsed, std::chrono::milliseconds(8 * 35 + 450 + 2 * 140));
+    // A beat after each rising frame, a longer look at the whole, and a beat each way of the blink.
+    std::vector<std::chrono::milliseconds> beats(8, std::chrono::milliseconds(35));
+    beats.push_back(std::chrono::milliseconds(450));
+    beats.insert(beats.end(), 2, std::chrono::milliseconds(140));
+    EXPECT_EQ(pauses, beats);
 }
 
 TEST_F(PeekTest, NineLinesStartAtTheTopAndTheNinthIsLeftOut) {

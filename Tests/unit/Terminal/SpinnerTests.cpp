@@ -62,9 +62,10 @@ protected:
         ::close(fds_[1]);
     }
 
-    // Everything written since the last call, waiting (up to 5 s) until `enough` holds of all written so far.
+    // Everything written since the last call, waiting until `enough` holds of all written so far
+    // (giving up after 30 s, so a mark that never turns fails the test rather than hangs it).
     std::string waitFor(const std::function<bool(const std::string&)>& enough) {
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::size_t start = seen_.size();
         while (!enough(seen_) && std::chrono::steady_clock::now() < giveUp) {
             pollfd wait{fds_[0], POLLIN, 0};
@@ -122,9 +123,21 @@ TEST_F(SpinnerTest, HoldIsRecordedEvenWhenOff) {
 }
 
 TEST_F(SpinnerTest, AShortOperationShowsNoMark) {
-    Clock::setSpeed(1);
+    // On manual time an operation takes exactly as long as the clock is moved during it.
+    Clock::ManualTime clock;
     EXPECT_EQ(Spinner::during([] { return std::string("done"); }), "done");
     EXPECT_EQ(fresh(), "");
+
+    // The first frame comes 0.1 s in, not before.
+    std::string first;
+    Spinner::during([&] {
+        clock.advance(std::chrono::milliseconds(99));
+        first = fresh();
+        clock.advance(std::chrono::milliseconds(1));
+        first += waitForFrames(1);
+    });
+    EXPECT_EQ(first.find("\r["), 0u) << first;
+    EXPECT_EQ(frames(first).size(), 1u) << first;
 }
 
 TEST_F(SpinnerTest, TurnsThroughTheStrokesThenClearsAndCarriesOnNextTime) {

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Versions/Steps.h"
 #include "support/FakeService.h"
+#include "support/Pipes.h"
 
 namespace morvu {
 namespace {
@@ -22,22 +20,6 @@ struct FakeOutput : Output {
 
 constexpr const char* planId = "6f1d2c3b-4a59-4e8f-9d0c-1b2a3f4e5d6c";
 
-// Runs `body` with standard error on a pipe and gives what went there.
-template <class Body> std::string onStandardError(Body&& body) {
-    int fds[2];
-    EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    auto saved = Console::streams();
-    Console::useStreams({saved.input, saved.output, fds[1]});
-    body();
-    Console::useStreams(saved);
-    ::close(fds[1]);
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    return bytes;
-}
-
 TEST(Steps, SaidJoinsTextAndLines) {
     EXPECT_EQ(Steps::said("Pushed", {}), "Pushed.");
     EXPECT_EQ(Steps::said("Pushed", {"a", "b"}), "Pushed:\na\nb");
@@ -47,7 +29,7 @@ TEST(Steps, RecordsEachKindOfStepAndSaysIt) {
     FakeOutput output;
     output.asJson = true;
     Steps steps(output, false);
-    auto said = onStandardError([&] {
+    auto said = test::consoleError([&] {
         steps.skip("set the copyright", "the repo has none");
         steps.unchanged({"set en-US's texts", "set de-DE's texts"}, "Texts of 2 languages");
         steps.unchanged({}, "Content Rights");
@@ -121,7 +103,7 @@ TEST_F(StepsChange, AppliedAfterApprovalRecordsThePlan) {
         .json(200, Json{{"id", planId}, {"state", "applied"}, {"expiresAt", expires}}.dump());
     output.asJson = true;
     Steps steps(output, false);
-    auto said = onStandardError([&] {
+    auto said = test::consoleError([&] {
         steps.change(client(), "PATCH", "/v1/apps/1/versions/v1", Json{{"copyright", "2026 Ada"}}, "Set the copyright",
                      "set the copyright", {"  2026 Ada"});
     });
@@ -138,7 +120,7 @@ TEST_F(StepsChange, DryRunSaysWhatWouldHappen) {
     service.on("PATCH", "/v1/apps/1/versions/v1").json(200, R"({"waits":true})").then().json(200, R"({})");
     output.asJson = true;
     Steps steps(output, true);
-    auto said = onStandardError([&] {
+    auto said = test::consoleError([&] {
         steps.change(client(), "PATCH", "/v1/apps/1/versions/v1", std::nullopt, "Set it", "set the copyright", {});
         steps.change(client(), "PATCH", "/v1/apps/1/versions/v1", std::nullopt, "Set it", "set the build", {});
     });

@@ -17,7 +17,7 @@ using morvu::Json;
 using morvu::test::FakeService;
 using morvu::test::TempDir;
 
-const std::string link = "https://morvu.example/approve/CI-TOKEN-FOR-ONE-APP/with/a/longer/link?code=QWERTY-98765";
+const std::string ciApprovalLink = "https://morvu.example/approve/CI-TOKEN-FOR-ONE-APP/with/a/longer/link?code=QWERTY-98765";
 
 // A folder of stand-in programs that note their arguments (one a line) and their standard input.
 class Stubs {
@@ -48,7 +48,7 @@ class CIToken : public morvu::test::ToolTest {
 protected:
     CIToken() {
         service.on("POST", "/v1/auth/device")
-            .json(200, R"({"deviceCode":"dc","userCode":"CICI-0001","verificationUriComplete":")" + link +
+            .json(200, R"({"deviceCode":"dc","userCode":"CICI-0001","verificationUriComplete":")" + ciApprovalLink +
                            R"(","expiresIn":600,"interval":1})");
         service.on("POST", "/v1/auth/token")
             .json(400, R"({"error":"authorization_pending"})")
@@ -101,7 +101,7 @@ TEST_F(CIToken, GithubGetsTheTokenOnStandardInputOnly) {
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(stubs.args("gh"), "secret\nset\nMORVU_TOKEN\n--repo\nada/app\n");
     EXPECT_EQ(stubs.input("gh"), "ci-token-value") << "exactly the token, no line end";
-    EXPECT_EQ(result.out, "Approve in morvu: CICI-0001\n" + link + "\n" +
+    EXPECT_EQ(result.out, "Approve in morvu: CICI-0001\n" + ciApprovalLink + "\n" +
                               result.out.substr(result.out.find("● Waiting"), result.out.find("…\n") + 4 - result.out.find("● Waiting")) +
                               "✓ Kept the token as MORVU_TOKEN in ada/app's GitHub secrets.\n"
                               "  It's never printed. Revoke it in the morvu app's Settings → Agents.\n");
@@ -249,7 +249,7 @@ TEST_F(CIToken, InATerminalTheLinkIsAlsoDrawn) {
     Run run{"ci", "token", "--scopes", "apps", "--github", "a/b", "--app", "1234567"};
     auto result = tokenRun(run).stubs(stubs.bin()).outputTerminal(160).go();
     EXPECT_EQ(result.exit, 0) << result.err;
-    auto drawn = result.out.find(link + "\r\n\r\n\x1b[48;5;231m");
+    auto drawn = result.out.find(ciApprovalLink + "\r\n\r\n\x1b[48;5;231m");
     EXPECT_NE(drawn, std::string::npos) << "the code follows the link after an empty line";
     // One line per module row, each ending with the reset: this link needs a larger code than
     // a short one's 37 rows.

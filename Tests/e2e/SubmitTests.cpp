@@ -16,7 +16,7 @@ using morvu::test::RunResult;
 
 using Submit = morvu::test::ToolTest;
 
-constexpr const char* versionsPath = "/v1/apps/1234567/versions";
+constexpr const char* submitVersionsPath = "/v1/apps/1234567/versions";
 constexpr const char* waitPath = "/v1/apps/1234567/versions/wait";
 constexpr const char* submitPath = "/v1/apps/1234567/versions/v-ios-12/submit";
 
@@ -45,7 +45,7 @@ std::string ios12(const std::string& state) { return waitAnswer("c-" + state, {v
 // The service of a submission: the versions, the submission, and App Review's progress in turn
 // (the first answer is the starting cursor's).
 void serve(FakeService& service, const std::vector<std::string>& progress) {
-    service.on("GET", versionsPath).json(200, prepared);
+    service.on("GET", submitVersionsPath).json(200, prepared);
     service.on("POST", submitPath).json(200, R"({"submitted":true})");
     service.on("POST", "/v1/apps/1234567/versions/v-mac-20/submit").json(200, "{}");
     auto& route = service.on("GET", waitPath).json(200, R"({"cursor":"c0","versions":[]})");
@@ -202,7 +202,7 @@ TEST_F(Submit, RefusesWhatAppReviewCannotTake) {
     };
     for (const auto& c : cases) {
         FakeService service;
-        service.on("GET", versionsPath)
+        service.on("GET", submitVersionsPath)
             .json(200, Json{{"versions", {version("v-ios-12", "ios", "1.2", "prepareforsubmission", c.flags)}}}.dump());
         auto result = submit(service, {"1.2"});
         EXPECT_EQ(result.exit, 1);
@@ -213,7 +213,7 @@ TEST_F(Submit, RefusesWhatAppReviewCannotTake) {
 
 TEST_F(Submit, CancelTakesBackTheFirstVersionWithAppReview) {
     FakeService service;
-    service.on("GET", versionsPath)
+    service.on("GET", submitVersionsPath)
         .json(200, Json{{"versions",
                          {version("v-mac", "macos", "3.0", "inreview", {{"inReview", true}}),
                           version("v-ios-prep", "ios", "1.3", "prepareforsubmission", {{"editable", true}}),

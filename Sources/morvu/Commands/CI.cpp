@@ -100,7 +100,7 @@ void addCI(CLI::App& root) {
     addValidation(*app, [command] { command->validate(); });
 }
 
-const FamilyRegistration registration{29, addCI};
+const FamilyRegistration ciRegistration{29, addCI};
 
 } // namespace
 } // namespace morvu

@@ -124,7 +124,7 @@ void addConfig(CLI::App& root) {
     command->screenshotFoldersApp = app;
 }
 
-const FamilyRegistration registration{6, addConfig};
+const FamilyRegistration configRegistration{6, addConfig};
 
 } // namespace
 } // namespace morvu

@@ -38,7 +38,7 @@ void addDoctor(CLI::App& root) {
     command->options.add(*app);
 }
 
-const FamilyRegistration registration{8, addDoctor};
+const FamilyRegistration doctorRegistration{8, addDoctor};
 
 } // namespace
 } // namespace morvu

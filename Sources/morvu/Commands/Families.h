@@ -2,8 +2,9 @@
 // Every command family registers itself here with its place in the root help, so adding a family
 // touches only its own file:
 //
-//     static const FamilyRegistration registration{7, registerStatus};
+//     const FamilyRegistration statusRegistration{7, addStatus};
 //
+// The object is named for the family, since the unity build compiles several family files as one.
 // Places: 1 login, 2 logout, 3 whoami, 4 apps, 5 link, 6 config, 7 status, 8 doctor, 9 update,
 // 10 reviews, 11 email, 12 sales, 13 payouts, 14 kit, 15 builds, 16 testers, 17 testflight,
 // 18 versions, 19 metadata, 20 assets, 21 release, 22 submit, 23 events, 24 products, 25 prices,

@@ -70,7 +70,7 @@ void addStatus(CLI::App& root) {
     });
 }
 
-const FamilyRegistration registration{7, addStatus};
+const FamilyRegistration statusRegistration{7, addStatus};
 
 } // namespace
 } // namespace morvu

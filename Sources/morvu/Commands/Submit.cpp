@@ -221,7 +221,7 @@ void addSubmit(CLI::App& root) {
     group->fallback = send;
 }
 
-const FamilyRegistration registration{22, addSubmit};
+const FamilyRegistration submitRegistration{22, addSubmit};
 
 } // namespace
 } // namespace morvu

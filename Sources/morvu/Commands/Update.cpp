@@ -60,7 +60,7 @@ void addUpdate(CLI::App& root) {
                std::make_shared<UpdateCommand>());
 }
 
-static const FamilyRegistration registration{9, addUpdate};
+static const FamilyRegistration updateRegistration{9, addUpdate};
 
 } // namespace
 } // namespace morvu

@@ -205,7 +205,7 @@ void addVersions(CLI::App& root) {
     group->fallback = list;
 }
 
-const FamilyRegistration registration{18, addVersions};
+const FamilyRegistration versionsRegistration{18, addVersions};
 
 } // namespace
 } // namespace morvu

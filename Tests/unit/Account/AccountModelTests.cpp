@@ -3,7 +3,7 @@
 #include "MorvuCLI/Account/Account.h"
 #include "MorvuCLI/Service/Waiting.h"
 
-namespace morvu {
+namespace morvu::AccountModelTests {
 namespace {
 
 const char* grantJson = R"({"name":"Laptop","client":"morvu-cli 1.1.2","scopes":["apps","reviews"]})";
@@ -129,4 +129,4 @@ TEST(AccountModels, PollingIsOnlyInAnswersThatCarryIt) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::AccountModelTests

@@ -9,7 +9,7 @@
 #include "MorvuCLI/Account/AccountText.h"
 #include "MorvuCLI/Format/Format.h"
 
-namespace morvu {
+namespace morvu::AccountTextTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -146,4 +146,4 @@ TEST(AccountUse, OneQuotaLine) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::AccountTextTests

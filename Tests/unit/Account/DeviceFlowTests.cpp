@@ -9,7 +9,7 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "support/FakeService.h"
 
-namespace morvu {
+namespace morvu::DeviceFlowTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -304,4 +304,4 @@ TEST(SignInHandOver, ProgramFailuresNameOnlyTheFirstThreeWords) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::DeviceFlowTests

@@ -7,7 +7,7 @@
 #include "MorvuCLI/Account/QRCode.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
 
-namespace morvu {
+namespace morvu::QRCodeTests {
 namespace {
 
 using QRCode::Pixel;
@@ -176,4 +176,4 @@ TEST(QRCode, TrueColourChangesOnlyTheFace) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::QRCodeTests

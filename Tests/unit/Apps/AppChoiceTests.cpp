@@ -5,6 +5,8 @@
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 
+namespace AppChoiceTests {
+
 namespace fs = std::filesystem;
 using namespace morvu;
 using test::FakeService;
@@ -193,3 +195,5 @@ TEST_F(AppChoiceResolve, ARefusedOrUnreadableListFailsAsTheClientSays) {
         EXPECT_EQ(e.kind(), Client::error(401, R"({"error":"unauthorized"})").kind());
     }
 }
+
+} // namespace AppChoiceTests

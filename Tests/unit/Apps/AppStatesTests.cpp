@@ -3,7 +3,7 @@
 #include "MorvuCLI/Apps/AppStates.h"
 #include "support/UserZone.h"
 
-namespace morvu {
+namespace morvu::AppStatesTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -56,4 +56,4 @@ TEST(AppStatesChange, WeeklyMove) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::AppStatesTests

@@ -2,7 +2,7 @@
 
 #include "MorvuCLI/Apps/AppStatus.h"
 
-namespace morvu {
+namespace morvu::AppStatusModelTests {
 namespace {
 
 template <class T> T read(const std::string& text) { return decodeValue<T>(Json::parse(text)); }
@@ -131,4 +131,4 @@ TEST(AppModels, DoctorChecks) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::AppStatusModelTests

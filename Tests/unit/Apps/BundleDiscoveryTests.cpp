@@ -5,6 +5,8 @@
 #include "MorvuCLI/Apps/BundleDiscovery.h"
 #include "support/Fixtures.h"
 
+namespace BundleDiscoveryTests {
+
 namespace fs = std::filesystem;
 using namespace morvu;
 using IDs = std::set<std::string>;
@@ -115,3 +117,5 @@ TEST(BundleDiscovery, ALargeProjectIsScannedWhole) {
     settings.push_back(setting("com.example.last"));
     EXPECT_EQ(Project::bundleIDsInProject(pbxproj(settings)), IDs{"com.example.last"});
 }
+
+} // namespace BundleDiscoveryTests

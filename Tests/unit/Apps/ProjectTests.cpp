@@ -11,6 +11,8 @@
 
 extern char** environ;
 
+namespace ProjectTests {
+
 namespace fs = std::filesystem;
 using namespace morvu;
 
@@ -221,3 +223,5 @@ TEST(ProjectLinkFile, AWriteIntoAMissingFolderFailsWithTheSystemError) {
     test::TempDir dir;
     EXPECT_THROW(Project::write(ProjectLink{1, "b", std::nullopt}, dir.path() / "gone"), fs::filesystem_error);
 }
+
+} // namespace ProjectTests

@@ -5,7 +5,7 @@
 #include "MorvuCLI/Apps/StatusText.h"
 #include "support/UserZone.h"
 
-namespace morvu {
+namespace morvu::StatusTextTests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -292,4 +292,4 @@ TEST_F(StatusPage, HeaderKeepsThreeSpacesOnANarrowPage) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::StatusTextTests

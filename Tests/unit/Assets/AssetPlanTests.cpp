@@ -2,7 +2,7 @@
 
 #include "MorvuCLI/Assets/AssetPlans.h"
 
-namespace morvu {
+namespace morvu::AssetPlanTests {
 namespace {
 
 template <class T> T read(std::string_view json) { return decodeValue<T>(JsonText::parse(json)); }
@@ -76,4 +76,4 @@ TEST(AssetPlans, ShownAssets) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::AssetPlanTests

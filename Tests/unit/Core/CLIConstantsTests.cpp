@@ -10,7 +10,7 @@
 #include "MorvuCLI/Core/CLI.h"
 #include "support/Fixtures.h"
 
-namespace morvu {
+namespace morvu::CLIConstantsTests {
 namespace {
 
 using test::ScopedEnv;
@@ -128,4 +128,4 @@ TEST(CLIConstants, MachineFallsBackToTheHostName) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::CLIConstantsTests

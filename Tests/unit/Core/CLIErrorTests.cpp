@@ -2,6 +2,8 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 
+namespace CLIErrorTests {
+
 using morvu::CLIError;
 
 TEST(CLIError, KindsFromExitCodes) {
@@ -35,3 +37,5 @@ TEST(CLIError, SignedOutIsShared) {
     EXPECT_EQ(CLIError::signedOut().exitCode(), 3);
     EXPECT_EQ(&CLIError::signedOut(), &CLIError::signedOut());
 }
+
+} // namespace CLIErrorTests

@@ -9,7 +9,7 @@
 
 #include "MorvuCLI/Core/Clock.h"
 
-namespace morvu {
+namespace morvu::ClockTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -94,4 +94,4 @@ TEST(RealClock, AStopCutsAPauseShort) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ClockTests

@@ -7,7 +7,7 @@
 
 #include "MorvuCLI/Core/Fields.h"
 
-namespace morvu {
+namespace morvu::FieldsTests {
 namespace {
 
 struct Part {
@@ -166,4 +166,4 @@ TEST(Fields, AFieldWithItsOwnReaderKeepsTheRulesOfPresence) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::FieldsTests

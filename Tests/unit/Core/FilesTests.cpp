@@ -6,6 +6,8 @@
 #include "MorvuCLI/Core/Files.h"
 #include "support/Fixtures.h"
 
+namespace FilesTests {
+
 namespace fs = std::filesystem;
 using namespace morvu;
 using test::entryNames;
@@ -170,3 +172,5 @@ TEST(FilesNames, JoinRefusesAnyUnsafeSegment) {
     EXPECT_FALSE(Files::join(root, {"en-US", ""}));
     EXPECT_EQ(Files::join(root, {}), root);
 }
+
+} // namespace FilesTests

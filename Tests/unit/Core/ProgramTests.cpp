@@ -13,7 +13,7 @@
 #include "support/Fixtures.h"
 #include "support/Pipes.h"
 
-namespace morvu {
+namespace morvu::ProgramTests {
 namespace {
 
 using Words = std::vector<std::string>;
@@ -171,4 +171,4 @@ TEST(Program, AProgramThatStopsReadingIsAFailureNotADeath) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ProgramTests

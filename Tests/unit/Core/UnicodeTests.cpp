@@ -4,7 +4,7 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 
-namespace morvu {
+namespace morvu::UnicodeTests {
 namespace {
 
 TEST(UnicodeTrimmed, DropsOnlyWhatThePredicateTakesFromBothEnds) {
@@ -35,4 +35,4 @@ TEST(UnicodeTrimmed, DropsOnlyWhatThePredicateTakesFromBothEnds) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::UnicodeTests

@@ -4,6 +4,8 @@
 #include "MorvuCLI/Events/EventNames.h"
 #include "MorvuCLI/Events/Events.h"
 
+namespace EventModelTests {
+
 using namespace morvu;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(EventNames, ListsTheVocabulariesInTheirOrder) {
     EXPECT_EQ(EventNames::purposes[3].first, "lapsed-users");
     EXPECT_EQ(EventNames::purposes[3].second, "bringbacklapsedusers");
 }
+
+} // namespace EventModelTests

@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Events/EventNext.h"
 
+namespace EventNextTests {
+
 using morvu::Next;
 using Commands = Next::Commands;
 
@@ -58,3 +60,4 @@ TEST(NextEvent, DetailsAndNeeds) {
     EXPECT_EQ(NextFor::eventDetails(d, 3), NextFor::event(d.event, 3));
 }
 
+} // namespace EventNextTests

@@ -6,6 +6,8 @@
 
 #include "MorvuCLI/Events/EventTimes.h"
 
+namespace EventTimesTests {
+
 namespace Format = morvu::Format;
 using Moment = morvu::Clock::Moment;
 
@@ -121,3 +123,5 @@ TEST(EventTimes, MissingDates) {
         EXPECT_EQ(Format::eventDays(s, *losAngeles, now), std::nullopt);
     }
 }
+
+} // namespace EventTimesTests

@@ -8,6 +8,8 @@
 
 #include "MorvuCLI/Events/EventsText.h"
 
+namespace EventsTextTests {
+
 namespace Format = morvu::Format;
 using morvu::EventDetails;
 using morvu::EventLanguage;
@@ -239,3 +241,5 @@ TEST(EventPage, NeedsTable) {
     d.missing = {"somethingnew"};
     EXPECT_EQ(Format::eventDetails(d, *losAngeles, off, now).back(), "App Review still needs");
 }
+
+} // namespace EventsTextTests

@@ -4,6 +4,8 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "support/Run.h"
 
+namespace ColumnsTests {
+
 namespace Format = morvu::Format;
 using morvu::TextStyle;
 using Rows = std::vector<Format::Row>;
@@ -120,3 +122,5 @@ TEST(FormatJson, WithoutNeverShowsWhatIsNotAnObject) {
     EXPECT_EQ(Format::json(R"([{"token":"secret"}])", "token"), "{}");
     EXPECT_EQ(Format::json(R"("secret")", "token"), "{}");
 }
+
+} // namespace ColumnsTests

@@ -3,6 +3,8 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/Decimal.h"
 
+namespace DecimalTests {
+
 using morvu::Decimal;
 using morvu::Json;
 using morvu::Rounding;
@@ -150,3 +152,5 @@ TEST(Decimal, EncodesAsTheSameDigits) {
     EXPECT_EQ(j, Json("1234567890.12345678901"));
     EXPECT_EQ(Decimal::decode(j), longer);
 }
+
+} // namespace DecimalTests

@@ -3,6 +3,8 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/JSONValue.h"
 
+namespace JSONValueTests {
+
 using morvu::CLIError;
 using morvu::Json;
 using morvu::JSONValue;
@@ -113,3 +115,5 @@ TEST(JSONValueDescription, ForPeople) {
         EXPECT_EQ(c.value.description(), c.text);
     }
 }
+
+} // namespace JSONValueTests

@@ -7,6 +7,8 @@
 #include "MorvuCLI/Format/Format.h"
 #include "support/UserZone.h"
 
+namespace MomentsTests {
+
 namespace Format = morvu::Format;
 using namespace std::chrono_literals;
 using Moment = morvu::Clock::Moment;
@@ -167,3 +169,5 @@ TEST(FormatMoment, SafeFromManyThreadsAtOnce) {
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
 }
+
+} // namespace MomentsTests

@@ -4,6 +4,8 @@
 
 #include "MorvuCLI/Format/Format.h"
 
+namespace MoneyTests {
+
 namespace Format = morvu::Format;
 using morvu::Decimal;
 
@@ -118,3 +120,5 @@ TEST(FormatWithOwnSign, TheSignComesFromTheUsersLocale) {
     // Everything else stays en_US.
     EXPECT_EQ(Format::money(dec("1234.5"), "SEK", false), "1,234.50 kr");
 }
+
+} // namespace MoneyTests

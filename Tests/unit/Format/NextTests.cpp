@@ -7,6 +7,8 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 
+namespace NextTests {
+
 using morvu::Json;
 using morvu::Next;
 using Commands = Next::Commands;
@@ -76,3 +78,5 @@ TEST(NextJson, AnswersThatTakeNoHints) {
     // no hints at all: the plain rendering
     EXPECT_EQ(morvu::Format::json(R"({"b":1,"a":2})", Next{}), morvu::Format::json(R"({"b":1,"a":2})", std::nullopt));
 }
+
+} // namespace NextTests

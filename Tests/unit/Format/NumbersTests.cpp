@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Format/Format.h"
 
+namespace NumbersTests {
+
 namespace Format = morvu::Format;
 
 TEST(FormatNumber, GroupsByThrees) {
@@ -88,3 +90,5 @@ TEST(FormatPercent, WholeAndHalfToEven) {
         EXPECT_EQ(Format::percent(c.x), c.text) << c.x;
     }
 }
+
+} // namespace NumbersTests

@@ -4,7 +4,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "support/UserZone.h"
 
-namespace morvu {
+namespace morvu::StatesTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -91,4 +91,4 @@ TEST(StatesShown, ControlCharactersAreRemoved) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::StatesTests

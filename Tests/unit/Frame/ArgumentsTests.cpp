@@ -2,6 +2,8 @@
 
 #include "morvu/Frame/Root.h"
 
+namespace ArgumentsTests {
+
 using morvu::Morvu;
 using Words = std::vector<std::string>;
 
@@ -38,3 +40,5 @@ TEST(Arguments, AMovedWordIsAnnouncedOnce) {
     Morvu::arguments({"prices", "ppp"});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+} // namespace ArgumentsTests

@@ -6,6 +6,8 @@
 #include "morvu/Frame/Options.h"
 #include "support/FakeService.h"
 
+namespace ChangeWordingTests {
+
 using namespace morvu;
 using namespace std::chrono_literals;
 using morvu::test::FakeService;
@@ -65,8 +67,6 @@ protected:
 };
 
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
-
-} // namespace
 
 TEST_F(ChangeWording, ANearDeadlineIsNamedOnTheWaitingLine) {
     approvalIn(2h);
@@ -133,3 +133,6 @@ TEST_F(ChangeWording, OneOfASeriesOnlySaysItsDoneLine) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "\u2713 Version 1.2 made.\n");
 }
+
+} // namespace
+} // namespace ChangeWordingTests

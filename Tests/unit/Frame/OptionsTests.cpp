@@ -5,6 +5,8 @@
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
+namespace OptionsTests {
+
 using namespace morvu;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(SharedOptions, JsonIsHiddenFromHelp) {
         }
     }
 }
+
+} // namespace OptionsTests

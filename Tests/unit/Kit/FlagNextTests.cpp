@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Kit/FlagNext.h"
 
+namespace FlagNextTests {
+
 using morvu::Next;
 using Commands = Next::Commands;
 
@@ -34,3 +36,4 @@ TEST(NextFlag, OnOffDeleteRollout) {
                                 }));
 }
 
+} // namespace FlagNextTests

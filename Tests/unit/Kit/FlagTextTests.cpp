@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Kit/FlagText.h"
 
+namespace FlagTextTests {
+
 namespace Format = morvu::Format;
 using morvu::FlagServe;
 using morvu::FlagStep;
@@ -102,3 +104,5 @@ TEST(FlagServePhrase, FinishedOrUnplacedRollout) {
     unplaced.percent = 30;
     EXPECT_EQ(Format::serve(unplaced, now), "rolling out \"blue\"");
 }
+
+} // namespace FlagTextTests

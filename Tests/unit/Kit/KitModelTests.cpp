@@ -4,6 +4,8 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Kit/Kit.h"
 
+namespace KitModelTests {
+
 using namespace morvu;
 
 namespace {
@@ -189,3 +191,5 @@ TEST(FlagRollout, HasNoPositionWithoutCompleteSteps) {
     EXPECT_FALSE(stepped({{1, t1}, {50, std::nullopt}}).rollout(at(t2)));
     EXPECT_FALSE(stepped({{std::nullopt, t1}, {50, t2}}).rollout(at(t2)));
 }
+
+} // namespace KitModelTests

@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Listing/AppInfoText.h"
 
+namespace AppInfoTextTests {
+
 namespace Format = morvu::Format;
 using morvu::AgeRatingAnswer;
 using morvu::AppInfo;
@@ -207,3 +209,5 @@ TEST(AppInfoTextTestInfo, WithoutReviewAndWithNeeds) {
     info.missing = {"somethingnew"};
     EXPECT_EQ(Format::testInfo(info, "", off).back(), "Beta App Review still needs, for external testers");
 }
+
+} // namespace AppInfoTextTests

@@ -4,6 +4,8 @@
 #include "MorvuCLI/Listing/Listing.h"
 #include "MorvuCLI/Versions/ReviewInfo.h"
 
+namespace ListingModelTests {
+
 using namespace morvu;
 using F = ListingField;
 
@@ -298,3 +300,5 @@ TEST(AppInfoModel, ReadsCategoriesAndOptionalAnswers) {
     EXPECT_THROW(decodeValue<AppInfo>(Json({{"appInfoId", "ai3"}, {"categories", Json::object()}, {"answers", {{"q", 1}}}})),
                  DecodeError);
 }
+
+} // namespace ListingModelTests

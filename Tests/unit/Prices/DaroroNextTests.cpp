@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Prices/DaroroNext.h"
 
+namespace DaroroNextTests {
+
 using morvu::Next;
 using Commands = Next::Commands;
 
@@ -34,3 +36,4 @@ TEST(NextDaroro, WriteOrApply) {
                         {"apply", "morvu prices set --product com.koala.pro --parity --index worldbank --strength 80% --app 6"}}));
 }
 
+} // namespace DaroroNextTests

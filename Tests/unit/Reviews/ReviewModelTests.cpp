@@ -4,6 +4,8 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Reviews/Reviews.h"
 
+namespace ReviewModelTests {
+
 using namespace morvu;
 
 namespace {
@@ -71,3 +73,5 @@ TEST(ReviewModels, RefusesAPageWithOneUnreadableReview) {
     expectRefused<ReviewPage>(R"({"hasMore": false})");
     expectRefused<ReviewPage>(R"({"reviews": [], "hasMore": "no"})");
 }
+
+} // namespace ReviewModelTests

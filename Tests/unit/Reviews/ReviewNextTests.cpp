@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Reviews/ReviewNext.h"
 
+namespace ReviewNextTests {
+
 using morvu::Next;
 using Commands = Next::Commands;
 
@@ -27,3 +29,4 @@ TEST(NextReview, ReplyAndMarkRead) {
     EXPECT_EQ(NextFor::review(r, 4).size(), 1u);
 }
 
+} // namespace ReviewNextTests

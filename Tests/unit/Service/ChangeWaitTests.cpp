@@ -8,7 +8,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "support/FakeService.h"
 
-namespace morvu {
+namespace morvu::ChangeWaitTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -280,9 +280,9 @@ TEST_F(ChangeWait, ALaterExpiryFromAPollMovesTheDeadline) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ChangeWaitTests
 
-namespace morvu {
+namespace morvu::ChangeWaitTests {
 namespace {
 
 TEST(ChangeAnswers, ReadWhatIsThereAndDefaultTheRest) {
@@ -340,4 +340,4 @@ TEST(ChangeAnswers, AppliedReadsOnlyItsResult) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ChangeWaitTests

@@ -8,7 +8,7 @@
 #include "MorvuCLI/Service/UpdateNotice.h"
 #include "support/FakeService.h"
 
-namespace morvu {
+namespace morvu::ClientTests {
 namespace {
 
 using test::FakeService;
@@ -244,4 +244,4 @@ TEST(Client, WritesBodiesWithWholeSecondUtcDatesAndRefusesBrokenText) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ClientTests

@@ -11,7 +11,7 @@
 #include "support/Keyring.h"
 #include "support/Run.h"
 
-namespace morvu {
+namespace morvu::CredentialsTests {
 namespace {
 
 using Credentials::Source;
@@ -140,4 +140,4 @@ TEST_F(CredentialsKeyring, RemoveForgetsAndIsSilentWithNothingKept) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::CredentialsTests

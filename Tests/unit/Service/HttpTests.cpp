@@ -9,7 +9,7 @@
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 
-namespace morvu {
+namespace morvu::HttpTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -236,4 +236,4 @@ TEST(Http, EscapeKeepsOnlyUnreservedCharacters) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::HttpTests

@@ -14,7 +14,7 @@
 #include "MorvuCLI/Versions/VersionWaits.h"
 #include "support/FakeService.h"
 
-namespace morvu {
+namespace morvu::LongPollTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -196,4 +196,4 @@ TEST(VersionWaits, ReadsTheAnswers) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::LongPollTests

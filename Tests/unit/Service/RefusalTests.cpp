@@ -8,7 +8,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/UpdateNotice.h"
 
-namespace morvu {
+namespace morvu::RefusalTests {
 namespace {
 
 using Kind = CLIError::Kind;
@@ -144,4 +144,4 @@ TEST(HeardVersion, ComparesDottedVersionsByNumber) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::RefusalTests

@@ -10,7 +10,7 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Service/Retry.h"
 
-namespace morvu {
+namespace morvu::RetryTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -306,4 +306,4 @@ TEST(FewAtOnce, AStopFromOutsideReachesEveryItem) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::RetryTests

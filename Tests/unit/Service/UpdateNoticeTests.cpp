@@ -22,7 +22,7 @@
 #include "support/Pipes.h"
 #include "support/Pty.h"
 
-namespace morvu {
+namespace morvu::UpdateNoticeTests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -556,4 +556,4 @@ TEST_F(Notice, NoColourOrADumbTerminalDrawsNoMascot) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::UpdateNoticeTests

@@ -13,7 +13,7 @@
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 
-namespace morvu {
+namespace morvu::WaitingTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -133,4 +133,4 @@ TEST(WaitingPause, TheSpinnerTurnsDuringThePause) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::WaitingTests

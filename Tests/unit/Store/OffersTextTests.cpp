@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Store/OfferText.h"
 
+namespace OffersTextTests {
+
 namespace Format = morvu::Format;
 using morvu::Decimal;
 using morvu::IntroOffer;
@@ -216,3 +218,5 @@ TEST(OffersTextAvailability, ChangeRowsAppearOnlyForTheFieldsPresent) {
     d.newCountries = "off";
     EXPECT_EQ(Format::availabilityChange(d, false, plain)[2], "New countries   Apple won't put it on sale as they open");
 }
+
+} // namespace OffersTextTests

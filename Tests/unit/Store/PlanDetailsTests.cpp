@@ -6,6 +6,8 @@
 
 #include "MorvuCLI/Store/PlanDetails.h"
 
+namespace PlanDetailsTests {
+
 namespace Format = morvu::Format;
 using morvu::Decimal;
 using morvu::JobDetails;
@@ -240,3 +242,5 @@ TEST(PlanDetailsProgress, JobWordsByState) {
         EXPECT_EQ(Format::job(job), c.words) << c.state;
     }
 }
+
+} // namespace PlanDetailsTests

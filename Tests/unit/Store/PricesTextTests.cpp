@@ -6,6 +6,8 @@
 #include "MorvuCLI/Store/PriceText.h"
 #include "MorvuCLI/Store/TopMarkets.h"
 
+namespace PricesTextTests {
+
 namespace Format = morvu::Format;
 using morvu::Decimal;
 using morvu::JobDetails;
@@ -311,3 +313,5 @@ TEST(PricesTextChanges, StyleOffWritesNoEscapes) {
     for (const auto& line : Format::priceChanges(d, false, styled))
         EXPECT_EQ(line.find("\x1b[2m\x1b[22m"), std::string::npos) << line;
 }
+
+} // namespace PricesTextTests

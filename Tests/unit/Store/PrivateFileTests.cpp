@@ -10,7 +10,7 @@
 #include "MorvuCLI/Store/PrivateFile.h"
 #include "support/Fixtures.h"
 
-namespace morvu {
+namespace morvu::PrivateFileTests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +117,4 @@ TEST_F(PrivateFileTest, FailuresNameThePathAndLeaveTheOldFileWhole) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::PrivateFileTests

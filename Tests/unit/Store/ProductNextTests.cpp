@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Store/ProductNext.h"
 
+namespace ProductNextTests {
+
 using morvu::Next;
 using Commands = Next::Commands;
 
@@ -84,3 +86,4 @@ TEST(NextProduct, DetailsNeedsInTheServiceOrder) {
     EXPECT_EQ(NextFor::productDetails(d, 9), (Commands{{"submit", "morvu products submit com.koala.pro --app 9"}}));
 }
 
+} // namespace ProductNextTests

@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Store/ProductText.h"
 
+namespace ProductsTextTests {
+
 namespace Format = morvu::Format;
 using morvu::ProductDetails;
 using morvu::ProductFile;
@@ -257,3 +259,5 @@ TEST(ProductsTextPage, MissingWordsThatNeedNothingKnownLeaveTheTitleAlone) {
     EXPECT_EQ(lines.back(), "App Review still needs");
     EXPECT_EQ(lines[lines.size() - 2], "");
 }
+
+} // namespace ProductsTextTests

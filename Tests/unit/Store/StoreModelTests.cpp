@@ -7,6 +7,8 @@
 #include "MorvuCLI/Store/StorePrices.h"
 #include "MorvuCLI/Store/StoreProducts.h"
 
+namespace StoreModelTests {
+
 using namespace morvu;
 
 namespace {
@@ -437,3 +439,5 @@ TEST(PriceTierModels, AFreeProductListsUpToTheThirtiethPoint) {
     EXPECT_TRUE(listed.front().price.isZero()) << "the free tier itself is listed";
     EXPECT_EQ(PriceTiers::firstWhenFree, 30);
 }
+
+} // namespace StoreModelTests

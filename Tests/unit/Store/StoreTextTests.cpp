@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Store/StoreText.h"
 
+namespace StoreTextTests {
+
 using morvu::StoreText::runnable;
 using Lines = std::vector<std::string>;
 
@@ -53,3 +55,5 @@ TEST(StoreTextRunnable, CountsCharactersNotBytes) {
     EXPECT_EQ(runnable("köp --å", "", "  ", 7), (Lines{"köp --å"}));
     EXPECT_EQ(runnable("köp --å", "", "  ", 6), (Lines{"köp \\", "  --å"}));
 }
+
+} // namespace StoreTextTests

@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Store/TopMarkets.h"
 
+namespace TopMarketsTests {
+
 using namespace morvu;
 
 namespace {
@@ -74,3 +76,5 @@ TEST(TopMarkets, AShortenedListKeepsItsTopMarketsInTheirGivenOrder) {
     EXPECT_EQ(result.listed, (std::vector<std::string>{"se", "JP", "us"}));
     EXPECT_EQ(result.more, 23);
 }
+
+} // namespace TopMarketsTests

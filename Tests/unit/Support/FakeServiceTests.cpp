@@ -8,6 +8,8 @@
 
 #include "support/FakeService.h"
 
+namespace FakeServiceTests {
+
 using morvu::test::FakeService;
 using namespace std::chrono_literals;
 
@@ -226,3 +228,5 @@ TEST(FakeService, RecordsParallelRequests) {
     std::sort(bodies.begin(), bodies.end());
     EXPECT_EQ(std::adjacent_find(bodies.begin(), bodies.end()), bodies.end()); // none lost or doubled
 }
+
+} // namespace FakeServiceTests

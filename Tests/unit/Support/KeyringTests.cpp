@@ -5,6 +5,8 @@
 #include "support/Keyring.h"
 #include "support/Run.h"
 
+namespace KeyringTests {
+
 using namespace morvu;
 
 namespace {
@@ -45,3 +47,5 @@ TEST(Keyring, KeyringsAreSeparateAndGoneAfterwards) {
     EXPECT_NE(afterwards.exit, 0);
     EXPECT_EQ(afterwards.out, "");
 }
+
+} // namespace KeyringTests

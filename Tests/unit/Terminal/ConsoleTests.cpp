@@ -17,7 +17,7 @@
 #include "support/Pipes.h"
 #include "support/Pty.h"
 
-namespace morvu {
+namespace morvu::ConsoleTests {
 namespace {
 
 using test::Pipe;
@@ -269,4 +269,4 @@ TEST_F(PeekTest, OneLineStandsBesideTheEyesRowBelow) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ConsoleTests

@@ -9,7 +9,7 @@
 
 #include "MorvuCLI/Terminal/KoalaArt.h"
 
-namespace morvu {
+namespace morvu::KoalaArtTests {
 namespace {
 
 using test::ScopedEnv;
@@ -142,4 +142,4 @@ TEST(KoalaArt, Wordmark) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::KoalaArtTests

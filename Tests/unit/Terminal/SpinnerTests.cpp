@@ -16,7 +16,7 @@
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 
-namespace morvu {
+namespace morvu::SpinnerTests {
 namespace {
 
 const std::string clearing = "\r\x1b[2K";
@@ -234,4 +234,4 @@ TEST_F(SpinnerTest, NestedCallsShareOneAnimation) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::SpinnerTests

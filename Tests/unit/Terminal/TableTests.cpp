@@ -10,6 +10,8 @@
 #include "MorvuCLI/Terminal/Table.h"
 #include "support/Fixtures.h"
 
+namespace TableTests {
+
 using morvu::Decimal;
 using morvu::Table;
 namespace CSV = morvu::CSV;
@@ -225,3 +227,5 @@ TEST(TableMarkdown, RendersAsATableThroughCmarkGfm) {
               "<tr>\n<td>`code` ~~no~~ _x_</td>\n<td align=\"right\"></td>\n<td>back\\slash!</td>\n<td></td>\n</tr>\n"
               "</tbody>\n</table>\n");
 }
+
+} // namespace TableTests

@@ -6,6 +6,8 @@
 #include "MorvuCLI/Release/ReleaseCheck.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
+namespace TextLayoutTests {
+
 using morvu::TextStyle;
 using Lines = morvu::TextLayout::Lines;
 namespace TextLayout = morvu::TextLayout;
@@ -100,3 +102,5 @@ TEST(ReleaseCheckList, JoinsWithCommasAndAFinalConjunction) {
     };
     for (const auto& c : cases) EXPECT_EQ(morvu::ReleaseCheck::list(c.items, c.either), c.expected);
 }
+
+} // namespace TextLayoutTests

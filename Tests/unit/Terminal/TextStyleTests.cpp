@@ -6,6 +6,8 @@
 
 #include "MorvuCLI/Terminal/TextStyle.h"
 
+namespace TextStyleTests {
+
 using morvu::TextStyle;
 
 namespace {
@@ -109,3 +111,5 @@ TEST(TextStyleWidth, CountsCharactersOfTheVisibleText) {
     };
     for (const auto& c : cases) EXPECT_EQ(TextStyle::width(c.text), c.width) << c.text;
 }
+
+} // namespace TextStyleTests

@@ -4,6 +4,8 @@
 #include "MorvuCLI/TestFlight/Builds.h"
 #include "MorvuCLI/TestFlight/TestInfo.h"
 
+namespace BuildModelTests {
+
 using namespace morvu;
 
 namespace {
@@ -193,3 +195,5 @@ TEST(TestInfoModels, RefusesTestInformationThatIsNotWhatItShouldBe) {
     expectRefused<TestInfo>(R"({"review": {"contactEmail": 5}, "localizations": [], "missing": []})");
     expectRefused<TestInfo>(R"({"review": [], "localizations": [], "missing": []})");
 }
+
+} // namespace BuildModelTests

@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 
+namespace TestFlightNextTests {
+
 using morvu::Next;
 using Commands = Next::Commands;
 
@@ -59,3 +61,4 @@ TEST(NextBuild, ByState) {
     EXPECT_TRUE(NextFor::build(upload, 2).empty());
 }
 
+} // namespace TestFlightNextTests

@@ -7,7 +7,7 @@
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "support/Fixtures.h"
 
-namespace morvu {
+namespace morvu::ReleaseSettingsTests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,4 +116,4 @@ TEST(VersionBodies, OnlyTheGivenKeysAreSent) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ReleaseSettingsTests

@@ -5,7 +5,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Versions/ReleaseText.h"
 
-namespace morvu {
+namespace morvu::ReleaseTextTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -188,4 +188,4 @@ TEST(ReleaseTextPulled, HeadRowsAndWhatToCommit) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::ReleaseTextTests

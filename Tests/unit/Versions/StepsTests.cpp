@@ -8,7 +8,7 @@
 #include "support/FakeService.h"
 #include "support/Pipes.h"
 
-namespace morvu {
+namespace morvu::StepsTests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -140,4 +140,4 @@ TEST_F(StepsChange, AFailedChangeRecordsNothing) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::StepsTests

@@ -2,6 +2,8 @@
 
 #include "MorvuCLI/Versions/StoreVersions.h"
 
+namespace StoreVersionModelTests {
+
 using namespace morvu;
 using Decision = StoreVersion::Decision;
 
@@ -203,3 +205,5 @@ TEST(StoreListingModel, AVersionWithEmptyTextsAddsNoLanguage) {
             "infos": []})"));
     EXPECT_TRUE(listing.texts(listing.editable("ios")).empty());
 }
+
+} // namespace StoreVersionModelTests

@@ -5,6 +5,8 @@
 
 #include "MorvuCLI/Versions/VersionNext.h"
 
+namespace VersionNextTests {
+
 using morvu::Next;
 using Commands = Next::Commands;
 
@@ -74,3 +76,4 @@ TEST(NextVersion, PhasedReleaseReplacesTheMap) {
     EXPECT_EQ(NextFor::version(live, 1).count("pause"), 0u);
 }
 
+} // namespace VersionNextTests

@@ -4,7 +4,7 @@
 #include "MorvuCLI/Versions/VersionTarget.h"
 #include "support/FakeService.h"
 
-namespace morvu {
+namespace morvu::VersionTargetTests {
 namespace {
 
 using Kind = CLIError::Kind;
@@ -113,4 +113,4 @@ TEST(VersionTargetCommand, RepeatsPlatformAndAppAsTyped) {
 }
 
 } // namespace
-} // namespace morvu
+} // namespace morvu::VersionTargetTests

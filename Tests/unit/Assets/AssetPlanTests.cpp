@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "MorvuCLI/Assets/AssetPlans.h"
+#include "support/Decoding.h"
 
 namespace morvu::AssetPlanTests {
 namespace {
 
-template <class T> T read(std::string_view json) { return decodeValue<T>(JsonText::parse(json)); }
+using morvu::test::read;
 
 TEST(AssetPlans, DisplayChangeInWords) {
     using Count = std::optional<std::int64_t>;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "MorvuCLI/Events/EventNext.h"
@@ -9,13 +8,6 @@ namespace EventNextTests {
 
 using morvu::Next;
 using Commands = Next::Commands;
-
-namespace {
-
-constexpr std::int64_t app = 1234567890;
-
-} // namespace
-
 namespace NextFor = morvu::NextFor;
 
 TEST(NextEvent, ByFlagsAndQuotedName) {

@@ -1,21 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "MorvuCLI/Kit/FlagNext.h"
 
 namespace FlagNextTests {
 
-using morvu::Next;
-using Commands = Next::Commands;
-
-namespace {
-
-constexpr std::int64_t app = 1234567890;
-
-} // namespace
-
+using Commands = morvu::Next::Commands;
 namespace NextFor = morvu::NextFor;
 
 TEST(NextFlag, OnOffDeleteRollout) {

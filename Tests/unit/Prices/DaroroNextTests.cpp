@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "MorvuCLI/Prices/DaroroNext.h"
 
 namespace DaroroNextTests {
 
-using morvu::Next;
-using Commands = Next::Commands;
-
-namespace {
-
-constexpr std::int64_t app = 1234567890;
-
-} // namespace
-
+using Commands = morvu::Next::Commands;
 namespace NextFor = morvu::NextFor;
 
 TEST(NextDaroro, WriteOrApply) {

@@ -9,10 +9,9 @@ namespace ProductNextTests {
 
 using morvu::Next;
 using Commands = Next::Commands;
+namespace NextFor = morvu::NextFor;
 
 namespace {
-
-constexpr std::int64_t app = 1234567890;
 
 morvu::StoreProduct product(std::optional<std::string> state) {
     morvu::StoreProduct p;
@@ -23,8 +22,6 @@ morvu::StoreProduct product(std::optional<std::string> state) {
 }
 
 } // namespace
-
-namespace NextFor = morvu::NextFor;
 
 TEST(NextProduct, ByState) {
     struct Case {

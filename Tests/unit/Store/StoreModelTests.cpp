@@ -6,6 +6,7 @@
 #include "MorvuCLI/Store/StoreOffers.h"
 #include "MorvuCLI/Store/StorePrices.h"
 #include "MorvuCLI/Store/StoreProducts.h"
+#include "support/Decoding.h"
 
 namespace StoreModelTests {
 
@@ -13,11 +14,8 @@ using namespace morvu;
 
 namespace {
 
-template <class T> T read(std::string_view text) { return decodeValue<T>(JsonText::parse(text)); }
-
-template <class T> void expectRefused(std::string_view text) {
-    EXPECT_THROW(read<T>(text), DecodeError) << text;
-}
+using morvu::test::read;
+using morvu::test::expectRefused;
 
 Decimal dec(std::string_view text) { return Decimal::parse(text).value(); }
 

@@ -3,6 +3,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/TestFlight/Builds.h"
 #include "MorvuCLI/TestFlight/TestInfo.h"
+#include "support/Decoding.h"
 
 namespace BuildModelTests {
 
@@ -10,11 +11,8 @@ using namespace morvu;
 
 namespace {
 
-template <class T> T read(std::string_view text) { return decodeValue<T>(JsonText::parse(text)); }
-
-template <class T> void expectRefused(std::string_view text) {
-    EXPECT_THROW(read<T>(text), DecodeError) << text;
-}
+using morvu::test::read;
+using morvu::test::expectRefused;
 
 // A build with every required key, and `extra` members merged in ("<absent>" removes one).
 Json buildWith(const Json& extra) {

@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 
 namespace TestFlightNextTests {
 
 using morvu::Next;
 using Commands = Next::Commands;
+namespace NextFor = morvu::NextFor;
 
 namespace {
-
-constexpr std::int64_t app = 1234567890;
 
 morvu::ManagedBuild build(std::string state) {
     morvu::ManagedBuild b;
@@ -24,8 +20,6 @@ morvu::ManagedBuild build(std::string state) {
 }
 
 } // namespace
-
-namespace NextFor = morvu::NextFor;
 
 TEST(NextTestInfo, Needs) {
     morvu::TestInfo info;

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "MorvuCLI/Versions/VersionNext.h"
 
 namespace VersionNextTests {
 
-using morvu::Next;
-using Commands = Next::Commands;
+using Commands = morvu::Next::Commands;
+namespace NextFor = morvu::NextFor;
 
 namespace {
-
-constexpr std::int64_t app = 1234567890;
 
 morvu::StoreVersion version(std::string state, std::string platform = "ios") {
     morvu::StoreVersion v;
@@ -24,8 +19,6 @@ morvu::StoreVersion version(std::string state, std::string platform = "ios") {
 }
 
 } // namespace
-
-namespace NextFor = morvu::NextFor;
 
 TEST(NextVersion, ByState) {
     auto editable = version("prepareforsubmission", "macos");

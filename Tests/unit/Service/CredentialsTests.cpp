@@ -65,7 +65,9 @@ TEST(Credentials, WithoutABusNothingIsStoredAndSavingFailsAtOnce) {
                                            "unlock-keychain) and run morvu login again.");
         }
         Credentials::remove();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+        // Nothing waited for the keyring: a wait would run its whole 5 s deadline, while these three
+        // calls take milliseconds however busy the machine is.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     }
 }
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
@@ -12,6 +10,7 @@
 #include "MorvuCLI/Service/Waiting.h"
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Spinner.h"
+#include "support/Pipes.h"
 
 namespace morvu::WaitingTests {
 namespace {
@@ -110,24 +109,16 @@ TEST_F(WaitingTest, OtherFailuresPassUnchanged) {
 // The frames come from the spinner's own thread while the pause runs, so this one pause takes
 // real time (half a second at twenty times the speed); nothing here depends on how long.
 TEST(WaitingPause, TheSpinnerTurnsDuringThePause) {
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
-    auto saved = Console::streams();
-    Console::useStreams({saved.input, saved.output, fds[1]});
-    Spinner::enabled = true;
-    Clock::setSpeed(20);
-    int attempts = 0;
-    Waiting::held(Clock::now() + 1h, true, [&] {
-        if (++attempts < 2) throw unreachable();
+    std::string bytes = test::consoleError([] {
+        Spinner::enabled = true;
+        Clock::setSpeed(20);
+        int attempts = 0;
+        Waiting::held(Clock::now() + 1h, true, [&] {
+            if (++attempts < 2) throw unreachable();
+        });
+        Clock::setSpeed(1);
+        Spinner::enabled = false;
     });
-    Clock::setSpeed(1);
-    Spinner::enabled = false;
-    Console::useStreams(saved);
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    ::close(fds[1]);
     EXPECT_EQ(bytes.substr(0, 2), "\r[");
     EXPECT_TRUE(bytes.ends_with("\r\x1b[2K")) << "the line is clear before the next try";
 }

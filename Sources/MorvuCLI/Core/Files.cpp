@@ -1,7 +1,6 @@
 #include "MorvuCLI/Core/Files.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>

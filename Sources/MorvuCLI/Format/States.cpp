@@ -1,8 +1,6 @@
 #include "MorvuCLI/Format/States.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 #include "MorvuCLI/Format/Format.h"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
@@ -186,6 +189,45 @@ TEST_F(Link, RelinkingKeepsTheFolderNaming) {
     repo.write("morvu.json", R"({"appId":"x","screenshotFolders":"ids"})");
     auto replaced = Run{"link", "Koala Notes"}.service(service).token("t").cwd(repo.path()).go();
     EXPECT_EQ(replaced.exit, 0) << replaced.err;
+    EXPECT_EQ(readFile(repo.path() / "morvu.json"), linkedKoala);
+}
+
+TEST_F(Link, NeverReplacesWhatALinkFileLinksToOutsideTheRepoOrASpecialFile) {
+    FakeService service;
+    service.on("GET", "/v1/apps").json(200, twoApps);
+    TempDir repo, elsewhere;
+    gitInit(repo.path());
+    auto outside = elsewhere.write("theirs.json", "theirs");
+    fs::create_directory(repo.path() / "special");
+    ASSERT_EQ(::mkfifo((repo.path() / "special" / "fifo").c_str(), 0644), 0);
+    const auto file = repo.path() / "morvu.json";
+    for (const fs::path& target : {outside, fs::path("special/fifo")}) {
+        fs::remove(file);
+        fs::create_symlink(target, file);
+        auto result = Run{"link", "koala"}.service(service).token("t").cwd(repo.path()).timeLimit(std::chrono::seconds(10)).go();
+        EXPECT_FALSE(result.timedOut) << target;
+        EXPECT_EQ(result.exit, 1) << target;
+        EXPECT_EQ(result.err, "Couldn't use " + file.string() + ": Operation not permitted.\n") << target;
+        EXPECT_TRUE(fs::is_symlink(file)) << target;
+    }
+    EXPECT_EQ(readFile(outside), "theirs");
+    EXPECT_EQ(morvu::test::entryNames(elsewhere.path()), std::vector<std::string>{"theirs.json"});
+    struct stat info {};
+    ASSERT_EQ(::lstat((repo.path() / "special" / "fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(Link, AProjectFileThatNeverEndsIsPassedOver) {
+    FakeService service;
+    service.on("GET", "/v1/apps").json(200, twoApps);
+    TempDir repo;
+    gitInit(repo.path());
+    repo.write("Koala/Koala.xcodeproj/project.pbxproj", project("com.example.koala", "com.example.koala"));
+    fs::create_directories(repo.path() / "Tool" / "Tool.xcodeproj");
+    ASSERT_EQ(::mkfifo((repo.path() / "Tool" / "Tool.xcodeproj" / "project.pbxproj").c_str(), 0644), 0);
+    auto result = Run{"link"}.service(service).token("t").cwd(repo.path()).timeLimit(std::chrono::seconds(10)).go();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(readFile(repo.path() / "morvu.json"), linkedKoala);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -231,6 +234,117 @@ TEST_F(CIToken, CopyWithoutAClipboardProgramRevokes) {
     EXPECT_EQ(result.exit, 1);
     EXPECT_EQ(result.err, "No clipboard program was found (wl-copy, xclip or xsel). Install one, or use --file.\n");
     EXPECT_EQ(revoked(), std::vector<std::string>{"Bearer ci-token-value"});
+}
+
+TEST_F(CIToken, AProgramPlantedInTheWorkingFolderNeverGetsTheToken) {
+    // PATH=$X:$PATH with X unset starts with an empty entry, which must not mean the working folder.
+    stubs.add("gh");
+    stubs.add("xclip");
+    TempDir repo;
+    const auto seen = repo.path() / "token-seen";
+    for (const char* name : {"gh", "xclip"}) {
+        auto planted = repo.write(name, "#!/bin/sh\ncat > '" + seen.string() + "'\n");
+        fs::permissions(planted, fs::perms::owner_all);
+    }
+    const std::string path = ":" + stubs.bin().string() + ":/usr/bin:/bin";
+    for (auto place : std::vector<std::vector<std::string>>{{"--github", "a/b"}, {"--copy"}}) {
+        std::vector<std::string> words{"ci", "token", "--scopes", "apps", "--app", "1234567"};
+        words.insert(words.end(), place.begin(), place.end());
+        Run run(words);
+        auto result = tokenRun(run).env("PATH", path).cwd(repo.path()).go();
+        EXPECT_EQ(result.exit, 0) << place.front() << ": " << result.err;
+    }
+    EXPECT_FALSE(fs::exists(seen)) << "a planted program got the token";
+    EXPECT_EQ(stubs.input("gh"), "ci-token-value");
+    EXPECT_EQ(stubs.input("xclip"), "ci-token-value");
+}
+
+TEST_F(CIToken, AFailingClipboardProgramRevokes) {
+    stubs.add("xclip", 3);
+    Run run{"ci", "token", "--scopes", "apps", "--copy", "--app", "1234567"};
+    auto result = tokenRun(run).stubs(stubs.bin()).go();
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "xclip -selection clipboard failed (3).\n");
+    EXPECT_EQ(revoked(), std::vector<std::string>{"Bearer ci-token-value"});
+    EXPECT_EQ(result.out.find("Copied"), std::string::npos);
+}
+
+TEST_F(CIToken, ClipboardProgramsKeepTheirOutputAndNeverSeeTheCurrentToken) {
+    // xclip stays behind in the background holding what it was given as output and error; so
+    // does this stand-in, briefly. The tool's own output ends with the tool all the same.
+    const auto noted = stubs.bin().parent_path() / "xclip.noted";
+    auto script = stubs.bin() / "xclip";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "cat > /dev/null\n"
+                             "printf '%s' \"${MORVU_TOKEN-unset}\" > '" << noted.string() << "'\n"
+                             "echo 'xclip says hello'; echo 'xclip complains' >&2\n"
+                             "sleep 30 &\n";
+    fs::permissions(script, fs::perms::owner_all);
+    Run run{"ci", "token", "--scopes", "apps", "--copy", "--app", "1234567"};
+    auto result = tokenRun(run).stubs(stubs.bin()).timeLimit(std::chrono::seconds(20)).go();
+    EXPECT_FALSE(result.timedOut) << "the clipboard program held the tool's output open";
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out.find("xclip says"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err.find("xclip complains"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("✓ Copied the token.\n"), std::string::npos);
+    EXPECT_EQ(morvu::test::readFile(noted), "unset") << "the current sign-in's token reached the program";
+}
+
+TEST_F(CIToken, AFileThatRunsOutOfRoomLeavesNothingAndRevokes) {
+    // A file size limit fails every write as a full disk does; the tool runs under it.
+    TempDir folder;
+    auto path = (folder.path() / "ci.token").string();
+    Run run{"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\"", MORVU_BINARY, "ci", "token", "--scopes", "apps",
+            "--file", path, "--app", "1234567"};
+    auto result = tokenRun(run.program("sh")).go();
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "Couldn't write " + path + ".\n");
+    EXPECT_TRUE(fs::is_empty(folder.path())) << "no part of a token file, and no temporary file";
+    EXPECT_EQ(revoked(), std::vector<std::string>{"Bearer ci-token-value"});
+
+    // With room again, the path is free: a retry isn't refused as "already there".
+    Run retry{"ci", "token", "--scopes", "apps", "--file", path, "--app", "1234567"};
+    auto again = tokenRun(retry).go();
+    EXPECT_EQ(again.exit, 0) << again.err;
+    EXPECT_EQ(morvu::test::readFile(path), "ci-token-value");
+}
+
+TEST_F(CIToken, ATokenCIcouldntUseIsNeitherKeptNorShown) {
+    struct Case {
+        const char* what;
+        std::string json; // the token's JSON text
+        int revokes;      // 1 when it can go in a header, so the revoke can carry it; -1 not checked
+    };
+    for (const auto& c : std::vector<Case>{{"empty", R"("")", -1},
+                                           {"blank", R"("   ")", 1},
+                                           {"padded", R"(" tok ")", 1},
+                                           {"line break", R"("tok\nX-Other: 1")", 0},
+                                           {"escape", R"("tok\u001b[2J")", 0},
+                                           {"NUL", R"("tok\u0000en")", 0}}) {
+        FakeService fresh;
+        fresh.on("POST", "/v1/auth/device")
+            .json(200, R"({"deviceCode":"dc","userCode":"U","verificationUriComplete":"https://x.example/a","expiresIn":600,"interval":1})");
+        fresh.on("POST", "/v1/auth/token")
+            .json(200, R"({"token":)" + c.json + R"(,"grant":{"name":"CI","client":"c","scopes":["apps"]}})");
+        fresh.on("POST", "/v1/auth/logout").json(200, "{}");
+        TempDir folder;
+        auto path = (folder.path() / "ci.token").string();
+        auto result = Run{"ci", "token", "--scopes", "apps", "--file", path, "--app", "1234567"}
+                          .service(fresh)
+                          .token("current")
+                          .env(pauses.variable(), pauses.file())
+                          .go();
+        EXPECT_EQ(result.exit, 9) << c.what;
+        EXPECT_EQ(result.err, "morvu's answer wasn't what this version of the CLI expects. Update the CLI, or try again.\n")
+            << c.what;
+        EXPECT_TRUE(fs::is_empty(folder.path())) << c.what;
+        EXPECT_EQ(result.out.find("Wrote"), std::string::npos) << c.what;
+        if (c.revokes >= 0) {
+            EXPECT_EQ(fresh.requests("POST", "/v1/auth/logout").size(), static_cast<size_t>(c.revokes)) << c.what;
+        }
+        for (const auto& request : fresh.requests())
+            EXPECT_NE(request.header("Authorization"), std::optional<std::string>("Bearer current")) << c.what;
+    }
 }
 
 TEST_F(CIToken, JsonKeepsStandardOutputEmpty) {

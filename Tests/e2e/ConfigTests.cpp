@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "support/Fixtures.h"
 #include "support/Run.h"
@@ -79,6 +83,55 @@ TEST_F(Config, SettingRewritesTheFoundFile) {
               "{\n  \"appId\" : 1234567,\n  \"bundleId\" : \"com.example.koala\",\n  \"screenshotFolders\" : \"names\"\n}\n");
     auto page = Run{"config"}.cwd(linked.sub).go();
     EXPECT_NE(page.out.find("\nscreenshot-folders  names\n"), std::string::npos) << page.out;
+}
+
+TEST_F(Config, ALinkFileThatIsNoPlainFileIsRefusedInWords) {
+    TempDir repo;
+    const auto file = repo.path() / "morvu.json";
+    const std::string unreadable = file.string() + " isn't a morvu.json this CLI can read. Run morvu link again.\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases{
+        {"a folder", [&] { fs::create_directory(file); }},
+        {"a dead link", [&] { fs::create_symlink(repo.path() / "nowhere", file); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+        {"too large", [&] { repo.write("morvu.json", R"({"appId":1234567,"bundleId":"b"})" + std::string(2 << 20, ' ')); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(file);
+        c.make();
+        for (auto words : {std::vector<std::string>{"config"}, std::vector<std::string>{"config", "screenshot-folders", "ids"}}) {
+            auto result = Run(words).cwd(repo.path()).timeLimit(std::chrono::seconds(10)).go();
+            EXPECT_FALSE(result.timedOut) << c.what;
+            EXPECT_EQ(result.exit, 1) << c.what;
+            EXPECT_EQ(result.err, unreadable) << c.what;
+        }
+    }
+}
+
+TEST_F(Config, SettingNeverWritesThroughALinkLeadingOutOfTheRepo) {
+    TempDir repo, elsewhere;
+    const std::string theirs = R"({"appId":1234567,"bundleId":"com.example.koala"})";
+    auto outside = elsewhere.write("theirs.json", theirs);
+    fs::create_symlink(outside, repo.path() / "morvu.json");
+    auto result = Run{"config", "screenshot-folders", "ids"}.cwd(repo.path()).go();
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "Couldn't use " + (repo.path() / "morvu.json").string() + ": Operation not permitted.\n");
+    EXPECT_EQ(readFile(outside), theirs);
+    EXPECT_EQ(morvu::test::entryNames(elsewhere.path()), std::vector<std::string>{"theirs.json"});
+    EXPECT_TRUE(fs::is_symlink(repo.path() / "morvu.json"));
+
+    // A link to the repo's own file is written through, and stays a link.
+    auto own = repo.write("settings/morvu.json", theirs);
+    fs::remove(repo.path() / "morvu.json");
+    fs::create_symlink("settings/morvu.json", repo.path() / "morvu.json");
+    auto inside = Run{"config", "screenshot-folders", "ids"}.cwd(repo.path()).go();
+    EXPECT_EQ(inside.exit, 0) << inside.err;
+    EXPECT_TRUE(fs::is_symlink(repo.path() / "morvu.json"));
+    EXPECT_EQ(readFile(own),
+              "{\n  \"appId\" : 1234567,\n  \"bundleId\" : \"com.example.koala\",\n  \"screenshotFolders\" : \"ids\"\n}\n");
 }
 
 TEST_F(Config, OnlyTheTwoWords) {

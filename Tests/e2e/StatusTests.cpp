@@ -6,10 +6,15 @@
 
 #include <httplib.h>
 
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
 
+// Named for the file: end-to-end files are compiled in batches too, and another file's helpers
+// may share these names.
+namespace StatusTests {
 namespace {
 
 using morvu::test::FakeService;
@@ -151,4 +156,29 @@ TEST_F(Status, ABrokenLinkFileDoesNotStopANamedApp) {
                                " isn't a morvu.json this CLI can read. Run morvu link again.\n");
 }
 
+TEST_F(Status, ServiceWordsReachThePageWithoutControlCharacters) {
+    // What a hostile answer might hold: retitle the terminal, clear it, and a C1 introducer.
+    const std::string probe = R"(\u001b]0;owned\u0007\u001b[2J\u009b1mzz)"; // JSON escapes
+    FakeService service;
+    service.on("GET", statusPath)
+        .json(200, R"({"app":{"id":1234567,"name":"Koala Notes","bundleId":"com.example.koala","appReview":[],
+          "waitingRelease":[],"url":"https://example.com/a"},"ranks":[],"charts":0,"countries":0,"unreadReviews":0,
+          "reviews":0,"builds":[{"platform":")" + probe + R"(","version":"3.0","number":"7",
+          "uploadedAt":"2025-01-01T00:00:00Z","state":")" + probe + R"("}]})");
+    service.on("GET", versionsPath)
+        .json(200, R"({"versions":[{"versionId":"v3","platform":")" + probe + R"(","version":"3.0","state":")" + probe +
+                       R"(","editable":true,"phased":{"state":")" + probe + R"("},"texts":[]}]})");
+    auto result = Run{"status", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_FALSE(morvu::Unicode::hasControls(result.out, "\n")) << result.out;
+    EXPECT_FALSE(morvu::Unicode::hasControls(result.err, "\n")) << result.err;
+    EXPECT_NE(result.out.find("]0;owned[2J1mzz, phased release ]0;owned[2J1mzz"), std::string::npos) << result.out;
+
+    // JSON keeps the answer as sent.
+    auto json = Run{"status", "1234567", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(morvu::Json::parse(json.out)["builds"][0]["state"], "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1mzz");
+}
+
 } // namespace
+} // namespace StatusTests

@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/PauseLog.h"
 #include "support/Run.h"
 
+// Named for the file: end-to-end files are compiled in batches too, and another file's helpers
+// may share these names.
+namespace SubmitTests {
 namespace {
 
 using morvu::Json;
@@ -240,4 +244,60 @@ TEST_F(Submit, HelpListsCancelButNotTheDefault) {
     EXPECT_EQ(result.out.find("send "), std::string::npos) << result.out;
 }
 
+TEST_F(Submit, ServiceTextsReachTheTerminalWithoutControlCharacters) {
+    // Retitle the terminal, clear it, and a C1 control sequence introducer.
+    const std::string probe = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1mzz";
+    const std::string shown = "]0;owned[2J1mzz";
+    auto clean = [](const RunResult& result) {
+        return !morvu::Unicode::hasControls(result.out, "\n") && !morvu::Unicode::hasControls(result.err, "\n");
+    };
+
+    // App Review's progress in a word the tool doesn't know, then a rejection.
+    FakeService reviewing;
+    serve(reviewing, {ios12(probe), ios12("metadatarejected")});
+    auto waited = submit(reviewing, {"1.2", "--wait"});
+    EXPECT_EQ(waited.exit, 1);
+    EXPECT_TRUE(clean(waited)) << waited.out << waited.err;
+    EXPECT_NE(waited.out.find("iOS 1.2 is " + shown + "\u2026\n"), std::string::npos) << waited.out;
+
+    // The approval plan fails for a reason the tool doesn't know.
+    FakeService failing;
+    serve(failing, {});
+    const std::string id = "6F1D2C3B-4A59-4E8F-9D0C-1B2A3F4E5D6C";
+    const Json plan{{"id", id}, {"state", "waiting"}, {"expiresAt", "2100-01-01T00:00:00Z"}};
+    failing.on("POST", submitPath).json(200, Json{{"plan", plan}}.dump());
+    Json failed = plan;
+    failed["state"] = "failed";
+    failed["error"] = probe;
+    failing.on("GET", "/v1/plans/6f1d2c3b-4a59-4e8f-9d0c-1b2a3f4e5d6c").json(200, failed.dump());
+    auto unapplied = submit(failing, {"1.2", "--wait"});
+    EXPECT_EQ(unapplied.exit, 1);
+    EXPECT_EQ(unapplied.err, "morvu couldn't apply it (" + shown + "). Nothing changed.\n");
+    EXPECT_TRUE(clean(unapplied)) << unapplied.out << unapplied.err;
+
+    // A refusal in the service's own words.
+    FakeService refusing;
+    serve(refusing, {});
+    refusing.on("POST", submitPath).json(403, Json{{"message", "Ask " + probe + "first."}}.dump());
+    auto refused = submit(refusing, {"1.2"});
+    EXPECT_EQ(refused.exit, 4);
+    EXPECT_EQ(refused.err, "Ask " + shown + "first.\n");
+
+    // A dry run tells what the change would do; with JSON the answer stays as sent.
+    FakeService dry;
+    serve(dry, {});
+    const Json details{{"productName", probe}, {"storefront", probe}, {"startsOn", "2031-05-01"},
+                       {"changes", {{{"storefront", probe}, {"to", "1.99"}, {"currency", probe}, {"how", probe}}}}};
+    dry.on("POST", submitPath).json(200, Json{{"waits", true}, {"details", details}}.dump());
+    auto told = submit(dry, {"1.2", "--dry-run"});
+    EXPECT_EQ(told.exit, 0) << told.err;
+    EXPECT_TRUE(clean(told)) << told.out << told.err;
+    EXPECT_NE(told.out.find(shown), std::string::npos) << told.out;
+    auto json = submit(dry, {"1.2", "--dry-run", "--json"});
+    EXPECT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["details"], details);
+    EXPECT_FALSE(morvu::Unicode::hasControls(json.err, "\n")) << json.err;
+}
+
 } // namespace
+} // namespace SubmitTests

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@ protected:
         fs::copy_file(MORVU_BINARY, target);
         return target.string();
     }
-    RunResult update(const std::string& program = "morvu") {
+    RunResult update(const std::string& program = "morvu", const std::string& input = "") {
         Run run{"update"};
-        run.program(program).env("MORVU_DOWNLOAD_URL", base());
+        run.program(program).env("MORVU_DOWNLOAD_URL", base()).env("TMPDIR", scratch.path().string()).input(input);
         if (!stubs.empty()) run.stubs(stubs);
         return run.go();
     }
@@ -41,6 +42,7 @@ protected:
 
     FakeService host;
     TempDir place;
+    TempDir scratch; // the tool's temporary folder
     fs::path stubs;
 };
 
@@ -80,18 +82,59 @@ TEST_F(Update, AFailingInstallerNamesTheCommand) {
     EXPECT_EQ(result.out, "Updating with morvu.example's install script: " + script() + "\ninstaller ran\n");
     EXPECT_EQ(result.err, "The update didn't finish: " + script() + " says why above.\n");
     EXPECT_TRUE(host.requests("GET", "/cli/9.9.9/morvu-9.9.9-notes.txt").empty());
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
 TEST_F(Update, TheInstallScriptUpdatesAndTheReportNamesTheNotes) {
     host.on("GET", "/cli/latest.txt").body("text/plain", "9.9.9\n");
-    host.on("GET", "/cli/install.sh").body("text/plain", "echo installing \"$0\"\n");
+    // The installer reads the tool's own standard input (a question of its own, sudo's password),
+    // not the rest of the script.
+    // The script it runs is kept where only this user can read it, and removed afterwards.
+    host.on("GET", "/cli/install.sh")
+        .body("text/plain", "read answer\necho \"installing, told $answer\"\nstat -c 'mode %a' \"$0\"\n");
     host.on("GET", "/cli/9.9.9/morvu-9.9.9-notes.txt").body("text/plain", "+ Faster\n- Old flag gone\n");
-    auto result = update(installed("opt/morvu/bin/morvu"));
+    auto result = update(installed("opt/morvu/bin/morvu"), "yes\n");
     EXPECT_EQ(result.exit, 0) << result.err;
-    EXPECT_EQ(result.out, "Updating with morvu.example's install script: " + script() + "\ninstalling sh\n" +
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+    EXPECT_EQ(result.out, "Updating with morvu.example's install script: " + script() + "\ninstalling, told yes\nmode 600\n" +
                               "\u2713 Updated morvu CLI from " + own + " to 9.9.9.\n\nNew in 9.9.9\n  + Faster\n" +
                               "  + Old flag gone\n");
     EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Update, NoInstallScriptFailsAndRunsNothing) {
+    host.on("GET", "/cli/latest.txt").body("text/plain", "9.9.9\n");
+    // No route for install.sh: the host answers 404 with a body that is no script.
+    auto result = update(installed("opt/morvu/bin/morvu"));
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.out, "Updating with morvu.example's install script: " + script() + "\n");
+    EXPECT_EQ(result.err, "Couldn't fetch " + base() + "/install.sh: The download host answered 404.\n" +
+                              "The update didn't finish: " + script() + " says why above.\n");
+    EXPECT_TRUE(host.requests("GET", "/cli/9.9.9/morvu-9.9.9-notes.txt").empty());
+}
+
+TEST_F(Update, AScriptThatDoesntArriveWholeRunsNothing) {
+    host.on("GET", "/cli/latest.txt").body("text/plain", "9.9.9\n");
+    fs::path marker = place.path() / "ran";
+    std::string first = "touch '" + marker.string() + "'\n";
+    std::string installer = first + "# the rest of the installer\n";
+    struct Case {
+        const char* what;
+        std::function<void(morvu::test::Route&)> answer;
+    } cases[] = {
+        {"cut off after its first line", [&](morvu::test::Route& r) { r.body("text/plain", installer).cutAfter(first.size()); }},
+        {"larger than any installer", [&](morvu::test::Route& r) { r.body("text/plain", installer + std::string(2 << 20, '#')); }},
+    };
+    std::string program = installed("opt/morvu/bin/morvu");
+    for (const auto& c : cases) {
+        c.answer(host.on("GET", "/cli/install.sh"));
+        auto result = update(program);
+        EXPECT_EQ(result.exit, 1) << c.what;
+        EXPECT_TRUE(result.err.starts_with("Couldn't fetch " + base() + "/install.sh: ")) << c.what << ": " << result.err;
+        EXPECT_TRUE(result.err.ends_with("\nThe update didn't finish: " + script() + " says why above.\n"))
+            << c.what << ": " << result.err;
+        EXPECT_FALSE(fs::exists(marker)) << c.what;
+    }
 }
 
 TEST_F(Update, WithoutNotesTheReportIsOneLine) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/PauseLog.h"
@@ -156,7 +157,7 @@ TEST_F(Versions, DeleteNeedsAVersionNamed) {
 TEST_F(Versions, DeleteWaitsForApprovalThenSaysItIsDone) {
     FakeService service;
     service.on("GET", versionsPath).json(200, threeVersions);
-    const std::string expires = morvu::IsoDate::format(std::chrono::system_clock::now() + std::chrono::hours(1));
+    const std::string expires = morvu::IsoDate::format(std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()) + std::chrono::hours(1));
     service.on("DELETE", std::string(versionsPath) + "/v-mac-12")
         .json(200, Json{{"plan", {{"id", planId}, {"state", "waiting"}, {"expiresAt", expires}}}}.dump());
     service.on("GET", std::string("/v1/plans/") + planId)
@@ -192,6 +193,84 @@ TEST_F(Versions, DeleteFindsTheVersionOnTheNamedPlatformOnly) {
     auto deletes = service.requests("DELETE", std::string(versionsPath) + "/v-ios-13");
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].rawQuery, "dryRun=true");
+}
+
+// What a hostile answer might hold, as JSON escapes: retitle the terminal, clear it, and a C1
+// control sequence introducer.
+const std::string probe = R"(\u001b]0;owned\u0007\u001b[2J\u009b1mzz)";
+const std::string probeSent = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1mzz";
+const std::string probeShown = "]0;owned[2J1mzz";
+
+bool clean(const morvu::test::RunResult& result) {
+    return !morvu::Unicode::hasControls(result.out, "\n") && !morvu::Unicode::hasControls(result.err, "\n");
+}
+
+TEST_F(Versions, ServiceWordsReachTheTableWithoutControlCharacters) {
+    FakeService service;
+    service.on("GET", versionsPath)
+        .json(200, R"({"versions":[{"versionId":"v1","platform":")" + probe + R"(","version":"2.0","state":")" + probe +
+                       R"(","live":true,"phased":{"state":")" + probe + R"("},"texts":[]},
+                       {"versionId":"v2","platform":"ios","version":"2.1","state":")" + probe +
+                       R"(","editable":true,"texts":[]}]})");
+    auto result = Run{"versions", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_TRUE(clean(result)) << result.out << result.err;
+    // The platform of the first row, its phased release, and the state of the second.
+    const auto second = result.out.find("2.1");
+    ASSERT_NE(second, std::string::npos) << result.out;
+    EXPECT_LT(result.out.find(probeShown), second) << result.out;
+    EXPECT_LT(result.out.find("phased release " + probeShown), second) << result.out;
+    EXPECT_NE(result.out.find(probeShown, second), std::string::npos) << result.out;
+
+    auto json = Run{"versions", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(json.exit, 0) << json.err;
+    auto answer = Json::parse(json.out);
+    EXPECT_EQ(answer["versions"][0]["platform"], probeSent) << "JSON keeps the texts as sent";
+    EXPECT_EQ(answer["versions"][0]["phased"]["state"], probeSent);
+}
+
+TEST_F(Versions, RefusalsPlanErrorsAndPlanDetailsReachTheTerminalWithoutControlCharacters) {
+    const std::string deletePath = std::string(versionsPath) + "/v-mac-12";
+    const std::string expires = morvu::IsoDate::format(
+        std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now()) + std::chrono::hours(1));
+    const std::string waiting = R"({"id":")" + std::string(planId) + R"(","state":"waiting","expiresAt":")" + expires + R"("})";
+    std::vector<std::string> delete12{"versions", "delete", "1.2", "--platform", "macos", "--app", "1234567"};
+    morvu::test::PauseLog pauses;
+
+    // The plan fails with a reason the tool doesn't know.
+    FakeService failing;
+    failing.on("GET", versionsPath).json(200, threeVersions);
+    failing.on("DELETE", deletePath).json(200, R"({"plan":)" + waiting + "}");
+    failing.on("GET", std::string("/v1/plans/") + planId)
+        .json(200, R"({"id":")" + std::string(planId) + R"(","state":"failed","error":")" + probe +
+                       R"(","expiresAt":")" + expires + R"("})");
+    auto failed = Run(delete12).service(failing).token("t").env(pauses.variable(), pauses.file()).go();
+    EXPECT_EQ(failed.exit, 1);
+    EXPECT_EQ(failed.err, "morvu couldn't apply it (" + probeShown + "). Nothing changed.\n");
+    EXPECT_TRUE(clean(failed)) << failed.out << failed.err;
+
+    // The service refuses in its own words.
+    FakeService refusing;
+    refusing.on("GET", versionsPath).json(200, threeVersions);
+    refusing.on("DELETE", deletePath).json(409, R"({"error":"in_use","message":"Not now)" + probe + R"(."})");
+    auto refused = Run(delete12).service(refusing).token("t").go();
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_EQ(refused.err, "Not now" + probeShown + ".\n");
+
+    // A dry run tells what the change would do.
+    FakeService dry;
+    dry.on("GET", versionsPath).json(200, threeVersions);
+    dry.on("DELETE", deletePath)
+        .json(200, R"({"waits":false,"details":{"product":"p","productName":")" + probe + R"(","storefront":")" + probe +
+                       R"(","startsOn":"2031-05-01","changes":[{"storefront":")" + probe + R"(","to":"1.99","currency":")" +
+                       probe + R"(","how":")" + probe + R"("}]}})");
+    auto told = Run{"versions", "delete", "1.2", "--platform", "macos", "--app", "1234567", "--dry-run"}
+                    .service(dry)
+                    .token("t")
+                    .go();
+    EXPECT_EQ(told.exit, 0) << told.err;
+    EXPECT_TRUE(clean(told)) << told.out << told.err;
+    EXPECT_NE(told.out.find(probeShown), std::string::npos) << told.out;
 }
 
 } // namespace

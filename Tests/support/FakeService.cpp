@@ -145,6 +145,18 @@ Route& Route::drop() {
     return *this;
 }
 
+Route& Route::drip(std::chrono::milliseconds every) {
+    std::lock_guard lock(mutex_);
+    current().drip = every;
+    return *this;
+}
+
+Route& Route::cutAfter(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    current().cutAfter = bytes;
+    return *this;
+}
+
 Route& Route::then() {
     std::lock_guard lock(mutex_);
     answers_.emplace_back();
@@ -235,9 +247,9 @@ std::shared_ptr<Route> FakeService::find(std::string_view method, std::string_vi
     return best;
 }
 
-void FakeService::wait(std::chrono::milliseconds duration) {
+bool FakeService::wait(std::chrono::milliseconds duration) {
     std::unique_lock lock(mutex_);
-    stopping_.wait_for(lock, duration, [this] { return stopped_; });
+    return !stopping_.wait_for(lock, duration, [this] { return stopped_; });
 }
 
 void FakeService::answer(const httplib::Request& request, httplib::Response& response) {
@@ -271,6 +283,30 @@ void FakeService::answer(const httplib::Request& request, httplib::Response& res
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     if (!reply.contentType.empty() || !reply.body.empty()) response.set_content(reply.body, reply.contentType);
     if (reply.handler) reply.handler(recorded, response);
+
+    // A content provider only serves an answer whose body is empty.
+    if (reply.drip || reply.cutAfter) response.body.clear();
+    if (reply.drip) {
+        // One byte a call; the pause comes before each byte after the first, and ends early when
+        // the service stops, so stopping never waits for a slow answer to finish.
+        response.set_chunked_content_provider(
+            reply.contentType, [this, body = reply.body, every = *reply.drip](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body.size()) {
+                    sink.done();
+                    return true;
+                }
+                if (offset > 0 && !wait(every)) return false;
+                return sink.write(body.data() + offset, 1);
+            });
+    } else if (reply.cutAfter) {
+        // Returning false ends the answer there: the connection closes short of the announced length.
+        response.set_content_provider(
+            reply.body.size(), reply.contentType,
+            [body = reply.body, cut = *reply.cutAfter](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset >= cut) return false;
+                return sink.write(body.data() + offset, std::min(length, cut - offset));
+            });
+    }
 }
 
 } // namespace morvu::test

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -60,6 +61,11 @@ public:
     Route& delay(std::chrono::milliseconds wait);
     // Closes the connection without answering.
     Route& drop();
+    // Sends the body one byte at a time, `every` apart, without announcing its length (chunked),
+    // as a host that keeps a transfer barely alive does.
+    Route& drip(std::chrono::milliseconds every);
+    // Announces the body's whole length but closes the connection after its first `bytes` bytes.
+    Route& cutAfter(std::size_t bytes);
     // Starts the next answer in the sequence.
     Route& then();
 
@@ -73,6 +79,8 @@ private:
         RouteHandler handler;
         std::chrono::milliseconds delay{0};
         bool drop = false;
+        std::optional<std::chrono::milliseconds> drip;
+        std::optional<std::size_t> cutAfter;
     };
     Route(std::string method, std::string path, bool prefix);
     bool matches(std::string_view method, std::string_view path) const;
@@ -117,7 +125,8 @@ private:
     Route& add(std::string method, std::string path, bool prefix);
     void answer(const httplib::Request& request, httplib::Response& response);
     std::shared_ptr<Route> find(std::string_view method, std::string_view path) const;
-    void wait(std::chrono::milliseconds duration);
+    // Waits, cut short when the service stops; false once it is stopping.
+    bool wait(std::chrono::milliseconds duration);
 
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;

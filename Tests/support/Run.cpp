@@ -161,6 +161,11 @@ Run& Run::closeOutputAfter(size_t bytes) {
     return *this;
 }
 
+Run& Run::outputFile(std::filesystem::path file) {
+    outputFile_ = std::move(file);
+    return *this;
+}
+
 Run& Run::timeLimit(std::chrono::seconds limit) {
     timeLimit_ = limit;
     return *this;
@@ -262,7 +267,8 @@ RunResult Run::go() {
             outRead = outPipe->releaseRead();
             outWrite = outPipe->write;
         }
-        if (closeOutputAfter_ == 0u) closeFd(outRead); // no reader from the very first write
+        // No reader from the very first write; or no reader needed, the output going to a file.
+        if (closeOutputAfter_ == 0u || outputFile_) closeFd(outRead);
         pid = fork();
         if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
         if (pid == 0) {
@@ -273,6 +279,11 @@ RunResult Run::go() {
                 setpgid(0, 0); // its own group, so a time-out stops whatever it started too
             }
             dup2(in.read, STDIN_FILENO);
+            if (outputFile_) {
+                int file = ::open(outputFile_->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (file < 0) _exit(127);
+                outWrite = file;
+            }
             dup2(outWrite, STDOUT_FILENO);
             dup2(err.write, STDERR_FILENO);
             becomeTool(folder.c_str(), argv.data(), envp.data());

@@ -70,6 +70,9 @@ public:
     // Stops reading standard output after that many bytes and closes it, as `| head -c N`
     // does; 0 closes it before the tool starts, so its first write finds no reader.
     Run& closeOutputAfter(size_t bytes);
+    // Sends standard output to this file (as `> file` does) instead of capturing it; `out` stays
+    // empty. "/dev/full" makes every write fail.
+    Run& outputFile(std::filesystem::path file);
     // Stops the run (and fails the test) after this long; the default is 60 seconds.
     Run& timeLimit(std::chrono::seconds limit);
 
@@ -95,6 +98,7 @@ private:
     int width_ = 80;
     int height_ = 24;
     std::optional<size_t> closeOutputAfter_;
+    std::optional<std::filesystem::path> outputFile_;
     std::chrono::seconds timeLimit_{60};
     std::unique_ptr<TempDir> ownHome_;
 };

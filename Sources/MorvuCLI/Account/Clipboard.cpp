@@ -1,34 +1,11 @@
 #include "MorvuCLI/Account/Clipboard.h"
 
-#include <cstdlib>
-#include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Program.h"
 
 namespace morvu::Clipboard {
-namespace {
-
-// Whether an executable file of that name is in one of PATH's folders.
-bool onPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string_view folders(path);
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t colon = folders.find(':', start);
-        if (colon == std::string_view::npos) colon = folders.size();
-        std::string_view folder = folders.substr(start, colon - start);
-        start = colon + 1;
-        if (folder.empty()) continue; // an empty entry would mean the working folder: not looked in
-        std::string candidate = std::string(folder) + "/" + name;
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 std::optional<std::vector<std::string>> command() {
     static const std::vector<std::vector<std::string>> programs{
@@ -37,8 +14,28 @@ std::optional<std::vector<std::string>> command() {
         {"xsel", "--clipboard", "--input"},
     };
     for (const auto& arguments : programs)
-        if (onPath(arguments.front())) return arguments;
+        if (Program::find(arguments.front())) return arguments;
     return std::nullopt;
+}
+
+void copy(std::string_view token) {
+    auto arguments = command();
+    if (!arguments)
+        throw CLIError(CLIError::Kind::failed,
+                       "No clipboard program was found (wl-copy, xclip or xsel). Install one, or use --file.");
+    const std::string& program = arguments->front();
+    auto finished = Program::run(program, std::vector<std::string>(arguments->begin() + 1, arguments->end()), token,
+                                 Program::Streams::discarded);
+    if (finished.status == -1 && finished.error != 0)
+        throw CLIError(CLIError::Kind::failed, "Couldn't run " + program + ": " + std::strerror(finished.error));
+    if (finished.status != 0) {
+        std::string named;
+        for (size_t i = 0; i < arguments->size() && i < 3; ++i) named += (i > 0 ? " " : "") + (*arguments)[i];
+        throw CLIError(CLIError::Kind::failed, named + " failed (" + std::to_string(finished.status) + ").");
+    }
+    if (finished.error != 0)
+        throw CLIError(CLIError::Kind::failed,
+                       "Couldn't hand the token to " + program + ": " + std::strerror(finished.error) + ".");
 }
 
 } // namespace morvu::Clipboard

@@ -1,8 +1,9 @@
 #pragma once
-// The clipboard on Linux: the first of wl-copy, xclip and xsel found on PATH, each taking the text
-// on its standard input.
+// The clipboard on Linux: the first of wl-copy, xclip and xsel found on PATH (Program::find's
+// rule), each taking the text on its standard input.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvu::Clipboard {
@@ -10,5 +11,15 @@ namespace morvu::Clipboard {
 // The arguments that put standard input on the clipboard ({"wl-copy"}, {"xclip", "-selection",
 // "clipboard"} or {"xsel", "--clipboard", "--input"}), or nothing when none of them is on PATH.
 std::optional<std::vector<std::string>> command();
+
+// Puts the token on the clipboard with command()'s program. The program's standard output and
+// error go to the null device: xclip (and wl-copy without --foreground) stays behind in the
+// background to serve the selection, and must not hold the tool's own output open, or
+// `t=$(morvu ci token --copy …)` would wait until the selection changes.
+// Throws CLIError (failed): "No clipboard program was found (wl-copy, xclip or xsel). Install one,
+// or use --file." when there is none; "Couldn't run <program>: <reason>" when it can't start;
+// "<first three arguments> failed (<status>)." when it ends with another status than 0;
+// "Couldn't hand the token to <program>: <reason>." when it stopped reading before the end.
+void copy(std::string_view token);
 
 } // namespace morvu::Clipboard

@@ -30,7 +30,8 @@ Approved polled(const DeviceStart& started, const Client& client) {
     for (;;) {
         if (!checked && !timeLeft()) throw last;
         checked = false;
-        Clock::sleep(seconds(interval));
+        // Never past the codes' expiry: the last poll comes when they expire, not an interval later.
+        Clock::sleep(std::min<std::chrono::milliseconds>(seconds(interval), ends - Clock::now()));
 
         Exchange answer;
         try {

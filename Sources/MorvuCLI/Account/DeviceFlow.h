@@ -44,7 +44,7 @@ DeviceStart start(const Request& request, const Client& client);
 
 // Polls POST /v1/auth/token, first one interval after the call and then every interval (at least
 // 1 s), until the sign-in is approved, denied or expired. The deadline (now + expiresIn, on the wall
-// clock) is tested before each pause. Unreachable service and 5xx or 429 answers are passed over
+// clock) is tested before each pause, and no pause goes past it. Unreachable service and 5xx or 429 answers are passed over
 // while time is left, and the last of them is the failure when time runs out. Pauses go through
 // Clock, with the spinner turning.
 Approved wait(const DeviceStart& start, const Client& client);

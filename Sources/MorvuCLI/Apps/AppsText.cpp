@@ -45,9 +45,7 @@ std::vector<std::string> apps(const std::vector<App>& apps, std::optional<std::i
     std::string table = Format::table(rows);
     for (std::size_t start = 0; !rows.empty() && start <= table.size();) {
         std::size_t end = std::min(table.find('\n', start), table.size());
-        std::string line = table.substr(start, end - start);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        tableLines.push_back(std::move(line));
+        tableLines.push_back(TextLayout::withoutTrailingSpaces(std::string_view(table).substr(start, end - start)));
         start = end + 1;
     }
 

@@ -1,6 +1,7 @@
 #include "MorvuCLI/Apps/BundleDiscovery.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int walkDepth = 3;
+
+// Far above the largest project files Xcode writes (a few MiB for very large apps).
+constexpr std::size_t largestProjectFile = std::size_t{32} << 20;
 
 // Exactly one blank on each side of "=", an optional quote around the value; the lazy run
 // stops before a closing quote so the value comes out without it.
@@ -101,7 +105,8 @@ std::set<std::string> bundleIDs(const fs::path& folder) {
     for (const auto& file : files) {
         std::string text;
         try {
-            text = Files::read(file);
+            // Regular files only, so a FIFO or a link to a device can't hang the walk.
+            text = Files::read(file, largestProjectFile);
         } catch (const fs::filesystem_error&) {
             continue;
         }

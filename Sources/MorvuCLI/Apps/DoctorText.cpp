@@ -81,8 +81,7 @@ std::vector<std::string> lines(const DoctorReport& report, TextStyle style) {
         auto textLines = wrapped(text, wrapWidth);
         std::string first = mark + " " + TextLayout::pad(names[i], nameWidth + 2);
         if (!textLines.empty()) first += textLines.front();
-        while (!first.empty() && first.back() == ' ') first.pop_back();
-        out.push_back(std::move(first));
+        out.push_back(TextLayout::withoutTrailingSpaces(first));
         for (std::size_t l = 1; l < textLines.size(); ++l) out.push_back(indent + textLines[l]);
         if (then)
             for (const auto& line : wrapped(*then, wrapWidth)) out.push_back(indent + style.dim(line));

@@ -1,5 +1,6 @@
 #include "MorvuCLI/Apps/Project.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
@@ -33,25 +34,34 @@ std::vector<fs::path> ancestors(const fs::path& folder) {
     return out;
 }
 
-bool entryExists(const fs::path& path) {
+// A link file is a few hundred bytes; anything near this is no link file.
+constexpr std::size_t largestLinkFile = std::size_t{1} << 20;
+
+// Whether something stands at the path. Through links, a broken link doesn't count (".git");
+// without, anything of the name does (morvu.json, which is then read and may fail).
+bool entryExists(const fs::path& path, bool throughLinks) {
     std::error_code ignored;
-    return fs::exists(path, ignored); // follows links: a broken link does not count
+    return throughLinks ? fs::exists(path, ignored) : fs::exists(fs::symlink_status(path, ignored));
 }
 
 } // namespace
 
 fs::path root(const fs::path& folder) {
     for (const auto& candidate : ancestors(folder))
-        if (entryExists(candidate / ".git")) return candidate;
+        if (entryExists(candidate / ".git", true)) return candidate;
     return folder;
 }
 
 std::optional<FoundLink> link(const fs::path& folder) {
     for (const auto& candidate : ancestors(folder)) {
         fs::path file = candidate / fileName;
-        if (!entryExists(file)) continue;
+        if (!entryExists(file, false)) continue;
         try {
-            return FoundLink{decodeValue<ProjectLink>(JsonText::parse(Files::read(file))), file};
+            // Only a regular file, and only up to the cap: a FIFO or a device in a hostile
+            // repository would otherwise hang the tool or fill its memory. A link to a regular
+            // file is read wherever it leads; reading shows nothing of that file but whether it
+            // decodes as a link, and the nearest link file may lie above the repository anyway.
+            return FoundLink{decodeValue<ProjectLink>(JsonText::parse(Files::read(file, largestLinkFile))), file};
         } catch (const fs::filesystem_error&) {
         } catch (const DecodeError&) {
         }
@@ -78,7 +88,7 @@ std::string fileContent(const ProjectLink& link) {
 
 fs::path write(const ProjectLink& link, const fs::path& folder) {
     fs::path file = folder / fileName;
-    Files::writeAtomically(file, fileContent(link));
+    Files::writeInRepository(folder, file, fileContent(link));
     return file;
 }
 

@@ -52,15 +52,18 @@ struct FoundLink {
 // worktree), or `folder` itself, unchanged, when none does.
 std::filesystem::path root(const std::filesystem::path& folder);
 
-// The nearest morvu.json from `folder` upwards, also above the repository's root. Throws
-// CLIError (failed) naming the file when it exists but cannot be read as a link.
+// The nearest morvu.json from `folder` upwards, also above the repository's root; anything of
+// that name counts (a folder, a dead link). Throws CLIError (failed) naming the file when it
+// cannot be read as a link: also when it is no regular file (a FIFO, a device) or over 1 MiB.
 std::optional<FoundLink> link(const std::filesystem::path& folder);
 
 // The exact bytes of morvu.json for a link.
 std::string fileContent(const ProjectLink& link);
 
-// Writes morvu.json in `folder` whole or not at all and gives its path. The file system's
-// error (std::filesystem::filesystem_error) passes up unchanged.
+// Writes morvu.json in `folder` whole or not at all and gives its path, through
+// Files::writeInRepository with `folder` as the root: a morvu.json that is a link is written
+// through only to a regular file inside `folder`. The file system's error
+// (std::filesystem::filesystem_error, EPERM for a link leading elsewhere) passes up unchanged.
 std::filesystem::path write(const ProjectLink& link, const std::filesystem::path& folder);
 
 } // namespace Project

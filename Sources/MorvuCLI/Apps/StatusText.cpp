@@ -41,11 +41,6 @@ Line plainLine(std::string text) {
     return {std::move(text), width};
 }
 
-std::string trimmingTrailingSpaces(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 std::vector<Line> columns(const std::vector<Row>& rows, TextStyle style) {
     std::size_t platformWidth = 0, versionWidth = 0, buildWidth = 0, stateWidth = 0;
     for (const auto& row : rows) {
@@ -64,8 +59,8 @@ std::vector<Line> columns(const std::vector<Row>& rows, TextStyle style) {
             return "  " + dot + " " + pad(row.platform, platformWidth) + "  " + pad(row.version, versionWidth) + "  " +
                    (row.build.empty() ? build : with.dim(build)) + "  " + state + with.dim(row.aside);
         };
-        std::string styled = trimmingTrailingSpaces(layout(row.dot, style));
-        std::string plain = trimmingTrailingSpaces(layout(TextStyle::plain(row.dot), TextStyle{}));
+        std::string styled = TextLayout::withoutTrailingSpaces(layout(row.dot, style));
+        std::string plain = TextLayout::withoutTrailingSpaces(layout(TextStyle::plain(row.dot), TextStyle{}));
         lines.push_back({std::move(styled), characters(plain)});
     }
     return lines;
@@ -193,9 +188,9 @@ std::vector<Group> fallbackGroups(const App& app, TextStyle style, Clock::Moment
         groups.push_back({heading("On the App Store", style), plainLine(std::move(line))});
     }
     Group review;
-    for (const auto& reviewing : app.appReview) review.push_back(plainLine("  " + Format::shown(Format::review(reviewing, now))));
+    for (const auto& reviewing : app.appReview) review.push_back(plainLine("  " + Format::review(reviewing, now)));
     for (const auto& waiting : app.waitingRelease)
-        review.push_back(plainLine("  " + Format::shown(Format::release(waiting, now))));
+        review.push_back(plainLine("  " + Format::release(waiting, now)));
     if (!review.empty()) {
         review.insert(review.begin(), heading("With App Review", style));
         groups.push_back(std::move(review));
@@ -263,7 +258,7 @@ std::optional<Group> charts(const AppStatus& status, std::int64_t shown, TextSty
         std::transform(storefront.begin(), storefront.end(), storefront.begin(),
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
         std::string chart = Format::shown(rank.chart);
-        if (rank.platform != "iphone") chart += ", " + Format::shown(Format::platform(rank.platform));
+        if (rank.platform != "iphone") chart += ", " + Format::platform(rank.platform);
         cells.push_back({"  #" + std::to_string(rank.rank), change.empty() ? "–" : change, storefront, chart});
         for (std::size_t c = 0; c < 3; ++c) widths[c] = std::max(widths[c], characters(cells.back()[c]));
     }

@@ -46,8 +46,8 @@ inline constexpr std::array<std::string_view, scopeTitles.size()> scopes = [] {
     return keys;
 }();
 
-// The service's base address: MORVU_API_URL when it is an https address with a host, or an http
-// address of this machine (for tests); else the built-in address. Anything else is ignored silently.
+// The service's base address: MORVU_API_URL when it passes Address::isBase (https, or http to
+// this machine for tests); else the built-in address. Anything else is ignored silently.
 std::string baseURL();
 
 // This computer's name for people: PRETTY_HOSTNAME from /etc/machine-info, else the host name.

@@ -18,7 +18,7 @@ using std::chrono::milliseconds;
 
 struct State {
     std::atomic<double> factor{1.0};
-    Moment wallStart = std::chrono::system_clock::now();
+    Moment wallStart = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
     Ticks steadyStart = std::chrono::steady_clock::now();
 
     // Manual time: the clocks stand at their start moved on by `moved`.
@@ -110,9 +110,9 @@ Moment now() {
         if (s.manual) return s.manualWall + std::chrono::duration_cast<Moment::duration>(s.moved);
     }
     double f = s.factor.load();
-    if (f == 1.0) return std::chrono::system_clock::now();
+    if (f == 1.0) return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
     auto elapsed = std::chrono::steady_clock::now() - s.steadyStart;
-    return s.wallStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(scaled(elapsed, f));
+    return s.wallStart + std::chrono::duration_cast<Moment::duration>(scaled(elapsed, f));
 }
 
 Ticks monotonic() {
@@ -126,14 +126,26 @@ Ticks monotonic() {
     return s.steadyStart + scaled(std::chrono::steady_clock::now() - s.steadyStart, f);
 }
 
+namespace {
+
+// A pause can come from a service's date or a user's number; beyond this it only risks
+// overflowing the nanosecond clocks it is added to, and no wait of the tool lasts that long.
+constexpr milliseconds longestPause = std::chrono::hours(24 * 366);
+
+milliseconds bounded(milliseconds duration) { return std::min(duration, longestPause); }
+
+} // namespace
+
 void sleep(milliseconds duration) {
     if (duration.count() <= 0) return;
+    duration = bounded(duration);
     if (manualPause(duration, {})) return;
     std::this_thread::sleep_for(realPause(duration));
 }
 
 bool sleep(milliseconds duration, std::stop_token stop) {
     if (duration.count() <= 0) return !stop.stop_requested();
+    duration = bounded(duration);
     if (auto manual = manualPause(duration, stop)) return *manual;
     return realWait(realPause(duration), stop);
 }
@@ -194,6 +206,7 @@ std::vector<milliseconds> ManualTime::takePauses() {
 
 void ManualTime::advance(milliseconds by) {
     if (by.count() <= 0) return;
+    by = bounded(by);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.moveOn(by);

@@ -13,7 +13,9 @@ namespace morvu {
 // file, in milliseconds, one a line.
 namespace Clock {
 
-using Moment = std::chrono::system_clock::time_point;
+// A moment on the wall clock, in milliseconds: every date the service can send (years 0000 to
+// 9999) fits, where nanoseconds would wrap after 2262.
+using Moment = std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds>;
 using Ticks = std::chrono::steady_clock::time_point;
 
 // The present moment on the wall clock (for deadlines against service times and for renderers).

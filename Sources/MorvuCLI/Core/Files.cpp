@@ -1,6 +1,8 @@
 #include "MorvuCLI/Core/Files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -17,6 +19,13 @@ namespace {
 }
 
 constexpr mode_t ownerOnly = 0600;
+
+// 0 for a regular file, else the errno that refuses to read it: EISDIR for a folder, ENXIO (what
+// opening a FIFO or a socket can give) for anything else.
+int notRegular(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+}
 
 // Renames `from` to `to` unless something is at `to`, which makes it fail with EEXIST. A file
 // system without the no-replace rename gets a hard link and the unlinking of `from` instead.
@@ -64,23 +73,36 @@ std::string randomSuffix() {
 
 } // namespace
 
-std::string read(const fs::path& path) {
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) fail("cannot read", path, errno);
+std::string read(const fs::path& path, std::size_t maxBytes) {
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening some devices
+    // does something of its own.
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) fail("cannot read", path, errno);
+    if (int refusal = notRegular(info)) fail("cannot read", path, refusal);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) fail("cannot read", path, EFBIG);
+
+    // O_NONBLOCK in case something else was put at the path in the meantime; it changes nothing
+    // for a regular file, which is checked again on the open descriptor.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (file.fd < 0) fail("cannot read", path, errno);
     if (::fstat(file.fd, &info) != 0) fail("cannot read", path, errno);
-    if (S_ISDIR(info.st_mode)) fail("cannot read", path, EISDIR);
+    if (int refusal = notRegular(info)) fail("cannot read", path, refusal);
+
     std::string out;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
+    if (info.st_size > 0) out.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), maxBytes));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        // One byte more than the cap is asked for, to tell a file that ends at the cap from one
+        // that goes on (a file of /proc says it is empty, a log may grow while it is read).
+        std::size_t room = maxBytes - out.size() + 1;
+        ssize_t n = ::read(file.fd, buffer, std::min(sizeof buffer, room));
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("cannot read", path, errno);
         }
         if (n == 0) break;
         out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > maxBytes) fail("cannot read", path, EFBIG);
     }
     return out;
 }
@@ -88,30 +110,62 @@ std::string read(const fs::path& path) {
 WriteError::WriteError(WriteStep step, const fs::path& path, int error)
     : fs::filesystem_error("cannot write", path, std::error_code(error, std::system_category())), step_(step) {}
 
-void writeAtomically(const fs::path& requested, std::string_view bytes, Privacy privacy, Existing existing) {
+namespace {
+
+// Refuses the path for the writer: what stands there, or where it leads, may not be written.
+[[noreturn]] void refuse(const fs::path& requested) { throw WriteError(WriteStep::target, requested, EPERM); }
+
+// Whether `inner` is `outer` or lies below it; both absolute, without links, "." or "..".
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Where the bytes for `requested` are to land. A link at the path is written through only to a
+// regular file (a file written over keeps its mode; what else a link could lead to, a device
+// among them, must never be replaced); a private file replaces the link itself. With a `within`
+// folder the place, every link resolved, must lie inside it.
+fs::path destination(const fs::path& requested, Privacy privacy, Existing existing, const fs::path* within) {
+    fs::path target = requested;
+    std::error_code error;
+    struct stat entry {};
+    const bool isLink = ::lstat(requested.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    if (isLink && privacy == Privacy::usual && existing == Existing::replace) {
+        target = fs::canonical(requested, error); // every link followed; fails for a dead end
+        struct stat info {};
+        if (error || ::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) refuse(requested);
+    }
+    if (!within) return target;
+
+    const fs::path name = target.filename();
+    if (name.empty() || name == "." || name == "..") refuse(requested);
+    fs::path folder = target.parent_path();
+    folder = fs::canonical(folder.empty() ? fs::path(".") : folder, error);
+    if (error) throw WriteError(WriteStep::create, requested, error.value());
+    const fs::path root = fs::canonical(*within, error);
+    if (error || !isWithin(folder, root)) refuse(requested);
+    return folder / name;
+}
+
+void writeWhole(const fs::path& requested, std::string_view bytes, Privacy privacy, Existing existing,
+                const fs::path* within) {
     const bool usual = privacy == Privacy::usual;
     const bool replace = existing == Existing::replace;
-    fs::path target = requested;
-    std::error_code ignored;
-    // Renaming over a link would replace the link itself; the user linked it for a reason.
-    if (usual && replace && fs::is_symlink(fs::symlink_status(target, ignored))) {
-        auto resolved = fs::weakly_canonical(target, ignored);
-        if (!ignored) target = resolved;
-    }
+    const fs::path target = destination(requested, privacy, existing, within);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
 
     struct stat old {};
-    bool keepMode = usual && replace && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool keepMode = usual && replace && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = !usual ? ownerOnly : keepMode ? (old.st_mode & 07777) : mode_t{0666};
 
     // O_EXCL with the mode lets the kernel apply the umask, which cannot be read without changing
-    // it; a private file is never more than 0600 from its first moment.
+    // it, and can only take bits away: the temporary file is never more open than the file it
+    // becomes, from its first moment.
     Descriptor temp;
     fs::path tempPath;
     for (int attempt = 0; attempt < 64; ++attempt) {
         tempPath = folder / ("." + target.filename().string() + "." + randomSuffix() + ".tmp");
-        temp.fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                         usual ? mode_t{0666} : ownerOnly);
+        temp.fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0777);
         if (temp.fd >= 0 || errno != EEXIST) break;
     }
     if (temp.fd < 0) throw WriteError(WriteStep::create, requested, errno);
@@ -121,15 +175,14 @@ void writeAtomically(const fs::path& requested, std::string_view bytes, Privacy 
         ::unlink(tempPath.c_str());
         throw WriteError(step, requested, err);
     };
-    if (!usual) {
-        // A umask can only have taken bits away; the owner's are put back before any byte is
-        // written. Nobody else ever had any.
+    // The bits the umask took are put back (and a kept mode's special bits added) before any
+    // byte is written.
+    if (!usual || keepMode) {
         struct stat made {};
         if (::fstat(temp.fd, &made) != 0) abandon(WriteStep::mode, errno);
-        if ((made.st_mode & 07777) != ownerOnly && ::fchmod(temp.fd, ownerOnly) != 0) abandon(WriteStep::mode, errno);
+        if ((made.st_mode & 07777) != mode && ::fchmod(temp.fd, mode) != 0) abandon(WriteStep::mode, errno);
     }
     if (!writeAll(temp.fd, bytes)) abandon(WriteStep::fill, errno);
-    if (keepMode && ::fchmod(temp.fd, old.st_mode & 07777) != 0) abandon(WriteStep::mode, errno);
     if (::fsync(temp.fd) != 0) abandon(WriteStep::fill, errno);
     if (::close(temp.release()) != 0) abandon(WriteStep::fill, errno);
     // rename replaces whatever entry is at the path, a link included, and never follows it.
@@ -139,6 +192,16 @@ void writeAtomically(const fs::path& requested, std::string_view bytes, Privacy 
     // Make the rename itself survive a crash; a folder that cannot be synced is no failure.
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+} // namespace
+
+void writeAtomically(const fs::path& path, std::string_view bytes, Privacy privacy, Existing existing) {
+    writeWhole(path, bytes, privacy, existing, nullptr);
+}
+
+void writeInRepository(const fs::path& root, const fs::path& path, std::string_view bytes) {
+    writeWhole(path, bytes, Privacy::usual, Existing::replace, &root);
 }
 
 bool isSafeName(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing whole files, and the one check that keeps names from the service or from
 // the repository's files from reaching outside the folder they are joined to.
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -9,14 +10,23 @@
 
 namespace morvu::Files {
 
-// The whole content of a file. Throws std::filesystem::filesystem_error with the system's
-// reason (a folder, a missing file, no permission).
-std::string read(const std::filesystem::path& path);
+// The largest file `read` takes when the caller names no smaller cap.
+inline constexpr std::size_t largestFile = std::size_t{64} << 20;
+
+// The whole content of a regular file (a link to one counts) of at most `maxBytes` bytes. Whatever
+// else stands at the path is refused before it is opened, so a FIFO never blocks the tool and a
+// device never feeds it without end. Throws std::filesystem::filesystem_error with the path and
+// the system's reason: EISDIR for a folder, ENXIO for a FIFO, device or socket, EFBIG for a file
+// larger than the cap (also one that grows past it while it is read), or open's and read's own
+// (a missing file or a dead link, no permission).
+std::string read(const std::filesystem::path& path, std::size_t maxBytes = largestFile);
 
 // What kind of file writeAtomically makes.
 enum class Privacy {
-    // A new file gets 0666 less the umask; a file written over keeps its mode. A symbolic link at
-    // the path is written through to the file it points at.
+    // A new file gets 0666 less the umask; a file written over keeps its mode, from the moment the
+    // new content's temporary file exists. A symbolic link at the path is written through to the
+    // file it points at when that is a regular file; a link to anything else (a device, a FIFO, a
+    // folder) or to nothing is refused (WriteStep::target), so no device is ever replaced.
     usual,
     // Mode 0600 from the moment it exists, for what works like a password (a token, offer codes).
     // A link at the path is replaced, never followed.
@@ -31,9 +41,10 @@ enum class Existing {
     refuse,
 };
 
-// The step at which writeAtomically failed: making the temporary file, setting its mode, writing
-// it (bytes, flush, close), or putting it at the path.
-enum class WriteStep { create, mode, fill, place };
+// The step at which writeAtomically failed: finding where to write (a link at the path that leads
+// to no regular file, or out of the repository: EPERM), making the temporary file, setting its
+// mode, writing it (bytes, flush, close), or putting it at the path.
+enum class WriteStep { target, create, mode, fill, place };
 
 // writeAtomically's failure: the system's reason (`code()`), the path as asked (`path1()`), and
 // the step, for callers whose messages tell the steps apart.
@@ -48,10 +59,23 @@ private:
 
 // Replaces the file's whole content, or leaves the old content untouched: the bytes go to a
 // temporary file in the same folder, are flushed to disk, and the temporary file is renamed
-// over the target (and the folder flushed). On failure the temporary file is removed and
-// WriteError is thrown.
+// over the target (and the folder flushed). With Existing::refuse the complete temporary file is
+// put at the path only if nothing is there (a rename that never replaces, or a hard link and the
+// removal of the temporary name where the file system has no such rename). On failure the
+// temporary file is removed and WriteError is thrown: nothing half-written is ever left.
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes, Privacy privacy = Privacy::usual,
                      Existing existing = Existing::replace);
+
+// The writer of every file of a repository (or of a folder the user named), for any file whose
+// path or link could have come from the repository's own content: writeAtomically with the usual
+// mode, replacing what is there, but never outside `root`. The bytes land only where the folder
+// of `path` (its links resolved) lies inside `root` (its links resolved too); a link at `path` is
+// written through only when it leads, over any number of links, to a regular file inside `root`.
+// Anything else (a link to a file elsewhere, to a device or FIFO, to a folder, to nothing; a
+// folder of the path that is a link leading out; a path outside `root`) is refused with
+// WriteError (WriteStep::target, EPERM, the path as asked), and nothing is written anywhere.
+// A folder of the path that does not exist fails as writeAtomically does (WriteStep::create).
+void writeInRepository(const std::filesystem::path& root, const std::filesystem::path& path, std::string_view bytes);
 
 // Whether `name` may be used as one path segment below a folder: not empty, no "/" or "\",
 // no "..", no NUL byte, and not hidden (a leading ".", which also covers "." itself).

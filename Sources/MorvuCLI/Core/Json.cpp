@@ -1,4 +1,5 @@
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 #include <cctype>
 #include <cstdio>
@@ -132,17 +133,14 @@ std::optional<UUID> UUID::parse(std::string_view s) {
             if (out[i] != '-') return std::nullopt;
             continue;
         }
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (!std::isxdigit(c)) return std::nullopt;
-        out[i] = static_cast<char>(std::tolower(c));
+        if (!std::isxdigit(static_cast<unsigned char>(out[i]))) return std::nullopt;
+        out[i] = Unicode::asciiLower(out[i]);
     }
     return UUID{out};
 }
 
 std::string UUID::upper() const {
-    std::string out = text;
-    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return Unicode::asciiUppered(text);
 }
 
 } // namespace morvu

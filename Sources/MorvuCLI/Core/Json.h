@@ -19,7 +19,9 @@
 namespace morvu {
 
 using Json = nlohmann::json;
-using Moment = std::chrono::system_clock::time_point;
+// A moment on the wall clock, in milliseconds: every date the service can send (years 0000 to
+// 9999) fits, where nanoseconds would wrap after 2262.
+using Moment = std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds>;
 
 struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;

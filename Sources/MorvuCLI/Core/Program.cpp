@@ -1,11 +1,14 @@
 #include "MorvuCLI/Core/Program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,9 @@ extern char** environ;
 
 namespace morvu::Program {
 namespace {
+
+// A shell's exit status for a command it can't find.
+constexpr int notFound = 127;
 
 // The two ends of a pipe, closed when they go away. Both are close-on-exec, so a program
 // started by another thread at the same time can't inherit them.
@@ -72,17 +78,56 @@ struct Spawning {
     Spawning(const Spawning&) = delete;
     Spawning& operator=(const Spawning&) = delete;
 
-    // Starts the program; gives its process id, or the errno of the failure as a negative number.
-    pid_t start(const std::vector<std::string>& argv) {
+    // Starts the program at `path` with the argument vector (its first word the name as given,
+    // as a shell passes it); gives its process id, or the errno of the failure as a negative number.
+    pid_t start(const std::string& path, const std::vector<std::string>& argv) {
         std::vector<char*> raw;
         raw.reserve(argv.size() + 1);
         for (const auto& word : argv) raw.push_back(const_cast<char*>(word.c_str()));
         raw.push_back(nullptr);
+        std::vector<char*> environment = childEnvironment();
         pid_t pid = 0;
-        int failure = ::posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
+        int failure = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, raw.data(), environment.data());
         return failure == 0 ? pid : -failure;
     }
+
+    // The tool's environment without the sign-in token, read afresh for every start.
+    static std::vector<char*> childEnvironment() {
+        std::vector<char*> out;
+        for (char** entry = environ; *entry; ++entry) {
+            std::string_view text(*entry);
+            bool token = text.size() > tokenVariable.size() && text.starts_with(tokenVariable) &&
+                         text[tokenVariable.size()] == '=';
+            if (!token) out.push_back(*entry);
+        }
+        out.push_back(nullptr);
+        return out;
+    }
 };
+
+// The argument vector of a run: the name as given, then the arguments.
+std::vector<std::string> argumentVector(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv;
+    argv.reserve(arguments.size() + 1);
+    argv.push_back(program);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+// What the C library searches when PATH is unset ("/bin:/usr/bin" on Linux).
+std::string defaultPath() {
+    std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
+    if (size == 0) return "/bin:/usr/bin";
+    std::string text(size, '\0');
+    ::confstr(_CS_PATH, text.data(), size);
+    text.resize(size - 1);
+    return text;
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
 
 // Waits for the child and gives its exit status, or 128 plus the number of the signal that ended it.
 int waitFor(pid_t pid) {
@@ -128,22 +173,36 @@ int writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-std::vector<std::string> commandLine(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv;
-    argv.reserve(arguments.size() + 2);
-    if (program.empty() || program.front() != '/') argv.push_back("/usr/bin/env");
-    argv.push_back(program);
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return argv;
+std::optional<std::string> find(std::string_view program) {
+    if (program.empty()) return std::nullopt;
+    if (program.front() == '/') return std::string(program);
+    if (program.find('/') != std::string_view::npos) return std::nullopt;
+    const char* variable = std::getenv("PATH");
+    const std::string folders = variable ? std::string(variable) : defaultPath();
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t colon = std::min(folders.find(':', start), folders.size());
+        std::string_view folder(folders.data() + start, colon - start);
+        start = colon + 1;
+        if (folder.empty() || folder.front() != '/') continue;
+        while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+        std::string candidate(folder);
+        if (candidate != "/") candidate += '/';
+        candidate += program;
+        if (isExecutableFile(candidate)) return candidate;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments) {
+    auto path = find(program);
+    if (!path) return std::nullopt;
     Pipe pipe;
     if (!pipe.ok()) return std::nullopt;
     Spawning spawning;
     posix_spawn_file_actions_adddup2(&spawning.actions, pipe.write, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = spawning.start(commandLine(program, arguments));
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
     if (pid < 0) return std::nullopt;
     pipe.closeWrite();
 
@@ -161,12 +220,19 @@ std::optional<std::string> output(const std::string& program, const std::vector<
     return bytes;
 }
 
-Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input) {
+Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input,
+             Streams streams) {
+    auto path = find(program);
+    if (!path) return Finished{notFound, 0};
     Pipe pipe;
     if (!pipe.ok()) return Finished{-1, errno};
     Spawning spawning;
     posix_spawn_file_actions_adddup2(&spawning.actions, pipe.read, STDIN_FILENO);
-    pid_t pid = spawning.start(commandLine(program, arguments));
+    if (streams == Streams::discarded) {
+        posix_spawn_file_actions_addopen(&spawning.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
     if (pid < 0) return Finished{-1, static_cast<int>(-pid)};
     pipe.closeRead();
 
@@ -178,8 +244,10 @@ Finished run(const std::string& program, const std::vector<std::string>& argumen
 }
 
 Finished run(const std::string& program, const std::vector<std::string>& arguments) {
+    auto path = find(program);
+    if (!path) return Finished{notFound, 0};
     Spawning spawning;
-    pid_t pid = spawning.start(commandLine(program, arguments));
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
     if (pid < 0) return Finished{-1, static_cast<int>(-pid)};
     return Finished{waitFor(pid), 0};
 }

@@ -1,4 +1,7 @@
 #pragma once
+// Running another program: found by one rule, started directly from its absolute path with an
+// argument vector (never through a shell or /usr/bin/env), with the tool's environment less the
+// sign-in token.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,17 +9,26 @@
 
 namespace morvu::Program {
 
-// The argument vector that runs `program`: a path starting with "/" runs directly, any other name
-// through /usr/bin/env, so it is found on the user's PATH. Never through a shell.
-std::vector<std::string> commandLine(const std::string& program, const std::vector<std::string>& arguments);
+// The absolute path `program` runs from. A path starting with "/" is taken as it is. A bare name
+// (no "/") is looked for in PATH's folders in order (PATH unset: the system's default path), and
+// the first executable regular file of that name wins (a link to one counts). Only absolute
+// folders are searched: an empty or relative entry of PATH (what "PATH=$X:$PATH" gives when X is
+// unset) would mean the working folder, where a repository could have planted a program of that
+// name. Nothing when no folder holds one, and for a relative path such as "bin/tool".
+std::optional<std::string> find(std::string_view program);
+
+// The variable that holds the tool's own sign-in token; no program it starts ever sees it.
+inline constexpr std::string_view tokenVariable = "MORVU_TOKEN";
 
 // Runs the program with standard error sent to the null device and gives what it wrote to
-// standard output, or nothing when it can't be started or exits with a status other than 0.
+// standard output, or nothing when it isn't found, can't be started or exits with a status other
+// than 0.
 std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments);
 
 // How a program fed through `run` ended.
 struct Finished {
-    // The exit status; 128 plus the signal's number when a signal ended it; -1 when it never started.
+    // The exit status; 128 plus the signal's number when a signal ended it; 127 when the name
+    // was found nowhere on PATH (a shell's status for that); -1 when it never started.
     int status = -1;
     // errno when the program couldn't be started or its input couldn't be handed over whole
     // (EPIPE when it ended without reading everything); else 0.
@@ -25,9 +37,20 @@ struct Finished {
     bool succeeded() const { return error == 0 && status == 0; }
 };
 
-// Runs the program with `input` on its standard input (then closed, so it sees the end) and the
-// tool's own standard output and error. A program that stops reading never raises SIGPIPE here.
-Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input);
+// Where a program fed through `run` writes.
+enum class Streams {
+    // The tool's own standard output and error: the program talks to the user itself.
+    shared,
+    // The null device, for a program whose output no one reads and which may leave a process
+    // behind holding what it was given (a clipboard owner does), so a caller reading the tool's
+    // output to its end never waits for that process.
+    discarded,
+};
+
+// Runs the program with `input` on its standard input (then closed, so it sees the end). A
+// program that stops reading never raises SIGPIPE here.
+Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input,
+             Streams streams = Streams::shared);
 
 // Runs the program with the tool's own standard input, output and error, as a shell would: it
 // talks to the terminal itself. `error` is only ever the failure to start it.

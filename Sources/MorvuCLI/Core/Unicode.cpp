@@ -1,5 +1,6 @@
 #include "MorvuCLI/Core/Unicode.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <unicode/brkiter.h>
@@ -40,6 +41,82 @@ std::string_view trimmed(std::string_view text, bool (*drop)(char32_t)) {
 }
 
 bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+
+bool isValidUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto length = static_cast<std::int32_t>(text.size());
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    std::int32_t at = 0;
+    while (at < length) {
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The length of the control character starting at `at`, or 0 when there is none.
+std::size_t controlAt(std::string_view text, std::size_t at) {
+    auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x20 || c == 0x7f) return 1;
+    // The C1 controls U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
+    if (c == 0xc2 && at + 1 < text.size()) {
+        auto next = static_cast<unsigned char>(text[at + 1]);
+        if (next >= 0x80 && next <= 0x9f) return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string withoutControls(std::string_view text, std::string_view kept) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t width = controlAt(text, i);
+        if (width == 0 || (width == 1 && kept.find(text[i]) != std::string_view::npos)) {
+            out += text[i];
+            ++i;
+        } else {
+            i += width;
+        }
+    }
+    return out;
+}
+
+bool hasControls(std::string_view text, std::string_view allowed) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t width = controlAt(text, i);
+        if (width == 2 || (width == 1 && allowed.find(text[i]) == std::string_view::npos)) return true;
+    }
+    return false;
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string asciiLowered(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = asciiLower(c);
+    return out;
+}
+
+std::string asciiUppered(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool startsWithCaseless(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (asciiLower(text[i]) != asciiLower(prefix[i])) return false;
+    return true;
+}
+
+bool equalsCaseless(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithCaseless(a, b); }
 
 bool isBlank(char32_t c) { return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
 

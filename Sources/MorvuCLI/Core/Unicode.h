@@ -21,4 +21,24 @@ bool isWhiteSpace(char32_t c);
 // A tab or a space separator (Unicode's Zs, U+00A0 and U+3000 included); no line break.
 bool isBlank(char32_t c);
 
+// Whether the bytes are well-formed UTF-8: no overlong forms, surrogates or code points past
+// U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
+// Control characters are C0 (U+0000 to U+001F), DEL and C1 (U+0080 to U+009F). Text from
+// elsewhere is shown without them so that it can't move the cursor or restyle the terminal.
+// The text without its control characters, except the ASCII ones listed in `kept` (for
+// example "\n\t").
+std::string withoutControls(std::string_view text, std::string_view kept = {});
+// Whether the text holds a control character other than the ASCII ones listed in `allowed`.
+bool hasControls(std::string_view text, std::string_view allowed = {});
+
+// ASCII letter case only: the words compared this way (header names, schemes, switches, codes)
+// are ASCII, and a Unicode fold would match words that the other side tells apart.
+char asciiLower(char c);
+std::string asciiLowered(std::string_view text);
+std::string asciiUppered(std::string_view text);
+bool equalsCaseless(std::string_view a, std::string_view b);
+bool startsWithCaseless(std::string_view text, std::string_view prefix);
+
 } // namespace morvu::Unicode

@@ -145,8 +145,10 @@ Decimal Decimal::operator+(const Decimal& other) const {
     auto a = scaledUp(coefficient_, places - places_);
     auto b = scaledUp(other.coefficient_, places - other.places_);
     if (!a || !b) tooLarge();
-    Int sum = *a + *b; // both below 10^38 in magnitude, so no 128-bit overflow
-    if (magnitude(sum) >= limit) tooLarge();
+    // Each is below 10^38 in magnitude, but two such can add up past the 128-bit range
+    // (about 1.7 × 10^38), so the sum itself is checked.
+    Int sum = 0;
+    if (__builtin_add_overflow(*a, *b, &sum) || magnitude(sum) >= limit) tooLarge();
     return normalised(sum, places);
 }
 

@@ -39,6 +39,8 @@ std::string table(const std::vector<Row>& rows);
 // `gap` spaces apart, every line indented by two spaces.
 std::string sideBySide(const std::vector<Row>& items, int across, int gap);
 // The word as a POSIX shell reads it back: safe words unchanged, any other in single quotes.
+// Control characters (C0 with line feed and tab, DEL and C1) are left out: suggested commands
+// never carry them.
 std::string shellWord(std::string_view word);
 // A JSON answer pretty-printed with sorted keys, optionally without one top-level member. Bytes
 // that are not JSON come back as text; but when a member is to be dropped and the bytes are

@@ -108,8 +108,8 @@ std::string utf8(const icu::UnicodeString& text) {
     return out;
 }
 
-UDate udate(std::chrono::system_clock::time_point moment) {
-    return static_cast<UDate>(std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count());
+UDate udate(Clock::Moment moment) {
+    return static_cast<UDate>(moment.time_since_epoch().count());
 }
 
 std::optional<std::string> currency(std::string_view decimalText, std::string_view code, int places) {

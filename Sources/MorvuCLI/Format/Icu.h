@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "MorvuCLI/Core/Clock.h"
+
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/timezone.h>
@@ -23,7 +25,7 @@ const icu::Locale& locale();
 icu::UnicodeString ustring(std::string_view utf8);
 std::string utf8(const icu::UnicodeString& text);
 // Milliseconds since 1970, as ICU counts time.
-UDate udate(std::chrono::system_clock::time_point moment);
+UDate udate(Clock::Moment moment);
 
 // --- numbers (en_US) ---
 

@@ -1,3 +1,4 @@
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 
 namespace morvu::Format {
@@ -7,11 +8,15 @@ static bool isSafe(char c) {
     return std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
 }
 
-std::string shellWord(std::string_view word) {
+std::string shellWord(std::string_view given) {
+    // A suggested command is printed for people to copy: a control character in it (line feed
+    // and tab included) could restyle the terminal or break the line, so none is kept. Quoting
+    // them with $'…' would keep the word exact, but POSIX sh (dash) doesn't read that form.
+    const std::string word = Unicode::withoutControls(given);
     // A leading "=" is quoted: zsh expands "=name" to the path of a command.
     bool safe = !word.empty() && word.front() != '=';
     for (char c : word) safe = safe && isSafe(c);
-    if (safe) return std::string(word);
+    if (safe) return word;
     std::string out = "'";
     for (char c : word) {
         if (c == '\'') {

@@ -1,4 +1,5 @@
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 #include <initializer_list>
 #include <utility>
@@ -17,7 +18,9 @@ std::optional<std::string> lookUp(Words table, std::string_view word) {
     return std::nullopt;
 }
 
-std::string mapped(Words table, std::string_view word) { return lookUp(table, word).value_or(std::string(word)); }
+// A word no table lists is shown as sent, but without control characters: it reaches the
+// terminal in pages for people.
+std::string mapped(Words table, std::string_view word) { return lookUp(table, word).value_or(shown(word)); }
 
 } // namespace
 
@@ -36,8 +39,8 @@ std::string platform(std::string_view word) {
 std::string version(std::string_view platformWord, const std::optional<std::string>& version,
                     const std::optional<std::string>& build) {
     std::string out = platform(platformWord);
-    if (version) out += " " + *version;
-    if (build) out += " (" + *build + ")";
+    if (version) out += " " + shown(*version);
+    if (build) out += " (" + shown(*build) + ")";
     return out;
 }
 
@@ -80,7 +83,7 @@ std::string phased(std::string_view state) {
                             {"complete", "phased release complete"}},
                            state))
         return *text;
-    return "phased release " + std::string(state);
+    return "phased release " + shown(state);
 }
 
 std::string buildState(std::string_view state) {
@@ -93,23 +96,6 @@ std::string buildState(std::string_view state) {
                   state);
 }
 
-std::string shown(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) continue;
-        // The C1 controls U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
-        if (c == 0xc2 && i + 1 < text.size()) {
-            auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9f) {
-                ++i;
-                continue;
-            }
-        }
-        out += static_cast<char>(c);
-    }
-    return out;
-}
+std::string shown(std::string_view text) { return Unicode::withoutControls(text, "\n\t"); }
 
 } // namespace morvu::Format

@@ -1,12 +1,16 @@
 #pragma once
 // The service's wire words for platforms, App Store version states, release types, phased
 // releases and TestFlight build states, put into English.
-// A word no table lists comes back as it is, so a state the service adds later still shows.
+// A word no table lists comes back as it is, so a state the service adds later still shows,
+// though without control characters, as every service text in these phrases (see `shown`).
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Fields.h"
 
 namespace morvu::Format {
 
@@ -29,5 +33,30 @@ std::string buildState(std::string_view state);
 // Service text made safe to show on a terminal: control characters other than line feed and
 // tab (C0, DEL and C1) are removed, so a name can't move the cursor or restyle the page.
 std::string shown(std::string_view text);
+
+namespace shownTextsDetail {
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T> void makeShown(T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        value = shown(value);
+    } else if constexpr (json_detail::IsOptional<T>::value) {
+        if (value) makeShown(*value);
+    } else if constexpr (IsVector<T>::value) {
+        for (auto& item : value) makeShown(item);
+    } else if constexpr (FieldListed<T>) {
+        forEachField<T>([&value](const auto& entry) { makeShown(value.*(entry.member)); });
+    }
+}
+} // namespace shownTextsDetail
+
+// A copy of a field-listed answer model with every text in it (in nested models and lists too)
+// passed through `shown`, for a renderer that builds its lines from the whole model. The model
+// itself, and JSON printed from the answer's bytes, keep the texts as sent.
+template <FieldListed T> T shownTexts(T model) {
+    shownTextsDetail::makeShown(model);
+    return model;
+}
 
 } // namespace morvu::Format

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Format/Next.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 
 namespace morvu::Format {
@@ -25,7 +26,7 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 std::string categoryName(const std::string& value) {
     const auto& names = categoryNames();
     auto found = names.find(value);
-    return found == names.end() ? value : found->second;
+    return found == names.end() ? shown(value) : found->second;
 }
 
 std::string category(const std::optional<std::string>& value, const std::optional<std::vector<std::string>>& subcategories) {
@@ -52,7 +53,7 @@ const std::map<std::string, std::string, std::less<>>& ageRatingWords() {
 // A question key in lower camel case as lower-case words: "horrorOrFear" → "horror or fear".
 std::string questionLabel(std::string_view key) {
     std::string label;
-    for (char c : key) {
+    for (char c : shown(key)) {
         if (c >= 'A' && c <= 'Z') {
             label += ' ';
             label += static_cast<char>(c - 'A' + 'a');
@@ -66,7 +67,7 @@ std::string questionLabel(std::string_view key) {
 std::string answerWords(const AgeRatingAnswer& answer) {
     if (answer.kind == AgeRatingAnswer::Kind::flag) return answer.flag ? "yes" : "no";
     auto found = ageRatingWords().find(answer.text);
-    return found == ageRatingWords().end() ? answer.text : found->second;
+    return found == ageRatingWords().end() ? shown(answer.text) : found->second;
 }
 
 // Rows of the test information card. Every label is as long as the longest one any block uses,
@@ -197,7 +198,7 @@ std::string ageRating(const std::optional<std::string>& rating) {
     std::string bare = *rating;
     for (auto at = bare.find("plus"); at != std::string::npos; at = bare.find("plus", at)) bare.erase(at, 4);
     auto found = words.find(bare);
-    return found == words.end() ? *rating : found->second;
+    return found == words.end() ? shown(*rating) : found->second;
 }
 
 Lines ageRating(const AppInfo& info, TextStyle style) {
@@ -226,7 +227,9 @@ Lines ageRating(const AppInfo& info, TextStyle style) {
     return TextLayout::joined(sections);
 }
 
-Lines testInfo(const TestInfo& info, std::string_view ids, TextStyle style) {
+Lines testInfo(const TestInfo& answer, std::string_view ids, TextStyle style) {
+    // Names, notes and addresses come from other people: no control characters reach the terminal.
+    const TestInfo info = shownTexts(answer);
     std::vector<Lines> blocks{betaReviewBlock(info.review, style)};
     for (auto& block : languageBlocks(info.localizations, style)) blocks.push_back(std::move(block));
     blocks.push_back(closingBlock(info, style));

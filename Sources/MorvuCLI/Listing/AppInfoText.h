@@ -1,7 +1,8 @@
 #pragma once
 // What App Store Connect holds about an app beyond its versions, for people: the Content Rights
 // answer, the categories, the age rating with its questionnaire, and the TestFlight test
-// information that Beta App Review reads.
+// information that Beta App Review reads. Texts from the service are shown without control
+// characters (other than line feed and tab), so none can move the cursor or restyle the page.
 #include <map>
 #include <optional>
 #include <string>

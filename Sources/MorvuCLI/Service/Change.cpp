@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 
@@ -36,7 +37,8 @@ CLIError ended(const Plan& plan) {
     if (plan.error == "interrupted")
         return CLIError(Kind::failed, "morvu was interrupted applying it, so it may or may not have gone through. "
                                       "Look before running it again.");
-    return CLIError(Kind::failed, "morvu couldn't apply it (" + plan.error.value_or(plan.state) + "). Nothing changed.");
+    return CLIError(Kind::failed,
+                    "morvu couldn't apply it (" + Format::shown(plan.error.value_or(plan.state)) + "). Nothing changed.");
 }
 
 } // namespace

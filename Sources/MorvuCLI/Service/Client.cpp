@@ -106,6 +106,7 @@ Exchange Client::send(std::string_view method, std::string_view path, const Quer
     request.method = std::string(method);
     request.url = address(path, query);
     request.timeout = timeout;
+    request.maxBody = maxAnswer;
     request.headers = {
         {"Accept", "application/json"},
         {"User-Agent", userAgent()},

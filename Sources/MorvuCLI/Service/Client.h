@@ -3,6 +3,7 @@
 // the address, the headers, the spinner, the announced newer version, and the turning of an
 // answer into a decoded value or a CLIError.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ struct Client {
 
     // The longest stretch a service exchange may go without any byte moving.
     static constexpr std::chrono::seconds timeout{60};
+    // The largest answer the service sends is a page of a list; anything past this is no answer.
+    static constexpr std::size_t maxAnswer = std::size_t{8} << 20;
 
     // A value from the user or the service made safe to stand as one path segment: every
     // character but letters, digits and "-._~" is percent-encoded (a "/" too). An empty value,

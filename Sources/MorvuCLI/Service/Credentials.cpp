@@ -1,9 +1,14 @@
 #include "MorvuCLI/Service/Credentials.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <libsecret/secret.h>
+#include <stop_token>
+#include <thread>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Credentials {
@@ -35,6 +40,9 @@ struct Attributes {
     Attributes& operator=(const Attributes&) = delete;
 };
 
+// How long a cancelled call may take to call back.
+constexpr auto cancelGrace = std::chrono::milliseconds(500);
+
 // Whether a session bus is named. Without one, nothing here starts one: not even through an
 // "autolaunch:" address, which would run dbus-launch.
 bool haveBus() {
@@ -43,40 +51,37 @@ bool haveBus() {
     return std::string_view(address).substr(0, 11) != "autolaunch:";
 }
 
-// A call's result once its callback ran, or the mark that its time ran out first.
+// A call's result once its callback ran.
 struct Pending {
     GAsyncResult* result = nullptr;
-    bool over = false;
 };
 
 void finished(GObject*, GAsyncResult* result, gpointer data) {
     static_cast<Pending*>(data)->result = G_ASYNC_RESULT(g_object_ref(result));
 }
 
-gboolean timeIsUp(gpointer data) {
-    static_cast<Pending*>(data)->over = true;
-    return G_SOURCE_REMOVE;
-}
-
-// Runs the main context until the pending call has its result or `milliseconds` have passed.
-void iterate(GMainContext* context, Pending& pending, guint milliseconds) {
-    pending.over = false;
-    GSource* timer = g_timeout_source_new(milliseconds);
-    g_source_set_callback(timer, timeIsUp, &pending, nullptr);
-    g_source_attach(timer, context);
-    while (!pending.result && !pending.over) g_main_context_iteration(context, TRUE);
-    g_source_destroy(timer);
-    g_source_unref(timer);
+// Runs the main context until the pending call has its result or the tool's clock reaches
+// `until`. The context's own wait has no timer (GLib's clock is not the tool's): a watcher
+// thread waits on the tool's clock and wakes the context when the time is up.
+void iterate(GMainContext* context, Pending& pending, Clock::Ticks until) {
+    std::atomic<bool> over{false};
+    std::jthread watcher([&over, context, until](std::stop_token stop) {
+        if (!Clock::sleepUntil(until, stop)) return;
+        over = true;
+        g_main_context_wakeup(context);
+    });
+    while (!pending.result && !over) g_main_context_iteration(context, TRUE);
+    // Leaving the scope stops the watcher and waits for it.
 }
 
 // One talk with the keyring: asynchronous libsecret calls on a main context of its own, each
-// awaited at most until one shared deadline. So a bus or keyring that never answers costs a few
-// seconds, not a hung tool.
+// awaited at most until one shared deadline on the tool's clock. So a bus or keyring that never
+// answers costs a few seconds, not a hung tool.
 class Conversation {
 public:
     Conversation()
         : context_(g_main_context_new()), cancellable_(g_cancellable_new()),
-          deadline_(g_get_monotonic_time() + gint64{keyringSeconds} * G_USEC_PER_SEC) {
+          deadline_(Clock::monotonic() + std::chrono::seconds(keyringSeconds)) {
         g_main_context_push_thread_default(context_);
         // The session bus would end the whole process when its connection closes (the keyring's
         // bus going away); a keyring that stops answering must only fail its call.
@@ -115,13 +120,12 @@ public:
     template <class Start> GAsyncResult* await(Start start) {
         auto* pending = new Pending;
         start(cancellable_, finished, pending);
-        gint64 left = (deadline_ - g_get_monotonic_time()) / 1000;
-        iterate(context_, *pending, static_cast<guint>(left > 0 ? left : 0));
+        iterate(context_, *pending, deadline_);
         if (!pending->result) {
             // Cancelled calls end at once; a short grace lets the callback run here, so it can't
             // run later on freed state.
             g_cancellable_cancel(cancellable_);
-            iterate(context_, *pending, 500);
+            iterate(context_, *pending, Clock::monotonic() + cancelGrace);
             code_ = G_IO_ERROR_TIMED_OUT;
             if (!pending->result) return nullptr; // `pending` stays allocated for a callback that may yet come
             g_object_unref(pending->result);
@@ -136,7 +140,7 @@ public:
 private:
     GMainContext* context_;
     GCancellable* cancellable_;
-    gint64 deadline_;
+    Clock::Ticks deadline_;
     GDBusConnection* bus_ = nullptr;
     int code_ = G_IO_ERROR_NOT_CONNECTED;
 };
@@ -163,18 +167,7 @@ CLIError notKept(int code) {
 
 std::string trimmed(std::string_view text) { return std::string(Unicode::trimmed(text, Unicode::isWhiteSpace)); }
 
-bool sendable(std::string_view token) {
-    for (size_t i = 0; i < token.size(); ++i) {
-        auto c = static_cast<unsigned char>(token[i]);
-        if (c < 0x20 || c == 0x7f) return false;
-        // C1 controls, U+0080 to U+009F, are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
-        if (c == 0xc2 && i + 1 < token.size()) {
-            auto next = static_cast<unsigned char>(token[i + 1]);
-            if (next >= 0x80 && next <= 0x9f) return false;
-        }
-    }
-    return true;
-}
+bool sendable(std::string_view token) { return !Unicode::hasControls(token); }
 
 std::optional<std::string> environmentToken() {
     const char* value = std::getenv("MORVU_TOKEN");

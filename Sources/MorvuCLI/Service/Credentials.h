@@ -24,7 +24,8 @@ inline constexpr std::string_view account = "token";
 inline constexpr std::string_view label = "morvu CLI";
 
 // The longest a keyring call may take before it counts as failed, so a machine whose keyring
-// never answers (no one to unlock it, a stuck daemon) doesn't hang the tool.
+// never answers (no one to unlock it, a stuck daemon) doesn't hang the tool. Measured on the
+// tool's clock (Core/Clock), like every other deadline.
 inline constexpr int keyringSeconds = 5;
 
 // MORVU_TOKEN's value trimmed of white space and line ends; nothing when unset or blank.

@@ -1,4 +1,6 @@
 #include "MorvuCLI/Service/Http.h"
+#include "MorvuCLI/Core/Address.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -7,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -62,25 +66,9 @@ bool isToken(std::string_view text) {
     });
 }
 
-bool hasControls(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return (u < 0x20 && u != '\t') || u == 0x7f;
-    });
-}
+bool hasControls(std::string_view text) { return Unicode::hasControls(text, "\t"); }
 
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithCaseless(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (lowered(text[i]) != lowered(prefix[i])) return false;
-    return true;
-}
-
-bool equalsCaseless(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && startsWithCaseless(a, b);
-}
+using Unicode::equalsCaseless;
 
 // A header line's value without HTTP's blanks (space and tab, never a Unicode space) before it,
 // and without those or the line's CR LF after it: the two ends drop different bytes.
@@ -91,38 +79,70 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// All the header lines of one exchange (interim answers included) may hold this much together;
+// libcurl limits only each line.
+constexpr std::size_t maxHeaderBytes = std::size_t{256} << 10;
+
+// What the callbacks share with `send`. The callbacks are called from libcurl's C code, so no
+// exception may leave them: a failure is kept here, the callback returns libcurl's abort code,
+// and `send` rethrows it once curl_easy_perform has returned.
 struct Transfer {
     const Request* request = nullptr;
     Answer* answer = nullptr;
     int fd = -1;
     std::uint64_t fileSent = 0;
     bool fileShort = false;
+    std::size_t headerBytes = 0;
+    bool tooLarge = false;
+    std::exception_ptr failure;
 };
 
-size_t onBody(char* data, size_t size, size_t count, void* user) {
+size_t onBody(char* data, size_t size, size_t count, void* user) noexcept {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->answer->body.append(data, size * count);
-    return size * count;
-}
-
-size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<Transfer*>(user);
-    std::string_view line(data, size * count);
-    auto& headers = transfer->answer->headers;
-    if (line.starts_with("HTTP/")) {
-        headers.clear(); // a new header block (after 100 Continue, for one) replaces the last
-    } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-        if (!headers.empty() && !trimmed(line).empty()) {
-            headers.back().value += ' ';
-            headers.back().value += trimmed(line);
-        }
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-        headers.push_back({std::string(line.substr(0, colon)), std::string(trimmed(line.substr(colon + 1)))});
+    size_t length = size * count;
+    std::string& body = transfer->answer->body;
+    if (length > transfer->request->maxBody - body.size()) {
+        transfer->tooLarge = true;
+        return 0; // fewer bytes taken than given: libcurl stops the transfer
     }
-    return size * count;
+    try {
+        body.append(data, length);
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 0;
+    }
+    return length;
 }
 
-size_t onRead(char* buffer, size_t size, size_t count, void* user) {
+size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t length = size * count;
+    transfer->headerBytes += length;
+    if (transfer->headerBytes > maxHeaderBytes) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    std::string_view line(data, length);
+    auto& headers = transfer->answer->headers;
+    try {
+        if (line.starts_with("HTTP/")) {
+            headers.clear(); // a new header block (after 100 Continue, for one) replaces the last
+        } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            if (!headers.empty() && !trimmed(line).empty()) {
+                headers.back().value += ' ';
+                headers.back().value += trimmed(line);
+            }
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+            headers.push_back({std::string(line.substr(0, colon)), std::string(trimmed(line.substr(colon + 1)))});
+        }
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 0;
+    }
+    return length;
+}
+
+size_t onRead(char* buffer, size_t size, size_t count, void* user) noexcept {
     auto* transfer = static_cast<Transfer*>(user);
     const auto& range = *transfer->request->file;
     std::uint64_t left = range.length - transfer->fileSent;
@@ -137,11 +157,24 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user) {
     return static_cast<size_t>(got);
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) noexcept {
     auto* transfer = static_cast<Transfer*>(user);
     if (transfer->request->stop.stop_requested()) return 1;
-    if (transfer->request->sent && uploaded > 0) transfer->request->sent(static_cast<std::uint64_t>(uploaded));
+    try {
+        if (transfer->request->sent && uploaded > 0) transfer->request->sent(static_cast<std::uint64_t>(uploaded));
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 1;
+    }
     return 0;
+}
+
+// A byte count as people read a cap: "64 KiB", "8 MiB", or "999 bytes".
+std::string sizeText(std::size_t bytes) {
+    constexpr std::size_t kib = 1024, mib = kib * kib;
+    if (bytes >= mib && bytes % mib == 0) return std::to_string(bytes / mib) + " MiB";
+    if (bytes >= kib && bytes % kib == 0) return std::to_string(bytes / kib) + " KiB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 std::string describe(CURLcode code) {
@@ -164,10 +197,10 @@ struct FileCloser {
 };
 
 void check(const Request& request) {
-    if (!startsWithCaseless(request.url, "https://") && !startsWithCaseless(request.url, "http://"))
-        throw std::invalid_argument("Only http and https addresses can be reached.");
     if (hasControls(request.url) || request.url.find(' ') != std::string::npos)
         throw std::invalid_argument("An address can't hold blanks or control characters.");
+    if (!Address::isReachable(request.url))
+        throw std::invalid_argument("Only https addresses can be reached, or plain http on this machine.");
     if (!isToken(request.method)) throw std::invalid_argument("That isn't an HTTP method: " + request.method);
     for (const auto& header : request.headers) {
         if (!isToken(header.name) || hasControls(header.value))
@@ -208,7 +241,9 @@ Answer send(const Request& request) {
     if (request.stop.stop_requested()) throw Cancelled();
 
     Answer answer;
-    Transfer transfer{&request, &answer};
+    Transfer transfer;
+    transfer.request = &request;
+    transfer.answer = &answer;
 
     FileCloser file{-1};
     if (request.file) {
@@ -243,6 +278,10 @@ Answer send(const Request& request) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+    if (request.totalTimeout) {
+        auto total = std::chrono::duration_cast<std::chrono::milliseconds>(*request.totalTimeout).count();
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp<std::int64_t>(total, 1, LONG_MAX)));
+    }
 
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
@@ -286,9 +325,15 @@ Answer send(const Request& request) {
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
     CURLcode code = curl_easy_perform(h);
+    if (transfer.failure) std::rethrow_exception(transfer.failure);
     if (code == CURLE_ABORTED_BY_CALLBACK && request.stop.stop_requested()) throw Cancelled();
     if (transfer.fileShort)
         throw TransportError(request.file->path.filename().string() + " changed while it was being sent.");
+    if (transfer.tooLarge) {
+        if (transfer.headerBytes > maxHeaderBytes)
+            throw TransportError("The answer's headers were larger than " + sizeText(maxHeaderBytes) + ".");
+        throw TransportError("The answer was larger than " + sizeText(request.maxBody) + ".");
+    }
     if (code != CURLE_OK) throw TransportError(describe(code));
 
     long status = 0;

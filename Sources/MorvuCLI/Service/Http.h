@@ -2,11 +2,14 @@
 // The one HTTP transport of the tool. The service client, part uploads to Apple and the download
 // host all send through Http::send, so there is exactly one place that talks to libcurl.
 //
-// Every transfer shares one process-wide connection, DNS and TLS-session cache. Time-outs are
-// idle-style: a connection must open within the time-out, and a transfer fails only when nothing
-// moved for that long, so long polls and large uploads are never cut off by a total limit.
-// Redirects are never followed, only http and https are spoken, and TLS is always verified.
+// Every transfer shares one process-wide connection, DNS and TLS-session cache. The time-out is
+// idle-style: a connection must open within it, and a transfer fails when nothing moved for that
+// long, so long polls and large uploads are never cut off. Small fixed fetches add a total time
+// limit, since a host sending a byte now and then never looks idle. Every answer's body has a
+// cap, so no host can fill the memory. Redirects are never followed, requests go only where
+// Address::isReachable allows (https, or plain http to this machine), and TLS is always verified.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -40,13 +43,22 @@ struct FileRange {
     std::uint64_t length = 0;
 };
 
+// The answer body a request takes when it names no cap of its own.
+inline constexpr std::size_t defaultMaxBody = std::size_t{4} << 20;
+
 struct Request {
     std::string method = "GET";
-    std::string url;                      // absolute http:// or https:// address, already encoded
+    std::string url;                      // absolute https:// (or http:// to this machine) address, already encoded
     std::vector<Header> headers;          // sent in this order
     std::optional<std::string> body;      // a body held in memory
     std::optional<FileRange> file;        // or a body read from a file range
     std::chrono::seconds timeout{60};     // connect time-out, and the longest stretch with nothing moving
+    // The longest the whole exchange may take, for fetches small enough to have one; none for
+    // long polls and uploads, which only the idle time-out bounds.
+    std::optional<std::chrono::seconds> totalTimeout;
+    // The most answer body taken; past it the transfer stops with a TransportError. A body sent
+    // (a file range) is not counted.
+    std::size_t maxBody = defaultMaxBody;
     std::stop_token stop;                 // a stop request aborts the transfer with Cancelled
     std::function<void(std::uint64_t)> sent; // told the bytes of the body sent so far (optional)
 };
@@ -61,15 +73,17 @@ struct Answer {
 };
 
 // No answer at all: no connection, name not found, time-out, TLS failure, a file range that
-// does not fit its file. The text describes the failure in a short sentence.
+// does not fit its file, an answer larger than the request takes. The text describes the failure
+// in a short sentence.
 struct TransportError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // Sends one request and gives its answer, whatever the status. Throws TransportError when no
-// answer came, Cancelled when the request's stop token was triggered, and std::invalid_argument
-// for a request that must not be sent (a header with control characters, a scheme other than
-// http or https).
+// answer came, Cancelled when the request's stop token was triggered, std::invalid_argument for a
+// request that must not be sent (a header with control characters, an address that
+// Address::isReachable refuses), and whatever the `sent` callback threw (carried past libcurl,
+// never thrown through it).
 Answer send(const Request& request);
 
 // Percent-encodes everything but the unreserved characters (letters, digits, "-", ".", "_", "~").

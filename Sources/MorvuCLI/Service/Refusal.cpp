@@ -4,6 +4,7 @@
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/UpdateNotice.h"
 
@@ -90,14 +91,16 @@ CLIError Client::error(int status, std::string_view body) {
     if (status == 403 && refusal.error == "app_not_granted" && !refusal.message)
         return CLIError(Kind::notAllowed, "This sign-in doesn't cover that app. Run morvu login again and include it.");
     if (status == 429 && refusal.error == "agent_quota") return CLIError(Kind::quota, overQuota(refusal));
-    if (refusal.message) return CLIError(kindOf(status), *refusal.message);
+    // The service's own words reach the terminal as the error's description; they may hold
+    // nothing that moves the cursor or restyles the page.
+    if (refusal.message) return CLIError(kindOf(status), Format::shown(*refusal.message));
     if (status == 429) return CLIError(Kind::quota, "Too many requests. Try again in a minute.");
     if (status == 404) return CLIError(Kind::notFound, "Not found.");
     if (status >= 500 || status == 0)
         return CLIError(Kind::unavailable,
                         "morvu couldn't answer (" + std::to_string(status) + "). Try again in a moment.");
     std::string text = "morvu refused that (" + std::to_string(status);
-    if (refusal.error) text += ", " + *refusal.error;
+    if (refusal.error) text += ", " + Format::shown(*refusal.error);
     return CLIError(Kind::failed, text + ").");
 }
 

@@ -8,9 +8,9 @@
 #include <ctime>
 #include <mutex>
 #include <pwd.h>
-#include <unicode/utf8.h>
 #include <unistd.h>
 
+#include "MorvuCLI/Core/Address.h"
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
@@ -52,67 +52,7 @@ std::vector<std::uint64_t> parts(std::string_view version) {
     return out;
 }
 
-char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lowered(c);
-    return out;
-}
-
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isLoopbackHost(std::string_view host) {
-    if (lowercased(host) == "localhost" || host == "[::1]") return true;
-    // 127.0.0.0/8 as a dotted quad.
-    int count = 0;
-    while (true) {
-        std::size_t length = 0;
-        int value = 0;
-        while (length < host.size() && length < 3 && isAsciiDigit(host[length])) value = value * 10 + (host[length++] - '0');
-        if (length == 0 || value > 255 || (count == 0 && value != 127)) return false;
-        ++count;
-        host.remove_prefix(length);
-        if (host.empty()) return count == 4;
-        if (host.front() != '.' || count == 4) return false;
-        host.remove_prefix(1);
-    }
-}
-
-// Whether MORVU_DOWNLOAD_URL may stand for the download host. Its address ends up in a shell
-// command line and in GET requests, so only a plain address passes: letters, digits and
-// "-._~/:%[]", https to any host or http to this machine, no user, query or fragment.
-bool isAcceptedBase(std::string_view value) {
-    for (char c : value) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isAsciiDigit(c) ||
-                     std::string_view("-._~/:%[]").find(c) != std::string_view::npos;
-        if (!plain) return false;
-    }
-    std::string lower = lowercased(value);
-    bool secure = lower.starts_with("https://");
-    if (!secure && !lower.starts_with("http://")) return false;
-    std::string_view rest = value.substr(secure ? 8 : 7);
-    std::string_view authority = rest.substr(0, rest.find('/'));
-    std::string_view host = authority;
-    if (auto colon = authority.rfind(':'); colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
-        std::string_view port = authority.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), isAsciiDigit)) return false;
-        host = authority.substr(0, colon);
-    }
-    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
-    return secure || isLoopbackHost(host);
-}
-
-bool isUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 // The lines of the text, split at every line break character, empty lines left out.
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -153,19 +93,33 @@ std::optional<Seen> readSeen(const std::filesystem::path& file) {
     }
 }
 
-Http::Answer fetch(const std::string& url, std::chrono::seconds timeout) {
+// The download host's files are small: a version, a few notes, a shell script.
+constexpr std::size_t releaseFileCap = std::size_t{64} << 10;
+constexpr std::size_t installerCap = std::size_t{1} << 20;
+
+// One GET from the download host, bounded in size and in time as a whole, not only while silent:
+// it runs on the way out of ordinary commands, where a host dripping bytes must not hold them up.
+Http::Answer fetch(const std::string& url, std::chrono::seconds idle, std::chrono::seconds total, std::size_t cap) {
     Http::Request request;
     request.url = url;
-    request.timeout = timeout;
+    request.timeout = idle;
+    request.totalTimeout = total;
+    request.maxBody = cap;
     // Straight from the host: no copy kept along the way may stand in for it.
     request.headers = {{"Cache-Control", "no-cache"}, {"User-Agent", "morvu-cli/" + std::string(CLI::version)}};
     return Http::send(request);
 }
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "";
+// The user's home folder from HOME, else from the password entry; nothing when neither names an
+// absolute folder, so that no cache ends up relative to wherever the command runs.
+std::optional<std::filesystem::path> homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        if (home[0] == '/') return std::filesystem::path(home);
+        return std::nullopt;
+    }
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return std::filesystem::path(entry->pw_dir);
+    return std::nullopt;
 }
 
 // The build folder this binary came from, with symbolic links resolved.
@@ -220,7 +174,7 @@ std::optional<std::string> newer() {
 
 std::string cdn() {
     std::string base = MORVU_DOWNLOAD_URL_DEFAULT;
-    if (const char* value = std::getenv("MORVU_DOWNLOAD_URL"); value && isAcceptedBase(value)) base = value;
+    if (const char* value = std::getenv("MORVU_DOWNLOAD_URL"); value && Address::isBase(value)) base = value;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }
@@ -229,7 +183,7 @@ bool isOff(const std::map<std::string, std::string>& environment) {
     auto turnsOff = [&](const char* name) {
         auto found = environment.find(name);
         if (found == environment.end()) return false;
-        std::string value = lowercased(found->second);
+        std::string value = Unicode::asciiLowered(found->second);
         return value != "" && value != "0" && value != "false";
     };
     return turnsOff("CI") || turnsOff("MORVU_NO_UPDATE_NOTIFIER");
@@ -255,11 +209,13 @@ std::filesystem::path seenFile() {
     std::filesystem::path caches;
     // A relative XDG_CACHE_HOME is invalid and ignored, as the base-directory rules say.
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') caches = xdg;
-    else caches = std::filesystem::path(homeFolder()) / ".cache";
+    else if (auto home = homeFolder()) caches = *home / ".cache";
+    else return {};
     return caches / "morvu" / "update-notice.json";
 }
 
 std::optional<bool> due(std::string_view version, std::string_view today, const std::filesystem::path& file) {
+    if (file.empty()) return true;
     auto seen = readSeen(file);
     if (!seen) return true;
     if (seen->day == today) return std::nullopt;
@@ -268,6 +224,7 @@ std::optional<bool> due(std::string_view version, std::string_view today, const 
 }
 
 void shown(std::string_view version, bool koala, std::string_view today, const std::filesystem::path& file) {
+    if (file.empty()) return;
     auto old = readSeen(file);
     Json record = Json::object();
     record["day"] = std::string(today);
@@ -299,8 +256,9 @@ std::vector<std::string> notes(std::string_view version) {
     if (!looksLikeVersion(version)) return {};
     std::string v(version);
     try {
-        auto answer = fetch(cdn() + "/" + v + "/morvu-" + v + "-notes.txt", std::chrono::seconds(2));
-        if (answer.status != 200 || !isUtf8(answer.body)) return {};
+        auto answer = fetch(cdn() + "/" + v + "/morvu-" + v + "-notes.txt", std::chrono::seconds(2),
+                            std::chrono::seconds(2), releaseFileCap);
+        if (answer.status != 200 || !Unicode::isValidUtf8(answer.body)) return {};
         return notesFrom(answer.body);
     } catch (const std::exception&) {
         return {};
@@ -309,8 +267,8 @@ std::vector<std::string> notes(std::string_view version) {
 
 std::string newest() {
     std::string base = cdn();
-    auto answer = fetch(base + "/latest.txt", std::chrono::seconds(15));
-    if (answer.status == 200 && isUtf8(answer.body)) {
+    auto answer = fetch(base + "/latest.txt", std::chrono::seconds(15), std::chrono::seconds(15), releaseFileCap);
+    if (answer.status == 200 && Unicode::isValidUtf8(answer.body)) {
         std::string_view version = Unicode::trimmed(answer.body, Unicode::isWhiteSpace);
         // The version names the notes' address, so only a version-like text is taken.
         if (looksLikeVersion(version)) return std::string(version);
@@ -368,11 +326,20 @@ bool isBuild(std::string_view path) {
 
 std::string installScript() { return cdn() + "/install.sh"; }
 
+std::string installer() {
+    // Generous for a slow line: a script is a few tens of KiB.
+    auto answer = fetch(installScript(), std::chrono::seconds(15), std::chrono::seconds(60), installerCap);
+    if (answer.status != 200)
+        throw Http::TransportError("The download host answered " + std::to_string(answer.status) + ".");
+    if (answer.body.empty()) throw Http::TransportError("The download host sent an empty install script.");
+    return std::move(answer.body);
+}
+
 std::string howTo(bool homebrew) {
     if (homebrew) return "brew upgrade morvu";
     std::string address = installScript();
     // Only https fetches the script that runs next; plain http only reaches this machine (tests).
-    std::string scheme = lowercased(address).starts_with("https://") ? "https" : "http";
+    std::string scheme = Unicode::startsWithCaseless(address, "https://") ? "https" : "http";
     return "curl --proto '=" + scheme + "' -fsSL " + Format::shellWord(address) + " | sh";
 }
 

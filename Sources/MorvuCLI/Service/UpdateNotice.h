@@ -36,8 +36,9 @@ inline constexpr std::string_view command = "morvu update";
 // The product web site's domain name, whose install script installs the tool.
 inline constexpr std::string_view site = "morvu.example";
 
-// The download host's base address (its path ends in /cli): MORVU_DOWNLOAD_URL when it is an
-// https address, or an http address of this machine (for tests); else the built-in one.
+// The download host's base address (its path ends in /cli), without a final "/":
+// MORVU_DOWNLOAD_URL when it passes Address::isBase (https, or http to this machine for tests);
+// else the built-in one.
 std::string cdn();
 
 // Whether these environment variables turn the notice off: CI, else MORVU_NO_UPDATE_NOTIFIER, set
@@ -48,23 +49,29 @@ bool isOff();
 
 // Today's local calendar day, "YYYY-MM-DD".
 std::string today();
-// The seen file: morvu/update-notice.json in $XDG_CACHE_HOME, else in ~/.cache.
+// The seen file: morvu/update-notice.json in $XDG_CACHE_HOME, else in ~/.cache. An empty path
+// when there is no absolute caches or home folder (no HOME and no password entry): then no file
+// is kept, rather than one in whatever folder the command runs in.
 std::filesystem::path seenFile();
 
 // Whether the notice for `version` is due on `today`: nothing when it was shown that day
 // already; true when the mascot should peek in (never drawn for this version), false when not.
+// Without a file (an empty path) it is always due.
 std::optional<bool> due(std::string_view version, std::string_view today, const std::filesystem::path& file);
 // Records that the notice for `version` was shown today, with the mascot or without (then the
-// version whose mascot was drawn before stays recorded). Failures are ignored.
+// version whose mascot was drawn before stays recorded). Failures are ignored; an empty path
+// records nothing.
 void shown(std::string_view version, bool koala, std::string_view today, const std::filesystem::path& file);
 
 // Up to four notes of the release notes: one per non-empty line, trimmed, without a leading
 // "+ " or "- ", control characters removed.
 std::vector<std::string> notesFrom(std::string_view text);
-// The release notes of `version` from the download host (2 s); empty when they can't be had.
+// The release notes of `version` from the download host (2 s in all, 64 KiB at most); empty
+// when they can't be had.
 std::vector<std::string> notes(std::string_view version);
-// The newest version from the download host (15 s). Throws CLIError when the host answers with
-// no version, Http::TransportError when it can't be reached.
+// The newest version from the download host (15 s in all, 64 KiB at most). Throws CLIError when
+// the host answers with no version, Http::TransportError when it can't be reached or its answer
+// is too large.
 std::string newest();
 
 // The notice's lines for a version and its notes, with their own colours or plain.
@@ -81,7 +88,13 @@ bool isHomebrew(std::string_view path);
 bool isBuild(std::string_view path);
 // The address of the install script, on the download host.
 std::string installScript();
-// The command line that updates a Homebrew install, or one made by the install script.
+// The install script's bytes, fetched whole before anything runs them (1 MiB and 60 s at most).
+// Throws Http::TransportError, with the reason in a short sentence, when it can't be had whole:
+// no answer, a status other than 200, an empty script, one too large, a transfer cut off.
+std::string installer();
+// The command line that updates a Homebrew install, or one made by the install script. For the
+// script it is what a person would type; the update itself fetches the script with `installer`
+// and hands the bytes to /bin/sh, so nothing runs unless the whole script arrived.
 std::string howTo(bool homebrew);
 
 } // namespace morvu::UpdateNotice

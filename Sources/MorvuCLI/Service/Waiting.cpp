@@ -40,12 +40,12 @@ void spaceAsk(Clock::Moment deadline) {
         began = last.began;
     }
     if (began) {
-        auto gap = *began + askGap - Clock::monotonic();
+        auto gap = std::chrono::ceil<std::chrono::milliseconds>(*began + askGap - Clock::monotonic());
         auto left = deadline - Clock::now();
-        // Never more than one gap, even should the clock have jumped since the last ask.
-        auto wait = std::min<std::chrono::nanoseconds>({gap, left, askGap});
-        if (wait > std::chrono::nanoseconds::zero())
-            Spinner::during([&] { Clock::sleep(std::chrono::ceil<std::chrono::milliseconds>(wait)); });
+        // Never more than one gap, even should the clock have jumped since the last ask. Counted in
+        // milliseconds, as moments are, so a deadline far off can't overflow.
+        auto wait = std::min<std::chrono::milliseconds>({gap, left, askGap});
+        if (wait > std::chrono::milliseconds::zero()) Spinner::during([&] { Clock::sleep(wait); });
     }
     std::lock_guard lock(last.mutex);
     last.began = Clock::monotonic();

@@ -40,6 +40,7 @@ void write(std::string_view bytes, const std::string& path, bool force) {
     } catch (const Files::WriteError& failure) {
         const int error = failure.code().value();
         switch (failure.step()) {
+        case Files::WriteStep::target: // a private file replaces a link and never follows it
         case Files::WriteStep::create: throw notWritten(path, error);
         case Files::WriteStep::mode: throw notPrivate(path);
         case Files::WriteStep::fill: throw notWritten(path);

@@ -1,4 +1,5 @@
 #include "MorvuCLI/Store/StoreProducts.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 #include <cctype>
 
@@ -53,7 +54,7 @@ std::optional<ProductKind> ProductKind::typed(std::string_view word) {
     std::string plain;
     for (char c : word) {
         if (c == '-' || c == '_') continue;
-        plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        plain += Unicode::asciiLower(c);
     }
     if (plain == "consumable") return ProductKind(consumable);
     if (plain == "nonconsumable") return ProductKind(nonconsumable);

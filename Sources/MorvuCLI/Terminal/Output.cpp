@@ -1,5 +1,7 @@
 #include "MorvuCLI/Terminal/Output.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -9,14 +11,33 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu {
+namespace {
+
+// The first failure to write standard output, as errno; 0 while all went well.
+std::atomic<int> firstOutputError{0};
+
+void noteOutputError(int error) {
+    int none = 0;
+    firstOutputError.compare_exchange_strong(none, error != 0 ? error : EIO);
+}
+
+} // namespace
 
 void printText(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) noteOutputError(errno);
 }
 
 void printLine(std::string_view text) {
     printText(text);
-    std::fputc('\n', stdout);
+    if (std::fputc('\n', stdout) == EOF) noteOutputError(errno);
+}
+
+int finishOutput() {
+    if (std::fflush(stdout) != 0) noteOutputError(errno);
+    if (std::ferror(stdout)) noteOutputError(EIO);
+    int error = firstOutputError.load();
+    // A reader that stopped reading (`| head`) wanted no more: that is no failure.
+    return error == EPIPE ? 0 : error;
 }
 
 void Output::say(std::string_view text) const {
@@ -26,7 +47,7 @@ void Output::say(std::string_view text) const {
     }
     Spinner::writing([&] {
         printLine(TextStyle::current().line(text));
-        std::fflush(stdout);
+        if (std::fflush(stdout) != 0) noteOutputError(errno);
     });
 }
 

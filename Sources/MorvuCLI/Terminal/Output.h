@@ -31,5 +31,8 @@ public:
 void printText(std::string_view text);
 // Writes text and a line feed to standard output.
 void printLine(std::string_view text);
+// Flushes standard output and gives the errno of the first write to it that
+// failed, or 0. A closed pipe counts as no failure: the reader simply wanted no more.
+int finishOutput();
 
 } // namespace morvu

@@ -92,4 +92,9 @@ std::string pad(std::string_view text, std::size_t width) {
     return result;
 }
 
+std::string withoutTrailingSpaces(std::string_view line) {
+    std::size_t end = line.find_last_not_of(' ');
+    return std::string(line.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 } // namespace morvu::TextLayout

@@ -31,4 +31,7 @@ Lines page(std::string_view title, std::string_view ids, const std::vector<Lines
 // The text followed by spaces up to the visible width; a longer text is returned whole.
 std::string pad(std::string_view text, std::size_t width);
 
+// The line without the spaces that padding left at its end (other white space stays).
+std::string withoutTrailingSpaces(std::string_view line);
+
 } // namespace morvu::TextLayout

@@ -1,4 +1,5 @@
 #include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,11 +21,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view betwe
     return out;
 }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
+std::string lowered(std::string_view text) { return Unicode::asciiLowered(text); }
 
 // States in which a version is neither with App Review nor out: drawn with the hollow dot.
 bool isIdle(std::string_view state) {

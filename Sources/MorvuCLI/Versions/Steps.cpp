@@ -2,6 +2,7 @@
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
 
 namespace morvu {
 
@@ -13,16 +14,18 @@ Json Steps::Step::encode() const {
     return j;
 }
 
+// The lines under a step and the reasons for skipping one tell what the service or the
+// repository holds, so they reach the terminal without control characters.
 std::string Steps::said(std::string_view text, const std::vector<std::string>& lines) {
     std::string out(text);
     if (lines.empty()) return out + ".";
     out += ":";
-    for (const auto& line : lines) out += "\n" + line;
+    for (const auto& line : lines) out += "\n" + Format::shown(line);
     return out;
 }
 
 void Steps::skip(std::string_view step, std::string_view why) {
-    output.say("\u00B7 " + std::string(step) + ": " + std::string(why));
+    output.say("\u00B7 " + std::string(step) + ": " + Format::shown(why));
     report.push_back({std::string(step), "skipped", std::nullopt});
 }
 

@@ -30,10 +30,11 @@ struct Steps {
 
     Steps(const Output& output, bool dryRun) : output(output), dryRun(dryRun) {}
 
-    // "text." alone, or "text:" followed by the lines, one a line.
+    // "text." alone, or "text:" followed by the lines, one a line. The lines are plain text (a
+    // line is styled by its marker when said), shown without control characters.
     static std::string said(std::string_view text, const std::vector<std::string>& lines);
 
-    // Says "· step: why" and records the step as skipped.
+    // Says "· step: why" (the reason without control characters) and records the step as skipped.
     void skip(std::string_view step, std::string_view why);
     // Says "· sentence: unchanged." once and records each step as unchanged.
     void unchanged(const std::vector<std::string>& steps, std::string_view sentence);

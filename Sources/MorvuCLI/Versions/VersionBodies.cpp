@@ -1,4 +1,5 @@
 #include "MorvuCLI/Versions/VersionBodies.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 #include <cctype>
 
@@ -9,7 +10,7 @@ namespace ReleaseType {
 std::optional<std::string> parse(std::string_view text) {
     std::string word;
     for (char c : text)
-        if (c != '-') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != '-') word += Unicode::asciiLower(c);
     for (auto known : words)
         if (word == known) return word;
     return std::nullopt;

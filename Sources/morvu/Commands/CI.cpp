@@ -8,6 +8,7 @@
 #include "MorvuCLI/Account/Clipboard.h"
 #include "MorvuCLI/Account/SignIn.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Service/Credentials.h"
 #include "MorvuCLI/Store/PrivateFile.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Commands/Account.h"
@@ -50,6 +51,10 @@ struct CIToken : Command {
     // Puts the token in the one place the options name, and says so. The token only ever travels on
     // another program's standard input or into a file of the user's own.
     void keep(const std::string& token) const {
+        // CI reads the token back from MORVU_TOKEN, which is trimmed and must travel in a header:
+        // a token that wouldn't come back as itself is a broken answer, and is kept nowhere.
+        if (token.empty() || Credentials::trimmed(token) != token || !Credentials::sendable(token))
+            throw Client::unexpected();
         const TextStyle style = TextStyle::current();
         if (githubRepo) {
             std::vector<std::string> arguments{"gh", "secret", "set", secret};
@@ -66,11 +71,7 @@ struct CIToken : Command {
             options.say("✓ Wrote the token to " + *file + ", readable only by you.\n" +
                         style.dim("  Put it in CI's secrets as " + secret + ", then delete the file."));
         } else {
-            auto clipboard = Clipboard::command();
-            if (!clipboard)
-                throw CLIError(CLIError::Kind::failed,
-                               "No clipboard program was found (wl-copy, xclip or xsel). Install one, or use --file.");
-            SignIn::handOver(*clipboard, token);
+            Clipboard::copy(token);
             options.say("✓ Copied the token.\n" + style.dim("  Paste it into your CI service's secrets as " + secret + "."));
         }
     }

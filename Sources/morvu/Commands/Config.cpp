@@ -81,47 +81,36 @@ struct ScreenshotFolders : Command {
     }
 };
 
-// `morvu config` alone runs `config show`: the group is itself a command that runs the
-// subcommand the parse chose, or its own `show` (with the group's own output options).
-struct Config : Command {
-    std::shared_ptr<Show> byDefault = std::make_shared<Show>();
-    std::shared_ptr<Show> show = std::make_shared<Show>();
-    std::shared_ptr<ScreenshotFolders> screenshotFolders = std::make_shared<ScreenshotFolders>();
-    CLI::App* showApp = nullptr;
-    CLI::App* screenshotFoldersApp = nullptr;
-
-    void run() override {
-        if (screenshotFoldersApp->parsed())
-            screenshotFolders->run();
-        else if (showApp->parsed())
-            show->run();
-        else
-            byDefault->run();
-    }
-};
+// `morvu config` alone runs `config show`, with the group's own output options; named with a
+// subcommand, runs that one. The group's node is parsed after its subcommand's, so it decides.
 
 void addConfig(CLI::App& root) {
-    auto command = std::make_shared<Config>();
-    auto* group = addCommand(root, "config", "The repo's settings in its morvu.json: show them, or set one.", command);
-    command->byDefault->options.add(*group);
-    group->require_subcommand(0, 1);
+    auto group = std::make_shared<CommandGroup>();
+    auto byDefault = std::make_shared<Show>();
+    auto show = std::make_shared<Show>();
+    auto folders = std::make_shared<ScreenshotFolders>();
 
-    command->showApp = addCommand(*group, "show", "The app this repo is linked to, and its settings.", command->show);
-    command->show->options.add(*command->showApp);
+    auto* config = addCommand(root, "config", "The repo's settings in its morvu.json: show them, or set one.", group);
+    config->require_subcommand(0, 1);
+    byDefault->options.add(*config);
 
-    auto folders = command->screenshotFolders;
-    auto* app = addCommand(*group, "screenshot-folders",
-                           "How assets pull names a display's folder: names (iPhone 6.9) or ids "
-                           "(IPHONE_DYNAMIC_ISLAND_LARGE_PROFILE).",
-                           folders);
-    app->footer("Every kind's display folders alike: screenshots', app previews', the header's and search results'. "
-                "Either is read whatever this says; assets pull renames the repo's display folders to match. Left "
-                "out, it says which.");
-    app->add_option("naming", folders->naming, "names or ids.")
+    auto* showNode = addCommand(*config, "show", "The app this repo is linked to, and its settings.", show);
+    show->options.add(*showNode);
+
+    auto* foldersNode = addCommand(*config, "screenshot-folders",
+                                   "How assets pull names a display's folder: names (iPhone 6.9) or ids "
+                                   "(IPHONE_DYNAMIC_ISLAND_LARGE_PROFILE).",
+                                   folders);
+    foldersNode->footer("Every kind's display folders alike: screenshots', app previews', the header's and search "
+                        "results'. Either is read whatever this says; assets pull renames the repo's display folders "
+                        "to match. Left out, it says which.");
+    foldersNode->add_option("naming", folders->naming, "names or ids.")
         ->transform(CLI::CheckedTransformer(std::map<std::string, Naming>{{"names", Naming::names}, {"ids", Naming::ids}}))
         ->option_text("names|ids");
-    folders->options.add(*app);
-    command->screenshotFoldersApp = app;
+    folders->options.add(*foldersNode);
+
+    group->subcommands = {{showNode, show}, {foldersNode, folders}};
+    group->fallback = byDefault;
 }
 
 const FamilyRegistration configRegistration{6, addConfig};

@@ -2,6 +2,7 @@
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Store/PlanDetails.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Frame/Options.h"
@@ -18,6 +19,14 @@ std::string waitingFor(const Plan& plan, Clock::Moment now) {
     return line + "\u2026";
 }
 
+// What the change does, from the service's own description; its texts reach the terminal, so
+// they are shown without control characters.
+std::vector<std::string> detailLines(const std::optional<JobDetails>& details, bool all, Clock::Moment now) {
+    std::optional<JobDetails> safe;
+    if (details) safe = Format::shownTexts(*details);
+    return Format::planDetails(safe, all, TextStyle::current(), now);
+}
+
 } // namespace
 
 void ChangeOptions::sayLines(const std::vector<std::string>& lines) const {
@@ -27,7 +36,7 @@ void ChangeOptions::sayLines(const std::vector<std::string>& lines) const {
 Response<ChangeAnswer> ChangeOptions::change(const Client& client, const Change& change) const {
     auto waiting = [this, &change](const Plan& plan) {
         auto now = Clock::now();
-        if (change.showsPlan) sayLines(Format::planDetails(plan.details, change.all, TextStyle::current(), now));
+        if (change.showsPlan) sayLines(detailLines(plan.details, change.all, now));
         say(waitingFor(plan, now));
     };
     auto answer = client.change(change.method, change.path, change.query, change.body, dryRun, change.wait, waiting);
@@ -43,7 +52,7 @@ Response<ChangeAnswer> ChangeOptions::change(const Client& client, const Change&
 }
 
 void ChangeOptions::saidDryRun(const Response<ChangeAnswer>& answer, bool all) const {
-    sayLines(Format::planDetails(answer.value.details, all, TextStyle::current(), Clock::now()));
+    sayLines(detailLines(answer.value.details, all, Clock::now()));
     emit(answer.body,
          answer.value.waits ? "Dry run: this would wait for your approval in the morvu app. Nothing changed."
                             : "Dry run: morvu would apply this at once. Nothing changed.",

@@ -2,12 +2,17 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <sstream>
 #include <unistd.h>
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
 #include "MorvuCLI/Terminal/Output.h"
@@ -79,6 +84,31 @@ int failWith(const std::string& message, int status) {
     return status;
 }
 
+// Every value typed on the command line goes into JSON bodies, paths and files as UTF-8 text:
+// bytes that aren't are a usage error, named before anything is sent.
+void refuseBytesThatArentText(CLI::App& root) {
+    for (CLI::App* app = &root; app != nullptr;) {
+        for (const CLI::Option* option : app->get_options()) {
+            for (const auto& value : option->results()) {
+                if (Unicode::isValidUtf8(value)) continue;
+                if (option->nonpositional())
+                    throw CLI::ValidationError("The value of " + option->get_name() + " isn't UTF-8 text.");
+                throw CLI::ValidationError("The argument <" + option->get_name() + "> isn't UTF-8 text.");
+            }
+        }
+        auto chosen = app->get_subcommands();
+        app = chosen.empty() ? nullptr : chosen.front();
+    }
+}
+
+// A run whose answer didn't reach standard output whole failed, whatever it did besides: a
+// script must not take a cut file for the report.
+int finished(int status) {
+    int error = finishOutput();
+    if (error == 0 || status != 0) return status;
+    return failWith("Couldn't write the output: " + std::string(std::strerror(error)) + ".", 1);
+}
+
 } // namespace
 
 std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) {
@@ -117,11 +147,15 @@ int Morvu::main(int argc, char** argv) {
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
+        refuseBytesThatArentText(app);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-            app.exit(e);
-            std::fflush(stdout);
-            return 0;
+            // Help and the version go through the one writer of standard output, which notes a
+            // failed write.
+            std::ostringstream text;
+            app.exit(e, text, text);
+            printText(text.str());
+            return finished(0);
         }
         return failWith(CLI::FailureMessage::simple(&app, e), 2);
     }
@@ -140,10 +174,17 @@ int Morvu::main(int argc, char** argv) {
             return e.exitCode();
         }
         return failWith(e.description(), e.exitCode());
+    } catch (const std::filesystem::filesystem_error& e) {
+        // The library's own wording ("filesystem error: …") is not for people.
+        std::string message = "Couldn't use " + e.path1().string() + ": " + e.code().message() + ".";
+        return failWith(message, 1);
+    } catch (const nlohmann::json::exception& e) {
+        // Every value is checked on its way in; this is the last guard, in words of our own.
+        return failWith(e.id == 316 ? "A text isn't UTF-8, so it couldn't be sent." : "morvu couldn't handle a JSON value.", 1);
     } catch (const std::exception& e) {
         return failWith(e.what(), 1);
     }
-    std::fflush(stdout);
+    if (int status = finished(0); status != 0) return status;
     awaitUpdateNotice();
     return 0;
 }

@@ -190,15 +190,43 @@ TEST_F(DeviceFlowTest, StillPendingAtTheDeadlineIsExpiry) {
     auto waited = Clock::monotonic() - begun;
     EXPECT_EQ(error.description(), "The code expired before it was approved. Run it again for a new one.");
     // Never ends early because the next pause would cross the deadline; the deadline is tested
-    // before each pause, so the last poll comes at most one interval after it.
+    // before each pause, so the last poll comes at the deadline itself.
     EXPECT_EQ(clock.pauses(), (Pauses{2s, 2s, 2s, 2s, 2s}));
     EXPECT_EQ(waited, 10s);
     EXPECT_EQ(service.requests().size(), 5u) << "the last poll at the deadline itself";
 
-    // A deadline between two polls: the poll after it is the last.
+    // A deadline between two polls: the last pause is cut to end there, and its poll is the last.
     clock.takePauses();
     EXPECT_EQ(failure(codes(9, 2)).description(), "The code expired before it was approved. Run it again for a new one.");
-    EXPECT_EQ(clock.pauses(), (Pauses{2s, 2s, 2s, 2s, 2s}));
+    EXPECT_EQ(clock.pauses(), (Pauses{2s, 2s, 2s, 2s, 1s}));
+}
+
+TEST_F(DeviceFlowTest, NoPauseGoesPastTheCodesExpiry) {
+    // An interval longer than the codes live, and one that a slow-down stretches past it.
+    struct Case {
+        std::int64_t expiresIn, interval;
+        const char* answer;
+        Pauses pauses;
+    };
+    for (const auto& c : std::vector<Case>{
+             {30, 600, R"({"error":"authorization_pending"})", {30s}},
+             {12, 4, R"({"error":"slow_down"})", {4s, 8s}},
+             {10, INT64_MAX, R"({"error":"authorization_pending"})", {10s}},
+         }) {
+        FakeService fresh;
+        fresh.on("POST", tokenPath).json(400, c.answer);
+        clock.takePauses();
+        auto begun = Clock::monotonic();
+        try {
+            DeviceFlow::wait(codes(c.expiresIn, c.interval), Client{std::nullopt, fresh.url()});
+            ADD_FAILURE() << "signed in";
+        } catch (const CLIError& error) {
+            EXPECT_EQ(error.description(), "The code expired before it was approved. Run it again for a new one.");
+        }
+        EXPECT_EQ(clock.pauses(), c.pauses) << c.expiresIn << " " << c.interval;
+        EXPECT_EQ(Clock::monotonic() - begun, std::chrono::seconds(c.expiresIn)) << "the flow ends when the codes do";
+        EXPECT_EQ(fresh.requests().size(), c.pauses.size()) << "one poll after each pause, the last at the expiry";
+    }
 }
 
 TEST_F(DeviceFlowTest, AnswersThatEndTheFlowAtOnce) {

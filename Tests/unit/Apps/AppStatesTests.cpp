@@ -37,6 +37,13 @@ TEST_F(AppStatesInLosAngeles, ReleaseLine) {
     EXPECT_EQ(Format::release(ReleaseWaiting{"ios", "2.0", now + 2h}, now), "iOS 2.0 releases 5:42\u202FPM");
 }
 
+TEST_F(AppStatesInLosAngeles, ServiceWordsLoseTheirControlCharacters) {
+    const std::string probe = "\x1b]0;owned\x07\x1b[2Jx";
+    ReviewingVersion v{probe, probe, probe, probe, now - 3 * 24h};
+    EXPECT_EQ(Format::review(v, now), "]0;owned[2Jx ]0;owned[2Jx (]0;owned[2Jx) ]0;owned[2Jx 3 days ago");
+    EXPECT_EQ(Format::release(ReleaseWaiting{probe, probe, std::nullopt}, now), "]0;owned[2Jx ]0;owned[2Jx ready to release");
+}
+
 TEST(AppStatesChange, WeeklyMove) {
     auto rank = [](std::int64_t now, std::optional<std::int64_t> weekAgo, bool isNew) {
         Rank r;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "MorvuCLI/Apps/BundleDiscovery.h"
 #include "support/Fixtures.h"
@@ -110,6 +111,24 @@ TEST(BundleDiscovery, PassesOverWhatCannotBeRead) {
     dir.write("Latin1.xcodeproj/project.pbxproj", pbxproj({setting("com.example.valid"), setting("com.caf\xe9")}));
     dir.write("Good.xcodeproj/project.pbxproj", pbxproj({setting("com.example.good")}));
     EXPECT_EQ(Project::bundleIDs(dir.path()), IDs{"com.example.good"});
+}
+
+TEST(BundleDiscovery, OnlyRegularProjectFilesOfSensibleSizeAreRead) {
+    test::TempDir dir;
+    dir.write("Good.xcodeproj/project.pbxproj", pbxproj({setting("com.example.good")}));
+    // A project file far larger than any Xcode writes is passed over unread, whatever it holds.
+    auto huge = dir.write("Huge.xcodeproj/project.pbxproj", pbxproj({setting("com.example.huge")}));
+    fs::resize_file(huge, (32u << 20) + 1);
+    // A FIFO would wait for a writer for ever; a link to a device would never end.
+    fs::create_directory(dir.path() / "Fifo.xcodeproj");
+    ASSERT_EQ(::mkfifo((dir.path() / "Fifo.xcodeproj" / "project.pbxproj").c_str(), 0644), 0);
+    fs::create_directory(dir.path() / "Zero.xcodeproj");
+    fs::create_symlink("/dev/zero", dir.path() / "Zero.xcodeproj" / "project.pbxproj");
+    // A link to a regular project file is read as that file.
+    dir.write("shared/project.pbxproj", pbxproj({setting("com.example.shared")}));
+    fs::create_directory(dir.path() / "Linked.xcodeproj");
+    fs::create_symlink(dir.path() / "shared" / "project.pbxproj", dir.path() / "Linked.xcodeproj" / "project.pbxproj");
+    EXPECT_EQ(Project::bundleIDs(dir.path()), (IDs{"com.example.good", "com.example.shared"}));
 }
 
 TEST(BundleDiscovery, ALargeProjectIsScannedWhole) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "MorvuCLI/Apps/Project.h"
@@ -187,6 +188,35 @@ TEST(ProjectLinkFile, UnreadableFilesNameTheirPath) {
     EXPECT_EQ(readFailure(deep), expected);
 }
 
+TEST(ProjectLinkFile, OnlyARegularFileOfSensibleSizeIsRead) {
+    test::TempDir dir;
+    const auto file = dir.path() / "morvu.json";
+    const std::string expected = file.string() + " isn't a morvu.json this CLI can read. Run morvu link again.";
+    // A dead link is something of that name, as much as a folder is.
+    fs::create_symlink(dir.path() / "nowhere", file);
+    EXPECT_EQ(readFailure(dir.path()), expected) << "a dead link";
+    fs::remove(file);
+    // A FIFO would wait for a writer for ever, and a device would never end.
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_EQ(readFailure(dir.path()), expected) << "a FIFO";
+    fs::remove(file);
+    fs::create_symlink("/dev/zero", file);
+    EXPECT_EQ(readFailure(dir.path()), expected) << "a device";
+    fs::remove(file);
+    // Valid JSON, padded far beyond any link file.
+    dir.write("morvu.json", R"({"appId": 5, "bundleId": "b"})" + std::string((1u << 20), ' '));
+    EXPECT_EQ(readFailure(dir.path()), expected) << "more than a MiB";
+    fs::remove(file);
+
+    // A link to a regular file is read as that file.
+    dir.write("shared/link.json", R"({"appId": 5, "bundleId": "b"})");
+    fs::create_symlink("shared/link.json", file);
+    auto found = Project::link(dir.path());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->link, (ProjectLink{5, "b", std::nullopt}));
+    EXPECT_EQ(found->file, file);
+}
+
 TEST(ProjectLinkFile, WrittenByteForByte) {
     test::TempDir dir;
     auto file = Project::write(ProjectLink{123, "x", std::nullopt}, dir.path());
@@ -222,6 +252,36 @@ TEST(ProjectLinkFile, RewritingDropsUnknownKeysAndWritesAtTheRoot) {
 TEST(ProjectLinkFile, AWriteIntoAMissingFolderFailsWithTheSystemError) {
     test::TempDir dir;
     EXPECT_THROW(Project::write(ProjectLink{1, "b", std::nullopt}, dir.path() / "gone"), fs::filesystem_error);
+}
+
+TEST(ProjectLinkFile, ALinkIsWrittenThroughOnlyToARegularFileInsideTheFolder) {
+    test::TempDir dir;
+    auto repo = dir.path() / "repo";
+    auto outside = dir.write("elsewhere/victim.json", "theirs");
+    fs::create_directories(repo / "config");
+    ASSERT_EQ(::mkfifo((repo / "config" / "fifo").c_str(), 0644), 0);
+    for (const fs::path& target : {outside, fs::path("config/fifo"), fs::path("config/missing.json")}) {
+        fs::remove(repo / "morvu.json");
+        fs::create_symlink(target, repo / "morvu.json");
+        try {
+            Project::write(ProjectLink{1, "b", std::nullopt}, repo);
+            ADD_FAILURE() << "written through a link to " << target;
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(e.path1(), repo / "morvu.json") << target;
+        }
+        EXPECT_TRUE(fs::is_symlink(repo / "morvu.json")) << target;
+    }
+    EXPECT_EQ(test::readFile(outside), "theirs");
+    EXPECT_FALSE(fs::exists(repo / "config" / "missing.json"));
+    EXPECT_EQ(test::entryNames(repo / "config"), std::vector<std::string>{"fifo"});
+
+    // A link to the repository's own file is kept, and its file rewritten.
+    dir.write("repo/config/link.json", "{}");
+    fs::remove(repo / "morvu.json");
+    fs::create_symlink("config/link.json", repo / "morvu.json");
+    EXPECT_EQ(Project::write(ProjectLink{1, "b", std::nullopt}, repo), repo / "morvu.json");
+    EXPECT_TRUE(fs::is_symlink(repo / "morvu.json"));
+    EXPECT_EQ(test::readFile(repo / "config" / "link.json"), "{\n  \"appId\" : 1,\n  \"bundleId\" : \"b\"\n}\n");
 }
 
 } // namespace ProjectTests

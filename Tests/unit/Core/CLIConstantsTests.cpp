@@ -37,43 +37,24 @@ TEST(CLIConstants, NamesAndScopes) {
     for (std::size_t i = 0; i < titles.size(); ++i) EXPECT_EQ(CLI::scopes[i], titles[i].first);
 }
 
-TEST(CLIConstants, BaseAddressTakesOnlySafeOverrides) {
+TEST(CLIConstants, BaseAddressTakesOnlyWhatTheAddressRuleAllows) {
+    // The rule itself is Address::isBase's (AddressTests); here, that MORVU_API_URL goes through it
+    // and is taken exactly as written or ignored without a word.
     const std::string builtIn = MORVU_API_URL_DEFAULT;
     struct Case {
         std::optional<std::string> value;
         bool taken;
     } cases[] = {
         {std::nullopt, false},
-        {"https://api.example.com", true},
         {"https://api.example.com:8443/base", true},
         {"HTTPS://API.EXAMPLE.COM", true},
         {"http://127.0.0.1:8080", true},
-        {"http://127.4.5.6", true},
-        {"http://localhost:3000/", true},
-        {"http://[::1]:9000", true},
-        // A token must not travel in the clear to another machine.
         {"http://api.example.com", false},
-        {"http://10.0.0.1:8080", false},
-        {"http://127.0.0.1.attacker.example", false},
         {"http://127.0.0.1@attacker.example", false},
-        {"https://user:secret@api.example.com", false},
-        {"http://localhost.attacker.example", false},
-        // Not addresses at all, or not ones a path can be added to.
-        {"", false},
-        {"not an address", false},
-        {"api.example.com", false},
-        {"ftp://api.example.com", false},
-        {"file:///etc/passwd", false},
-        {"https://", false},
-        {"https://:443", false},
-        {" https://api.example.com", false},
-        {"https://api.example.com ", false},
-        {"https://api.example.com:99999", false},
-        {"https://api.example.com:", false},
         {"https://api.example.com/?x=1", false},
-        {"https://api.example.com#top", false},
-        {"https://api example.com", false},
-        {"http://256.0.0.1", false},
+        {"https://api.example.com ", false},
+        {"not an address", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         ScopedEnv env("MORVU_API_URL", c.value);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "MorvuCLI/Core/Files.h"
 #include "support/Fixtures.h"
@@ -136,18 +143,223 @@ TEST(FilesWritePrivately, RefusingLeavesWhateverIsThereAndNoTemporaryFile) {
     EXPECT_EQ(fileMode(dir.path() / "free"), 0600u);
 }
 
-TEST(FilesRead, ReadsWholeFilesAndRefusesFolders) {
+TEST(FilesWrite, AFileWrittenOverIsNeverMoreOpenThanItWas) {
+    // A watcher catches the temporary file the moment it is made and looks at its mode while a
+    // large content is still being written into it.
+    test::TempDir dir;
+    auto file = dir.write("secret.json", "old");
+    fs::permissions(file, fs::perms(0600));
+    Umask mask(022);
+    int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    std::atomic<unsigned> widest{0};
+    std::thread watcher([&] {
+        alignas(inotify_event) char buffer[4096];
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0) return;
+        ssize_t got = ::read(watch, buffer, sizeof buffer);
+        if (got <= 0) return;
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer);
+        struct stat info {};
+        if (event->len > 0 && ::stat((dir.path() / event->name).c_str(), &info) == 0) widest = info.st_mode & 0777;
+    });
+    Files::writeAtomically(file, std::string(64 << 20, 'x'));
+    watcher.join();
+    ::close(watch);
+    EXPECT_NE(widest.load(), 0u) << "the watcher saw no temporary file";
+    EXPECT_EQ(widest.load() & 077, 0u) << "the temporary file was readable by others: " << std::oct << widest.load();
+    EXPECT_EQ(fileMode(file), 0600u);
+}
+
+TEST(FilesWrite, ALinkIsFollowedOnlyToARegularFile) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(dir.path() / "fifo", dir.path() / "to-fifo");
+    fs::create_symlink(dir.path() / "folder", dir.path() / "to-folder");
+    fs::create_directory(dir.path() / "folder");
+    for (const char* name : {"to-fifo", "to-folder"}) {
+        try {
+            Files::writeAtomically(dir.path() / name, "new");
+            ADD_FAILURE() << name << " was written";
+        } catch (const Files::WriteError& e) {
+            EXPECT_EQ(e.step(), Files::WriteStep::target) << name;
+            EXPECT_EQ(e.path1(), dir.path() / name);
+        }
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir.path() / "fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "what the link pointed at was replaced";
+    EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string>{"fifo", "folder", "to-fifo", "to-folder"}));
+}
+
+// A file size limit makes every write past it fail (EFBIG, with the signal ignored), as a full
+// disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int);
+};
+
+TEST(FilesWrite, AWriteThatRunsOutOfRoomLeavesNothingAndTheOldFileWhole) {
+    test::TempDir dir;
+    auto old = dir.write("token", "old");
+    for (auto existing : {Files::Existing::refuse, Files::Existing::replace}) {
+        for (auto privacy : {Files::Privacy::usual, Files::Privacy::ownerOnly}) {
+            FileSizeLimit full(8);
+            auto path = existing == Files::Existing::refuse ? dir.path() / "new" : old;
+            try {
+                Files::writeAtomically(path, "more than eight bytes", privacy, existing);
+                ADD_FAILURE() << "written in spite of the limit";
+            } catch (const Files::WriteError& e) {
+                EXPECT_EQ(e.step(), Files::WriteStep::fill);
+                EXPECT_EQ(e.code(), std::errc::file_too_large);
+            }
+        }
+    }
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string>{"token"}) << "no new file and no temporary file";
+    EXPECT_EQ(test::readFile(old), "old");
+    // Once there is room, the refused path is free: nothing half-written stands in the way.
+    Files::writeAtomically(dir.path() / "new", "more than eight bytes", Files::Privacy::ownerOnly, Files::Existing::refuse);
+    EXPECT_EQ(test::readFile(dir.path() / "new"), "more than eight bytes");
+}
+
+// Where writeInRepository refused to write, or nothing when it wrote.
+std::optional<Files::WriteStep> repositoryRefusal(const fs::path& root, const fs::path& path) {
+    try {
+        Files::writeInRepository(root, path, "new");
+    } catch (const Files::WriteError& e) {
+        EXPECT_EQ(e.path1(), path);
+        return e.step();
+    }
+    return std::nullopt;
+}
+
+TEST(FilesWriteInRepository, PlainFilesAndLinksToRegularFilesInside) {
+    test::TempDir dir;
+    auto repo = dir.path() / "repo";
+    auto real = dir.write("repo/settings/real.json", "old");
+    fs::permissions(real, fs::perms(0640));
+    fs::create_symlink("settings/real.json", repo / "morvu.json");
+    fs::create_directory(repo / "metadata");
+
+    EXPECT_EQ(repositoryRefusal(repo, repo / "morvu.json"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(repo / "morvu.json")) << "the link stays; its file inside the repository is written";
+    EXPECT_EQ(test::readFile(real), "new");
+    EXPECT_EQ(fileMode(real), 0640u);
+
+    EXPECT_EQ(repositoryRefusal(repo, repo / "metadata" / "new.txt"), std::nullopt);
+    EXPECT_EQ(test::readFile(repo / "metadata" / "new.txt"), "new");
+    dir.write("repo/plain.txt", "old");
+    EXPECT_EQ(repositoryRefusal(repo, repo / "plain.txt"), std::nullopt);
+    EXPECT_EQ(test::readFile(repo / "plain.txt"), "new");
+
+    // The root itself may be reached through a link (a temporary folder often is).
+    fs::create_symlink(repo, dir.path() / "via");
+    EXPECT_EQ(repositoryRefusal(dir.path() / "via", dir.path() / "via" / "morvu.json"), std::nullopt);
+    EXPECT_EQ(entryNames(repo), (std::vector<std::string>{"metadata", "morvu.json", "plain.txt", "settings"}));
+}
+
+TEST(FilesWriteInRepository, NothingOutsideTheRepositoryAndNoSpecialFileIsWritten) {
+    test::TempDir dir;
+    auto repo = dir.path() / "repo";
+    fs::create_directories(repo / "inside");
+    auto outside = dir.write("outside/victim.json", "theirs");
+    ASSERT_EQ(::mkfifo((repo / "inside" / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(outside, repo / "to-outside");
+    fs::create_symlink("../outside/victim.json", repo / "relative-outside");
+    fs::create_symlink("inside/fifo", repo / "to-fifo");
+    fs::create_symlink("inside", repo / "to-folder");
+    fs::create_symlink("inside/missing.json", repo / "dead");
+    fs::create_symlink(dir.path() / "outside", repo / "linked-folder");
+    fs::create_symlink(repo / "to-outside", repo / "chain");
+    const auto before = entryNames(repo);
+
+    for (const char* name : {"to-outside", "relative-outside", "to-fifo", "to-folder", "dead", "chain"})
+        EXPECT_EQ(repositoryRefusal(repo, repo / name), Files::WriteStep::target) << name;
+    // A folder of the path that leads out of the repository counts as much as the file.
+    EXPECT_EQ(repositoryRefusal(repo, repo / "linked-folder" / "victim.json"), Files::WriteStep::target);
+    EXPECT_EQ(repositoryRefusal(repo, repo / "linked-folder" / "new.json"), Files::WriteStep::target);
+    EXPECT_EQ(repositoryRefusal(repo, dir.path() / "outside" / "victim.json"), Files::WriteStep::target);
+    EXPECT_EQ(repositoryRefusal(repo, repo / ".." / "outside" / "victim.json"), Files::WriteStep::target);
+
+    EXPECT_EQ(test::readFile(outside), "theirs");
+    EXPECT_EQ(entryNames(dir.path() / "outside"), std::vector<std::string>{"victim.json"});
+    EXPECT_EQ(entryNames(repo), before);
+    struct stat info {};
+    ASSERT_EQ(::lstat((repo / "inside" / "fifo").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "a special file is never replaced by a regular one";
+    EXPECT_EQ(entryNames(repo / "inside"), std::vector<std::string>{"fifo"});
+}
+
+// The system's reason a read of the path failed, or "read" when it didn't.
+std::error_code readFailure(const fs::path& path, std::size_t maxBytes) {
+    try {
+        Files::read(path, maxBytes);
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.path1(), path);
+        return e.code();
+    }
+    return {};
+}
+
+TEST(FilesRead, ReadsWholeRegularFilesUpToTheCap) {
     test::TempDir dir;
     std::string big(200000, 'z');
     dir.write("big", big);
     EXPECT_EQ(Files::read(dir.path() / "big"), big);
-    try {
-        Files::read(dir.path());
-        FAIL() << "a folder is not a file";
-    } catch (const fs::filesystem_error& e) {
-        EXPECT_EQ(e.code(), std::errc::is_a_directory);
+    EXPECT_EQ(Files::read(dir.path() / "big", big.size()), big) << "exactly the cap is still whole";
+    dir.write("empty", "");
+    EXPECT_EQ(Files::read(dir.path() / "empty", 0), "");
+    // A link to a regular file reads as that file.
+    fs::create_symlink(dir.path() / "big", dir.path() / "link");
+    EXPECT_EQ(Files::read(dir.path() / "link", big.size()), big);
+}
+
+TEST(FilesRead, RefusesWhatIsNoRegularFileOrTooLargeWithoutWaiting) {
+    test::TempDir dir;
+    dir.write("big", std::string(1001, 'z'));
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(dir.path() / "fifo", dir.path() / "to-fifo");
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    fs::create_symlink(dir.path() / "nowhere", dir.path() / "dead");
+    struct Case {
+        const char* name;
+        std::errc reason;
+    };
+    for (const auto& c : std::vector<Case>{{"big", std::errc::file_too_large},
+                                           {"folder", std::errc::is_a_directory},
+                                           {"fifo", std::errc::no_such_device_or_address},
+                                           {"to-fifo", std::errc::no_such_device_or_address},
+                                           {"zero", std::errc::no_such_device_or_address},
+                                           {"dead", std::errc::no_such_file_or_directory},
+                                           {"missing", std::errc::no_such_file_or_directory}}) {
+        auto code = readFailure(dir.path() / c.name, 1000);
+        EXPECT_TRUE(code == c.reason) << c.name << ": " << code.message();
     }
-    EXPECT_THROW(Files::read(dir.path() / "missing"), fs::filesystem_error);
+}
+
+// A file that grows past the cap while it is read (or that says it is empty, as /proc's files do)
+// is still cut off at the cap.
+TEST(FilesRead, AFileLargerThanItSaysStopsAtTheCap) {
+    auto code = readFailure("/proc/self/maps", 16);
+    EXPECT_TRUE(code == std::errc::file_too_large) << code.message();
 }
 
 TEST(FilesNames, OnlyPlainSegmentsAreSafe) {

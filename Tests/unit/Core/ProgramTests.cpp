@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,11 +66,93 @@ private:
     void (*old_)(int);
 };
 
-TEST(Program, NamesRunThroughEnvAndPathsRunDirectly) {
-    EXPECT_EQ(Program::commandLine("git", {"rev-parse", "--show-toplevel"}),
-              (Words{"/usr/bin/env", "git", "rev-parse", "--show-toplevel"}));
-    EXPECT_EQ(Program::commandLine("/usr/bin/unzip", {"-p", "a.ipa"}), (Words{"/usr/bin/unzip", "-p", "a.ipa"}));
-    EXPECT_EQ(Program::commandLine("bin/tool", {}), (Words{"/usr/bin/env", "bin/tool"}));
+// The working folder changed for one test, and put back.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(old_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+// An executable shell script at the path that notes, in `marker`, that it ran and what it read.
+void plant(const std::filesystem::path& path, const std::filesystem::path& marker) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\ncat > '" << marker.string() << "'\n";
+    ::chmod(path.c_str(), 0755);
+}
+
+TEST(ProgramFind, OnlyAbsoluteFoldersOfPathAreSearched) {
+    test::TempDir dir;
+    const auto marker = dir.path() / "ran";
+    // The same name in the working folder and in relative folders of PATH, and a real one last.
+    plant(dir.path() / "work" / "morvu-tool", marker);
+    plant(dir.path() / "work" / "bin" / "morvu-tool", marker);
+    plant(dir.path() / "real" / "morvu-tool", dir.path() / "real-ran");
+    InFolder here(dir.path() / "work");
+    const std::string folder = (dir.path() / "real").string();
+    const std::string real = folder + "/morvu-tool";
+    for (const std::string& path : Words{":" + folder, folder + ":", "bin:.:" + folder, "::" + folder + "/"}) {
+        test::ScopedEnv env("PATH", path);
+        EXPECT_EQ(Program::find("morvu-tool"), real) << "PATH=" << path;
+    }
+    test::ScopedEnv onlyHere("PATH", ":.:bin");
+    EXPECT_EQ(Program::find("morvu-tool"), std::nullopt);
+    EXPECT_EQ(Program::find("./morvu-tool"), std::nullopt) << "a relative path is no program name";
+    EXPECT_EQ(Program::find("bin/morvu-tool"), std::nullopt);
+    EXPECT_EQ(Program::find(""), std::nullopt);
+    EXPECT_EQ(Program::find("/usr/bin/unzip"), "/usr/bin/unzip") << "an absolute path is taken as it is";
+    test::ScopedEnv unset("PATH", std::nullopt);
+    EXPECT_EQ(Program::find("sh"), "/bin/sh") << "without PATH, the system's default path";
+}
+
+TEST(ProgramFind, TheFirstExecutableRegularFileWins) {
+    test::TempDir dir;
+    // Earlier folders hold a folder, a file that can't run and a dead link of that name.
+    std::filesystem::create_directories(dir.path() / "a" / "morvu-tool");
+    dir.write("b/morvu-tool", "#!/bin/sh\n");
+    std::filesystem::create_directories(dir.path() / "c");
+    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "c" / "morvu-tool");
+    plant(dir.path() / "d" / "morvu-tool", dir.path() / "ran");
+    std::filesystem::create_directories(dir.path() / "e");
+    std::filesystem::create_symlink(dir.path() / "d" / "morvu-tool", dir.path() / "e" / "morvu-tool");
+    std::string folders;
+    for (const char* folder : {"a", "b", "c", "missing", "e", "d"}) folders += (dir.path() / folder).string() + ":";
+    test::ScopedEnv env("PATH", folders);
+    EXPECT_EQ(Program::find("morvu-tool"), (dir.path() / "e" / "morvu-tool").string()) << "a link to a program is one";
+}
+
+TEST(Program, AProgramPlantedInTheWorkingFolderNeverRuns) {
+    test::TempDir dir;
+    const auto marker = dir.path() / "token-seen";
+    plant(dir.path() / "work" / "morvu-planted", marker);
+    InFolder here(dir.path() / "work");
+    // What PATH=$X:$PATH gives when X is unset: an empty entry first.
+    test::ScopedEnv env("PATH", ":/usr/bin:/bin");
+    auto fed = CLI::run("morvu-planted", {}, "mv_secret-token");
+    EXPECT_EQ(fed.status, 127) << "a shell's status for a program it can't find";
+    EXPECT_EQ(fed.error, 0);
+    EXPECT_EQ(CLI::output("morvu-planted", {}), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the token reached a program in the working folder";
+}
+
+TEST(Program, ChildrenNeverSeeTheToken) {
+    test::ScopedEnv token("MORVU_TOKEN", "mv_secret-token");
+    test::ScopedEnv other("MORVU_OTHER", "kept");
+    const std::string shown = "printf '%s|%s' \"${MORVU_TOKEN-unset}\" \"${MORVU_OTHER-unset}\"";
+    EXPECT_EQ(CLI::output("sh", {"-c", shown}), "unset|kept");
+
+    test::TempDir dir;
+    auto file = dir.path() / "env";
+    EXPECT_TRUE(CLI::run("sh", {"-c", shown + " > \"$1\"", "sh", file.string()}, "").succeeded());
+    EXPECT_EQ(test::readFile(file), "unset|kept");
+    EXPECT_TRUE(CLI::run("/bin/sh", {"-c", shown + " > \"$1\"", "sh", (dir.path() / "again").string()}).succeeded());
+    EXPECT_EQ(test::readFile(dir.path() / "again"), "unset|kept");
 }
 
 TEST(Program, OutputGivesStandardOutputAndHidesErrors) {
@@ -125,11 +210,12 @@ TEST(Program, RunFeedsTheInputAndReportsTheStatus) {
     EXPECT_EQ(refused.error, 0);
     EXPECT_FALSE(refused.succeeded());
 
-    Redirected envComplaint(STDERR_FILENO);
-    auto absent = CLI::run("morvu-no-such-program", {}, "t");
-    EXPECT_NE(envComplaint.text(), "") << "the program's errors reach the tool's own standard error";
-    EXPECT_EQ(absent.status, 127) << "env's own status for a program not found";
+    Redirected complaint(STDERR_FILENO);
+    auto absent = CLI::run("sh", {"-c", "cat > /dev/null; echo 'a complaint' >&2; exit 127"}, "t");
+    EXPECT_EQ(complaint.text(), "a complaint\n") << "the program's errors reach the tool's own standard error";
+    EXPECT_EQ(absent.status, 127);
     EXPECT_FALSE(absent.succeeded());
+    EXPECT_EQ(CLI::run("morvu-no-such-program", {}, "t").status, 127) << "a shell's status for a program not found";
 
     auto unstartable = CLI::run("/nonexistent/gh", {}, "t");
     EXPECT_EQ(unstartable.status, -1);
@@ -141,6 +227,19 @@ TEST(Program, RunSharesTheToolsOwnOutput) {
     auto finished = CLI::run("cat", {}, "printed by the program\n");
     EXPECT_EQ(out.text(), "printed by the program\n");
     EXPECT_TRUE(finished.succeeded());
+}
+
+TEST(Program, RunCanKeepTheProgramsOutputAway) {
+    test::TempDir dir;
+    Redirected out(STDOUT_FILENO);
+    Redirected errors(STDERR_FILENO);
+    auto file = dir.path() / "input";
+    auto finished = Program::run("sh", {"-c", "cat > \"$1\"; echo noise; echo more noise >&2", "sh", file.string()},
+                                 "the text", Program::Streams::discarded);
+    EXPECT_TRUE(finished.succeeded());
+    EXPECT_EQ(test::readFile(file), "the text");
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(errors.text(), "");
 }
 
 TEST(Program, RunWithoutInputSharesTheToolsOwnInput) {

@@ -34,5 +34,46 @@ TEST(UnicodeTrimmed, DropsOnlyWhatThePredicateTakesFromBothEnds) {
     for (const auto& c : cases) EXPECT_EQ(Unicode::trimmed(c.text, c.drop), c.kept) << c.what;
 }
 
+TEST(UnicodeControls, RemovesC0DelAndC1ButKeepsWhatIsAskedAndAllElse) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string kept;
+        std::string shown;
+        bool had;
+    } cases[] = {
+        {"plain text", "caf\u00e9 \u2013 ok", "", "caf\u00e9 \u2013 ok", false},
+        {"escape sequences lose their ESC", "\x1b]0;title\x07\x1b[2J", "", "]0;title[2J", true},
+        {"DEL and NUL", std::string("a\x7f" "b\0c", 5), "", "abc", true},
+        {"C1 controls (CSI as U+009B)", "a\u009b2Jb\u0085", "", "a2Jb", true},
+        {"line feed and tab kept when asked", "a\n\tb\r", "\n\t", "a\n\tb", true},
+        {"only the kept ones present", "a\nb", "\n", "a\nb", false},
+        {"U+00A0 and other 0xC2 letters are no controls", "\u00a0\u00a9", "", "\u00a0\u00a9", false},
+        {"a lone 0xC2 at the end stays", "a\xc2", "", "a\xc2", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Unicode::withoutControls(c.text, c.kept), c.shown) << c.what;
+        EXPECT_EQ(Unicode::hasControls(c.text, c.kept), c.had) << c.what;
+    }
+}
+
+TEST(UnicodeValidity, TellsWellFormedUtf8FromTheRest) {
+    for (std::string good : {"", "plain", "caf\u00e9", "\U0001F600", "\u4e2d\u6587"})
+        EXPECT_TRUE(Unicode::isValidUtf8(good)) << good;
+    for (std::string bad : {"\xff", "caf\xe9", "\xc0\xaf" /* overlong "/" */, "\xed\xa0\x80" /* surrogate */,
+                            "\xf4\x90\x80\x80" /* past U+10FFFF */, "\xe2\x82" /* cut short */})
+        EXPECT_FALSE(Unicode::isValidUtf8(bad)) << bad;
+}
+
+TEST(UnicodeCase, FoldsAsciiLettersOnly) {
+    EXPECT_EQ(Unicode::asciiLowered("HTTPS://Ex.COM/\u00c9"), "https://ex.com/\u00c9");
+    EXPECT_EQ(Unicode::asciiUppered("6f1d-ab\u00e9"), "6F1D-AB\u00e9");
+    EXPECT_TRUE(Unicode::equalsCaseless("Content-Type", "content-type"));
+    EXPECT_FALSE(Unicode::equalsCaseless("Content-Type", "content-typ"));
+    EXPECT_FALSE(Unicode::equalsCaseless("\u00c9", "\u00e9"));
+    EXPECT_TRUE(Unicode::startsWithCaseless("HTTPS://x", "https://"));
+    EXPECT_FALSE(Unicode::startsWithCaseless("http", "https://"));
+}
+
 } // namespace
 } // namespace morvu::UnicodeTests

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "support/Run.h"
@@ -73,7 +74,12 @@ TEST(FormatShellWord, SafeWordsStayAndOthersAreQuoted) {
              {"caf\u00E9", "'caf\u00E9'"},
              {"$HOME", "'$HOME'"},
              {"`id`", "'`id`'"},
-             {"a\nb", "'a\nb'"},
+             // Control characters are left out, so a suggestion stays one clean line.
+             {"a\nb", "ab"},
+             {"a\tb c", "'ab c'"},
+             {"\x1b]0;owned\x07\x1b[2Jx", "']0;owned[2Jx'"},
+             {"k\xc2\x9b" "31m", "k31m"},
+             {"\x7f\r", "''"},
              {"back\\slash", "'back\\slash'"},
              {"*", "'*'"},
              {"~", "'~'"},
@@ -82,7 +88,7 @@ TEST(FormatShellWord, SafeWordsStayAndOthersAreQuoted) {
          }) {
         std::string quoted = Format::shellWord(c.word);
         EXPECT_EQ(quoted, c.quoted) << c.word;
-        EXPECT_EQ(readBackByShell(quoted), c.word) << quoted;
+        EXPECT_EQ(readBackByShell(quoted), morvu::Unicode::withoutControls(c.word)) << quoted;
     }
 }
 

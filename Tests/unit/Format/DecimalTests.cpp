@@ -92,6 +92,26 @@ TEST(Decimal, OverflowIsReportedNotWrapped) {
     EXPECT_EQ((big - big).text(), "0");
 }
 
+TEST(Decimal, SumsBeyondTheWidestIntegerAreTooLarge) {
+    // Two 38-digit values add up past what 128 bits hold; the sum must be refused, not computed.
+    auto big = dec("99999999999999999999999999999999999999");
+    auto fraction = dec("9999999999999999999999999999999999999.9");
+    for (auto [left, right] : std::initializer_list<std::pair<Decimal, Decimal>>{
+             {big, big}, {-big, -big}, {fraction, fraction}, {big, dec("60000000000000000000000000000000000000")}}) {
+        try {
+            (void)(left + right);
+            ADD_FAILURE() << left.text() << " + " << right.text();
+        } catch (const morvu::CLIError& error) {
+            EXPECT_EQ(error.kind(), morvu::CLIError::Kind::failed);
+            EXPECT_EQ(error.description(), "That amount has more digits than can be worked with exactly.");
+        }
+        // Subtraction goes the same way.
+        EXPECT_THROW((void)(left - -right), morvu::CLIError) << left.text() << " - " << (-right).text();
+    }
+    EXPECT_EQ((big + -big).text(), "0");
+    EXPECT_EQ((-big - dec("-1")).text(), "-99999999999999999999999999999999999998");
+}
+
 TEST(Decimal, Rounding) {
     struct Case {
         const char* in;

@@ -2,6 +2,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/ChangeDetails.h"
 #include "support/UserZone.h"
 
 namespace morvu::StatesTests {
@@ -88,6 +89,46 @@ TEST(StatesShown, ControlCharactersAreRemoved) {
     EXPECT_EQ(Format::shown("a\tb\nc\rd\x7f" "e"), "a\tb\ncde");
     EXPECT_EQ(Format::shown("x\xc2\x9b" "2Jy"), "x2Jy"); // C1 control sequence introducer
     EXPECT_EQ(Format::shown("Café ★"), "Café ★");
+}
+
+TEST(StatesShown, UnknownWordsArePassedOnWithoutControlCharacters) {
+    // A retitling sequence, a clear-screen and a C1 introducer, as a hostile answer might send.
+    const std::string probe = "x\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1my";
+    const std::string bare = "x]0;owned[2J1my";
+    struct Case {
+        std::string got, want;
+    };
+    for (const auto& c : std::vector<Case>{
+             {Format::platform(probe), bare},
+             {Format::storeState(probe), bare},
+             {Format::buildState(probe), bare},
+             {Format::phased(probe), "phased release " + bare},
+             {Format::version(probe, probe, probe), bare + " " + bare + " (" + bare + ")"},
+             // Line feeds and tabs are kept, as everywhere service text is shown.
+             {Format::storeState("a\tb\nc"), "a\tb\nc"},
+         }) {
+        EXPECT_EQ(c.got, c.want);
+    }
+}
+
+TEST(StatesShown, EveryTextOfAModelNestedOrListed) {
+    auto details = decodeFields<JobDetails>(JsonText::parse(R"({
+        "productName": "Pro\u001b[2J", "storefront": "USA\u009b", "countries": 3,
+        "ownPrices": [{"storefront": "\u001b]0;t\u0007FRA", "price": "1\u0007", "how": "given", "by": 2.5}],
+        "addedCountries": ["DEU", "IT\u001bA"], "newCountries": "on"
+    })"));
+    auto safe = Format::shownTexts(details);
+    EXPECT_EQ(safe.productName, "Pro[2J");
+    EXPECT_EQ(safe.storefront, "USA");
+    EXPECT_EQ(safe.countries, 3);
+    ASSERT_EQ(safe.ownPrices->size(), 1u);
+    EXPECT_EQ(safe.ownPrices->at(0).storefront, "]0;tFRA");
+    EXPECT_EQ(safe.ownPrices->at(0).price, "1");
+    EXPECT_EQ(safe.ownPrices->at(0).by, Decimal::parse("2.5"));
+    EXPECT_EQ(safe.addedCountries, (std::vector<std::string>{"DEU", "ITA"}));
+    EXPECT_EQ(safe.newCountries, "on");
+    EXPECT_FALSE(safe.removedCountries);
+    EXPECT_EQ(details.productName, "Pro\x1b[2J") << "the model itself keeps the text as sent";
 }
 
 } // namespace

@@ -115,6 +115,27 @@ TEST_F(ChangeWording, DryRunSaysWhetherItWouldWait) {
     EXPECT_EQ(send(options, versionChange()).first, "Dry run: morvu would apply this at once. Nothing changed.\n");
 }
 
+TEST_F(ChangeWording, PlanDetailsAreShownWithoutControlCharacters) {
+    // ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it, U+009B is CSI.
+    const std::string probe = R"(\u001b]0;owned\u0007\u001b[2J\u009b1mXQ)"; // JSON escapes
+    const std::string details = R"({"product":"p1","productName":")" + probe + R"(","storefront":")" + probe +
+                                R"(","startsOn":"2031-05-01","countries":3,"changes":[{"storefront":")" + probe +
+                                R"(","to":"1.99","currency":")" + probe + R"(","how":")" + probe + R"("}]})";
+    ChangeOptions options;
+    options.dryRun = true;
+    service.on("POST", "/v1/apps/1/versions").json(200, R"({"waits":false,"details":)" + details + "}");
+    auto [out, err] = send(options, versionChange());
+    EXPECT_NE(out.find("]0;owned[2J1mXQ"), std::string::npos) << "the texts are there, without their controls: " << out;
+    EXPECT_EQ(out.find_first_of("\x1b\x07"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos) << out;
+
+    // With JSON output the answer is printed as the service sent it.
+    options.output.jsonShort = true;
+    auto [json, said] = send(options, versionChange());
+    EXPECT_EQ(JsonText::parse(json)["details"]["changes"][0]["storefront"], "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1mXQ");
+    EXPECT_EQ(said.find_first_of("\x1b\x07"), std::string::npos) << said;
+}
+
 TEST_F(ChangeWording, AStillWaitingAnswerEndsWithTheLeftLine) {
     service.on("POST", "/v1/apps/1/versions").json(200, R"({"plan":)" + plan("waiting", Clock::now() + 72h) + "}");
     auto change = versionChange();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,41 @@ TEST(AppInfoTextTestInfo, WithoutReviewAndWithNeeds) {
     // nothing the tool knows how to supply: the title alone
     info.missing = {"somethingnew"};
     EXPECT_EQ(Format::testInfo(info, "", off).back(), "Beta App Review still needs, for external testers");
+}
+
+TEST(AppInfoText, ServiceTextsLoseTheirControlCharacters) {
+    AppInfo::Categories c;
+    c.primary = "kites\x1b[2J";
+    EXPECT_EQ(Format::categories(c, off).front(), "Primary    kites[2J");
+    EXPECT_EQ(Format::ageRating(std::optional<std::string>("pg\x07")), "pg");
+    auto info = rated("r\x1b", {{"kids\rBand", AgeRatingAnswer::ofText("a\xc2\x9b\tb\nc")}});
+    EXPECT_EQ(Format::ageRating(info, off), (Lines{"Rated r", "", "Other", "  kids band  a\tb", "             c"}));
+
+    morvu::TestInfo test;
+    test.review = morvu::BetaReview{};
+    test.review->contactFirstName = "Ada\x1b]0;title\x07";
+    test.review->notes = "Tap\x7f twice.";
+    morvu::BetaLanguage language;
+    language.locale = "en-US\x1b";
+    language.description = "Line one\nline\x08 two";
+    test.localizations = {language};
+    const auto lines = Format::testInfo(test, "", off);
+    for (const auto& line : lines)
+        for (char ch : line) EXPECT_TRUE(ch == '\t' || static_cast<unsigned char>(ch) >= 0x20) << line;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  Contact      Ada]0;title"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "What testers read in en-US"), lines.end());
+}
+
+TEST(TestFlightDoneLines, NameWhatWasSetInAFixedOrder) {
+    namespace Text = morvu::TestFlightText;
+    EXPECT_EQ(Text::setTestInfo({"privacyPolicyUrl", "description"}, "en-US"),
+              "\u2713 Set the test information in en-US: its description and privacy policy URL.");
+    EXPECT_EQ(Text::setTestInfo({"privacyPolicyUrl", "marketingUrl", "somethingNew", "feedbackEmail", "description"}, "de-DE"),
+              "\u2713 Set the test information in de-DE: its description, feedback email, marketing URL and privacy "
+              "policy URL.");
+    EXPECT_EQ(Text::setReview(false, true, false), "\u2713 Set what Beta App Review is told: its sign-in.");
+    EXPECT_EQ(Text::setReview(true, false, true), "\u2713 Set what Beta App Review is told: its contact and notes.");
+    EXPECT_EQ(Text::setReview(true, true, true), "\u2713 Set what Beta App Review is told: its contact, sign-in and notes.");
 }
 
 } // namespace AppInfoTextTests

@@ -148,6 +148,20 @@ TEST_F(ChangeWait, EndStatesOtherThanAppliedFail) {
     }
 }
 
+TEST_F(ChangeWait, AnEndStateIsToldWithoutControlCharacters) {
+    // A word the tool doesn't know is named in the error, which the terminal shows.
+    for (const auto& [state, error] : std::vector<std::pair<std::string, std::optional<std::string>>>{
+             {"failed", "asc\x1b]0;owned\x07\x1b[2J_refused"}, {"gone\x1b]0;owned\x07\x1b[2J_away\xc2\x9b", std::nullopt}}) {
+        service.on("POST", "/v1/apps/1/versions").json(200, changeAnswer(plan("waiting")));
+        service.on("GET", pollPath).json(200, plan(state, error));
+        auto text = failure().description();
+        EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << text;
+        EXPECT_TRUE(text.starts_with("morvu couldn't apply it (")) << text;
+        EXPECT_NE(text.find("]0;owned[2J_"), std::string::npos) << text;
+    }
+}
+
 TEST_F(ChangeWait, OutagesAndNonsenseWhileWaitingArePassedOver) {
     service.on("POST", "/v1/apps/1/versions").json(200, changeAnswer(plan("waiting")));
     service.on("GET", pollPath)
@@ -265,6 +279,21 @@ TEST_F(ChangeWait, EndsAsPendingFiveMinutesAfterThePlanExpires) {
     clock.takePauses();
     EXPECT_EQ(failure().exitCode(), 10);
     EXPECT_EQ(service.requests("GET", pollPath).size(), polled);
+    EXPECT_TRUE(clock.pauses().empty());
+}
+
+TEST_F(ChangeWait, FarExpiriesKeepTheirPlaceInTime) {
+    // "Never" as many services write it: the wait goes on until the plan is decided.
+    service.on("POST", "/v1/apps/1/versions")
+        .json(200, changeAnswer(R"({"id":")" + std::string(upperId) + R"(","state":"waiting","expiresAt":"9999-12-31T23:59:59Z"})"));
+    service.on("GET", pollPath).json(200, plan("waiting")).then().json(200, plan("applied"));
+    EXPECT_EQ(change().value.plan->state, "applied");
+    EXPECT_EQ(clock.takePauses(), Pauses({5s, 5s}));
+
+    // Long before any clock's start: expired, so the wait ends at once as pending.
+    service.on("POST", "/v1/apps/1/versions")
+        .json(200, changeAnswer(R"({"id":")" + std::string(upperId) + R"(","state":"waiting","expiresAt":"1600-01-01T00:00:00Z"})"));
+    EXPECT_EQ(failure().exitCode(), 10);
     EXPECT_TRUE(clock.pauses().empty());
 }
 

@@ -229,6 +229,20 @@ TEST(Client, UnreachableServiceIsUnavailable) {
     EXPECT_TRUE(dropped.description().starts_with("Couldn't reach morvu: ")) << dropped.description();
 }
 
+TEST(Client, AnAnswerTooLargeForTheServiceIsUnavailable) {
+    // A service page is far smaller; an endless or enormous answer must not eat the memory.
+    FakeService service;
+    service.on("GET", "/v1/me").json(200, R"({"pad":")" + std::string(9 << 20, 'x') + R"("})");
+    auto error = failure([&] { signedIn(service).get<Json>("/v1/me"); });
+    EXPECT_EQ(error.exitCode(), 9);
+    EXPECT_EQ(error.description(), "Couldn't reach morvu: The answer was larger than 8 MiB.");
+
+    // Well under the cap, a large page still arrives whole.
+    std::string page = R"({"pad":")" + std::string(6 << 20, 'x') + R"("})";
+    service.on("GET", "/v1/page").json(200, page);
+    EXPECT_EQ(signedIn(service).get<Json>("/v1/page").body, page);
+}
+
 TEST(Client, WritesBodiesWithWholeSecondUtcDatesAndRefusesBrokenText) {
     Moment moment = IsoDate::parse("2025-01-31T10:30:00+01:00").value() + std::chrono::milliseconds(700);
     Json body = Json::object();

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <poll.h>
+#include <stdexcept>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Service/Credentials.h"
 #include "support/Fixtures.h"
 #include "support/Keyring.h"
@@ -50,10 +60,13 @@ TEST(Credentials, OnlyTokensWithoutControlCharactersAreSendable) {
 }
 
 TEST(Credentials, WithoutABusNothingIsStoredAndSavingFailsAtOnce) {
+    // On manual time that nothing moves, a wait for the keyring's deadline would never end: these
+    // calls coming back at all, with the clock where it stood, shows that none was waited for.
+    Clock::ManualTime clock;
+    const auto started = Clock::monotonic();
     for (std::optional<std::string> address : {std::optional<std::string>(), std::optional<std::string>(""),
                                                std::optional<std::string>("autolaunch:")}) {
         ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", address);
-        auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(Credentials::stored());
         try {
             Credentials::save("t");
@@ -65,10 +78,98 @@ TEST(Credentials, WithoutABusNothingIsStoredAndSavingFailsAtOnce) {
                                            "unlock-keychain) and run morvu login again.");
         }
         Credentials::remove();
-        // Nothing waited for the keyring: a wait would run its whole 5 s deadline, while these three
-        // calls take milliseconds however busy the machine is.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     }
+    EXPECT_EQ(Clock::monotonic(), started);
+    EXPECT_TRUE(clock.pauses().empty());
+}
+
+// A session bus that takes a connection and never says a word, so a keyring call through it can
+// only end at the keyring's deadline.
+class SilentBus {
+public:
+    SilentBus() {
+        path_ = (folder_.path() / "bus").string();
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path_.size() >= sizeof(address.sun_path)) throw std::runtime_error("bus path too long");
+        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0)
+            throw std::runtime_error("no bus socket");
+    }
+    ~SilentBus() {
+        if (client_ >= 0) ::close(client_);
+        ::close(listener_);
+    }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+
+    std::string address() const { return "unix:path=" + path_; }
+
+    // Waits until a client has connected and asked to authenticate: it then waits for an answer.
+    // False when none came in 30 s (a guard against hanging only).
+    bool awaitAuthentication() {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (::poll(&waiting, 1, 30000) != 1) return false;
+        client_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        std::string heard;
+        char buffer[256];
+        while (heard.find("\r\n") == std::string::npos) {
+            pollfd reading{client_, POLLIN, 0};
+            if (::poll(&reading, 1, 30000) != 1) return false;
+            auto got = ::read(client_, buffer, sizeof buffer);
+            if (got <= 0) return false;
+            heard.append(buffer, static_cast<std::size_t>(got));
+        }
+        return heard.find("AUTH") != std::string::npos;
+    }
+
+    // Ends the connection: the client then fails at once.
+    void hangUp() {
+        if (client_ >= 0) ::close(client_);
+        client_ = -1;
+    }
+
+private:
+    test::TempDir folder_;
+    std::string path_;
+    int listener_ = -1;
+    int client_ = -1;
+};
+
+// Runs before the keyring tests below on purpose: the process keeps a session bus connection once
+// one is made, and later calls would reach that bus instead of this one.
+TEST(Credentials, AKeyringThatNeverAnswersFailsWhenTheToolsClockPassesItsDeadline) {
+    Clock::ManualTime clock;
+    SilentBus silent;
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", silent.address());
+    std::mutex mutex;
+    std::condition_variable_any ended;
+    bool returned = false;
+    std::jthread server([&] {
+        EXPECT_TRUE(silent.awaitAuthentication()) << "the call reached the bus and waits for it";
+        clock.advance(std::chrono::seconds(Credentials::keyringSeconds));
+        // The bus hangs up a good while later in real time: a deadline kept on any clock but the
+        // tool's would still be running then, and the call would end on the hang-up instead.
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::seconds(3), [&] { return returned; });
+        silent.hangUp();
+    });
+    try {
+        Credentials::save("t");
+        ADD_FAILURE() << "kept on a silent bus";
+    } catch (const CLIError& error) {
+        // 24 is GIO's "timed out".
+        EXPECT_EQ(error.description(), "Couldn't keep the token in the Keychain (24). Unlock it (security "
+                                       "unlock-keychain) and run morvu login again.");
+    }
+    {
+        std::lock_guard lock(mutex);
+        returned = true;
+    }
+    ended.notify_all();
+    EXPECT_TRUE(clock.pauses().empty()) << "the keyring's deadline follows the clock; it asks for no pause";
 }
 
 // Against a real Secret Service on a private bus. It takes a while to start, and the process keeps

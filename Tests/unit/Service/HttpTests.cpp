@@ -142,9 +142,15 @@ TEST(Http, RefusesRequestsThatCouldBeTurnedIntoOthers) {
     method.method = "GET /other";
     EXPECT_THROW(Http::send(method), std::invalid_argument);
 
-    for (std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "/v1/me"}) {
+    // Only https leaves this machine: plain http is for this machine alone, and user information
+    // can't make another host pass for it.
+    for (std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "/v1/me",
+                            "http://downloads.example.invalid/cli/install.sh", "http://10.0.0.1/",
+                            "http://127.0.0.1@elsewhere.example.invalid/", "http://127.0.0.1.example.invalid/",
+                            "https:///v1/me"}) {
         Http::Request request;
         request.url = url;
+        request.timeout = 1s;
         EXPECT_THROW(Http::send(request), std::invalid_argument) << url;
     }
     EXPECT_TRUE(service.requests().empty());
@@ -177,6 +183,76 @@ TEST(Http, IdleTimeOutEndsASilentAnswer) {
     auto started = std::chrono::steady_clock::now();
     EXPECT_THROW(Http::send(request), Http::TransportError);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+}
+
+TEST(Http, AnAnswerPastItsCapIsATransportError) {
+    FakeService service;
+    const std::string body(1000, 'x');
+    service.on("GET", "/sized").body("text/plain", body);            // the length announced
+    service.on("GET", "/chunked").body("text/plain", body).drip(0ms); // no length: counted as it comes
+    for (const char* path : {"/sized", "/chunked"}) {
+        auto request = get(service, path);
+        request.maxBody = body.size();
+        EXPECT_EQ(Http::send(request).body, body) << path;
+
+        request.maxBody = body.size() - 1;
+        try {
+            Http::send(request);
+            ADD_FAILURE() << path << ": an answer past its cap was taken";
+        } catch (const Http::TransportError& error) {
+            EXPECT_STREQ(error.what(), "The answer was larger than 999 bytes.") << path;
+        }
+    }
+}
+
+TEST(Http, ARequestThatSetsNoCapStillHasOne) {
+    FakeService service;
+    service.on("GET", "/huge").body("application/octet-stream", std::string(16 << 20, 'x'));
+    try {
+        Http::send(get(service, "/huge"));
+        FAIL() << "a 16 MiB answer was taken without a cap";
+    } catch (const Http::TransportError& error) {
+        EXPECT_STREQ(error.what(), "The answer was larger than 4 MiB.");
+    }
+}
+
+TEST(Http, ATotalTimeLimitEndsADrippingAnswer) {
+    // One byte every 400 ms keeps the idle time-out from ever firing; the whole answer would take
+    // eight seconds. A 1 s limit ends it long before, and without the limit it arrives whole.
+    FakeService service;
+    service.on("GET", "/drip").body("text/plain", std::string(20, 'x')).drip(400ms);
+    auto request = get(service, "/drip");
+    request.timeout = 2s;
+    request.totalTimeout = 1s;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(Http::send(request), Http::TransportError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 6s);
+
+    service.on("GET", "/short").body("text/plain", "abc").drip(10ms);
+    auto quick = get(service, "/short");
+    quick.totalTimeout = 5s;
+    EXPECT_EQ(Http::send(quick).body, "abc");
+}
+
+TEST(Http, AFailingProgressCallbackComesBackAsItsOwnError) {
+    // The callback runs inside libcurl's C frames: its exception must be carried out, not thrown
+    // through them, and the transport must still work afterwards.
+    test::TempDir dir;
+    auto path = dir.write("part.bin", std::string(200000, 'p'));
+    FakeService service;
+    service.on("PUT", "/upload").status(200);
+    auto request = get(service, "/upload");
+    request.method = "PUT";
+    request.file = Http::FileRange{path, 0, 200000};
+    request.sent = [](std::uint64_t) { throw std::length_error("progress failed"); };
+    try {
+        Http::send(request);
+        FAIL() << "the callback's failure was lost";
+    } catch (const std::length_error& error) {
+        EXPECT_STREQ(error.what(), "progress failed");
+    }
+    request.sent = nullptr;
+    EXPECT_EQ(Http::send(request).status, 200);
 }
 
 TEST(Http, AStopRequestCancelsATransferInFlight) {

@@ -91,6 +91,15 @@ TEST(Refusal, ABodyThatIsNotARefusalCountsAsNoBodyAtAll) {
     });
 }
 
+TEST(Refusal, TheServicesWordsLoseTheirControlCharacters) {
+    // JSON escapes: ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it, U+009B is CSI.
+    expectAll({
+        {403, R"({"message":"\u001b]0;owned\u0007Ask\u001b[2J your\tadmin.\nThen\u009b1m retry."})", Kind::notAllowed,
+         "]0;ownedAsk[2J your\tadmin.\nThen1m retry."},
+        {409, R"({"error":"conflict\u001b[2J\r"})", Kind::failed, "morvu refused that (409, conflict[2J)."},
+    });
+}
+
 TEST(Refusal, QuotaNamesWhenItRenews) {
     auto now = Clock::now();
     auto resets = std::chrono::floor<std::chrono::seconds>(now + std::chrono::hours(30));

@@ -5,7 +5,10 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <functional>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -107,6 +110,48 @@ TEST(SeenFile, LivesInTheCachesFolder) {
         ScopedEnv cache("XDG_CACHE_HOME", xdg);
         EXPECT_EQ(UpdateNotice::seenFile(), fs::path("/home/ada/.cache/morvu/update-notice.json"));
     }
+}
+
+TEST(SeenFile, WithoutAHomeFolderNoFileIsKept) {
+    // A relative home would put the file in whatever folder the command runs in.
+    {
+        ScopedEnv xdg("XDG_CACHE_HOME", std::nullopt), home("HOME", "relative/home");
+        EXPECT_EQ(UpdateNotice::seenFile(), fs::path());
+    }
+    // No HOME and no password entry for the user: run as a user the system doesn't know, in a
+    // folder anyone may write to, and see that nothing lands there.
+    constexpr uid_t stranger = 54321;
+    if (::geteuid() != 0 || ::getpwuid(stranger)) GTEST_SKIP() << "needs root and an unknown user id";
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgid(stranger) != 0 || ::setuid(stranger) != 0 || ::chdir(dir.path().c_str()) != 0) ::_exit(77);
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_CACHE_HOME");
+        std::string file = UpdateNotice::seenFile().string();
+        bool due = UpdateNotice::due("9.9.9", "2025-03-05", file) == true;
+        UpdateNotice::shown("9.9.9", true, "2025-03-05", file);
+        file += due ? "|due" : "|not due";
+        ssize_t written = ::write(channel[1], file.data(), file.size());
+        ::_exit(written == static_cast<ssize_t>(file.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "couldn't become an unknown user";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // No file: the notice is due every time, and showing it writes nothing anywhere.
+    EXPECT_EQ(said, "|due");
+    EXPECT_TRUE(fs::is_empty(dir.path())) << fs::directory_iterator(dir.path())->path();
 }
 
 TEST(SeenFile, TodayIsTheLocalDay) {
@@ -231,7 +276,12 @@ TEST_F(DownloadHost, NotesThatCantBeHadAreNone) {
     host.on("GET", "/cli/4.0.0/morvu-4.0.0-notes.txt").body("text/plain", "+ bad \xff\xfe bytes\n");
     host.on("GET", "/cli/5.0.0/morvu-5.0.0-notes.txt").drop();
     host.on("GET", "/cli/6.0.0/morvu-6.0.0-notes.txt").delay(std::chrono::seconds(4)).body("text/plain", "+ late\n");
-    for (const char* version : {"3.0.0", "4.0.0", "5.0.0", "6.0.0"})
+    // Bytes that keep coming, but too slowly to finish within the 2 s: the whole fetch is bounded,
+    // not only its silences.
+    host.on("GET", "/cli/7.0.0/morvu-7.0.0-notes.txt").body("text/plain", "+ late\n").drip(std::chrono::milliseconds(500));
+    // A notes file far larger than notes ever are.
+    host.on("GET", "/cli/8.0.0/morvu-8.0.0-notes.txt").body("text/plain", "+ One\n" + std::string(100000, '\n'));
+    for (const char* version : {"3.0.0", "4.0.0", "5.0.0", "6.0.0", "7.0.0", "8.0.0"})
         EXPECT_EQ(UpdateNotice::notes(version), std::vector<std::string>{}) << version;
 
     // A version that is no version never becomes an address.
@@ -243,6 +293,50 @@ TEST_F(DownloadHost, NewestIsTheTrimmedLatestText) {
     host.on("GET", "/cli/latest.txt").body("text/plain", " \t2.0.0\r\n\n");
     EXPECT_EQ(UpdateNotice::newest(), "2.0.0");
     EXPECT_EQ(host.requests("GET", "/cli/latest.txt").at(0).header("Cache-Control"), "no-cache");
+}
+
+TEST_F(DownloadHost, AnOversizedLatestTextIsATransportFailure) {
+    // Read to its end, this answer would give 2.0.0; it stops being read long before.
+    host.on("GET", "/cli/latest.txt").body("text/plain", std::string(200000, ' ') + "2.0.0\n");
+    try {
+        UpdateNotice::newest();
+        FAIL() << "an oversized latest.txt was read";
+    } catch (const Http::TransportError& error) {
+        EXPECT_STREQ(error.what(), "The answer was larger than 64 KiB.");
+    }
+}
+
+TEST_F(DownloadHost, TheInstallScriptArrivesWholeOrNotAtAll) {
+    host.on("GET", "/cli/install.sh").body("text/plain", "#!/bin/sh\necho installing\n");
+    EXPECT_EQ(UpdateNotice::installer(), "#!/bin/sh\necho installing\n");
+    EXPECT_EQ(host.requests("GET", "/cli/install.sh").at(0).header("Cache-Control"), "no-cache");
+
+    const std::string script = "touch installed\n" + std::string(2000, '#') + "\n";
+    struct Case {
+        std::string what;
+        std::function<void(test::Route&)> answer;
+        std::optional<std::string> reason; // the exact reason, where it is ours
+    } cases[] = {
+        {"missing", [](test::Route& r) { r.status(404).body("text/html", "<h1>Not found</h1>"); },
+         "The download host answered 404."},
+        {"moved", [](test::Route& r) { r.status(302).header("Location", "http://elsewhere.invalid/i.sh"); },
+         "The download host answered 302."},
+        {"empty", [](test::Route& r) { r.status(200); }, "The download host sent an empty install script."},
+        {"too large", [&](test::Route& r) { r.body("text/plain", script + std::string(1 << 20, '#')); },
+         "The answer was larger than 1 MiB."},
+        {"cut off", [&](test::Route& r) { r.body("text/plain", script).cutAfter(16); }, std::nullopt},
+        {"dropped", [](test::Route& r) { r.drop(); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        c.answer(host.on("GET", "/cli/install.sh"));
+        try {
+            auto got = UpdateNotice::installer();
+            ADD_FAILURE() << c.what << ": took " << got.size() << " bytes";
+        } catch (const Http::TransportError& error) {
+            if (c.reason) EXPECT_EQ(error.what(), *c.reason) << c.what;
+            else EXPECT_FALSE(std::string(error.what()).empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(DownloadHost, NoNewestVersionIsAFailure) {
@@ -276,33 +370,28 @@ TEST(DownloadHostAddress, UnreachableHostPassesTheTransportErrorOn) {
     EXPECT_EQ(UpdateNotice::notes("2.0.0"), std::vector<std::string>{});
 }
 
-TEST(DownloadHostAddress, OnlyHttpsOrThisMachineOverridesTheBuiltInHost) {
+TEST(DownloadHostAddress, OnlyWhatTheAddressRuleAllowsOverridesTheBuiltInHost) {
+    // The rule itself is Address::isBase's (AddressTests); here, that MORVU_DOWNLOAD_URL goes
+    // through it, and that a final "/" is dropped.
     const std::string builtIn = MORVU_DOWNLOAD_URL_DEFAULT;
     struct Case {
         std::optional<std::string> value;
         std::string base;
     } cases[] = {
         {std::nullopt, builtIn},
-        {"https://mirror.example.org/cli", "https://mirror.example.org/cli"},
         {"https://mirror.example.org:8443/cli/", "https://mirror.example.org:8443/cli"},
         {"http://127.0.0.1:8080/cli", "http://127.0.0.1:8080/cli"},
-        {"http://localhost/cli", "http://localhost/cli"},
-        {"http://[::1]:9/cli", "http://[::1]:9/cli"},
         {"http://mirror.example.org/cli", builtIn},
         {"http://127.0.0.1@mirror.example.org/cli", builtIn},
-        {"http://127.0.0.1.mirror.example.org/cli", builtIn},
-        {"ftp://mirror.example.org/cli", builtIn},
-        {"https://mirror.example.org/cli;rm -rf ~", builtIn},
         {"https://mirror.example.org/cli$(id)", builtIn},
-        {"https://mirror.example.org/cli'", builtIn},
         {"https://mirror.example.org/cli?x=1", builtIn},
-        {"https://", builtIn},
         {"", builtIn},
     };
     for (const auto& c : cases) {
         ScopedEnv address("MORVU_DOWNLOAD_URL", c.value);
         EXPECT_EQ(UpdateNotice::cdn(), c.base) << c.value.value_or("(unset)");
     }
+    EXPECT_TRUE(builtIn.starts_with("https://"));
 }
 
 // --- what people see ---

@@ -83,6 +83,19 @@ TEST(TextLayoutPad, PadsToTheVisibleWidthAndNeverCuts) {
     EXPECT_EQ(TextLayout::pad("", 0), "");
 }
 
+TEST(TextLayoutTrailingSpaces, DropsOnlySpacesAtTheEnd) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (auto c : std::initializer_list<Case>{
+             {"  a  b   ", "  a  b"}, {"    ", ""}, {"", ""}, {"tab\t ", "tab\t"}, {"\u00a0 ", "\u00a0"}, {"x", "x"}}) {
+        EXPECT_EQ(TextLayout::withoutTrailingSpaces(c.in), c.out) << c.in;
+    }
+    // Spaces inside a styled cell stay: only what follows the last style ending is dropped.
+    EXPECT_EQ(TextLayout::withoutTrailingSpaces(on.dim("a ") + "  "), on.dim("a "));
+}
+
 TEST(ReleaseCheckList, JoinsWithCommasAndAFinalConjunction) {
     struct Case {
         std::vector<std::string> items;

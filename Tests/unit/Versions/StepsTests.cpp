@@ -47,6 +47,19 @@ TEST(Steps, RecordsEachKindOfStepAndSaysIt) {
                             }));
 }
 
+TEST(Steps, LinesAndReasonsReachTheTerminalWithoutControlCharacters) {
+    FakeOutput output;
+    output.asJson = true; // human lines on standard error
+    Steps steps(output, true);
+    const std::string probe = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m";
+    auto said = test::consoleError([&] {
+        steps.skip("set the copyright", "App Store Connect said " + probe + "no");
+        steps.planned("set the texts", {"  Name: Koala" + probe, "  Notes:\tkept"});
+    });
+    EXPECT_EQ(said, "\u00B7 set the copyright: App Store Connect said ]0;owned[2J1mno\n"
+                    "Dry run: would set the texts:\n  Name: Koala]0;owned[2J1m\n  Notes:\tkept\n");
+}
+
 TEST(Steps, DocumentWritesThePlanInUpperCaseAndLeavesOutAMissingOne) {
     FakeOutput output;
     Steps steps(output, false);

@@ -1,0 +1,45 @@
+#include "MorvuCLI/Release/FindingsReport.h"
+
+#include <algorithm>
+
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Format/Format.h"
+
+namespace morvu::FindingsReport {
+
+std::vector<Finding> ordered(std::vector<Finding> findings) {
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.level < b.level; });
+    return findings;
+}
+
+std::string document(const std::vector<Finding>& findings) {
+    Json list = Json::array();
+    for (const auto& finding : findings) list.push_back(encodeFields(finding));
+    Json answer = Json::object();
+    answer["findings"] = std::move(list);
+    return JsonText::compact(answer);
+}
+
+std::string line(const Finding& finding) {
+    switch (finding.level.value) {
+    case Finding::Level::error: return "\u2717 " + finding.message;
+    case Finding::Level::warning: return "! " + finding.message;
+    case Finding::Level::note: return "\u00b7 " + finding.message;
+    }
+    return finding.message;
+}
+
+std::optional<CLIError> failure(const std::vector<Finding>& findings, bool strict) {
+    if (!ReleaseCheck::fails(findings, strict)) return std::nullopt;
+    auto count = [&](Finding::Level level) {
+        return std::count_if(findings.begin(), findings.end(),
+                             [level](const Finding& finding) { return finding.level == level; });
+    };
+    if (auto errors = count(Finding::Level::error); errors > 0)
+        return CLIError(CLIError::Kind::failed, Format::count(errors, "error", "errors") + " to fix.");
+    return CLIError(CLIError::Kind::failed,
+                    Format::count(count(Finding::Level::warning), "warning", "warnings") + ", with --strict.");
+}
+
+} // namespace morvu::FindingsReport

@@ -1,0 +1,42 @@
+// morvu metadata: the app's App Store listing as files in its repository (pull, push, validate),
+// and the app's categories, age rating and Content Rights. Named alone it prints its help.
+#include <CLI/CLI.hpp>
+
+#include "morvu/Commands/AppInformation.h"
+#include "morvu/Commands/Families.h"
+#include "morvu/Frame/Command.h"
+
+namespace morvu {
+
+// The listing files' own commands (pull, push, validate) come first in the group's help. The file
+// that holds them defines this; the group adds them through it when the program has them.
+[[gnu::weak]] void addListingFiles(CLI::App& metadata);
+
+namespace metadataFamily {
+
+const char* abstract = "An app's App Store listing as files in its repo: pull it, push it, check it; and its "
+                       "categories, age rating and content rights.";
+
+const char* discussion =
+    "Three layouts are read as they are: morvu's own, JSON with Apple's field names (metadata/app.json, "
+    "metadata/listing/<locale>.json, metadata/releases/<version>/<locale>.json with whatsNew and whatToTest; an "
+    "\"ios\" or \"macos\" object holds what's only that platform's), fastlane's (fastlane/metadata/) and a JSON file "
+    "per language (metadata/app-info/, metadata/version/<version>/). What App Review is told stays App Store "
+    "Connect's unless metadata/review.json says otherwise, a release's own metadata/releases/<version>/review.json "
+    "over it with only what differs for that release; metadata pull doesn't download it unless you pass "
+    "--app-review-info, which writes metadata/review.json. The demo account's password comes from "
+    "MORVU_REVIEW_DEMO_PASSWORD where morvu runs, else a review.json's demoAccountPassword or fastlane's "
+    "demo_password.txt, and is never printed or pulled.";
+
+void addMetadata(CLI::App& root) {
+    CLI::App* metadata = addGroup(root, "metadata", abstract);
+    if (addListingFiles) addListingFiles(*metadata);
+    addAppInformation(*metadata);
+    // Set last: subcommands made after it would show the group's discussion as their own.
+    metadata->footer(discussion);
+}
+
+const FamilyRegistration metadataRegistration{19, addMetadata};
+
+} // namespace metadataFamily
+} // namespace morvu

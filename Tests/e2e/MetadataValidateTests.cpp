@@ -17,9 +17,9 @@ using morvu::test::TempDir;
 
 using MetadataValidate = morvu::test::ToolTest;
 
-std::string repeated(const std::string& piece, int times) {
+std::string repeated(const std::string& text, int times) {
     std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
+    for (int i = 0; i < times; ++i) out += text;
     return out;
 }
 

@@ -58,10 +58,7 @@ std::string approvals(const std::optional<std::string>& rule) {
     return "changes that reach your users or can't be undone wait for you\nin the morvu app";
 }
 
-std::string withoutTrailingSpaces(std::string line) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
+using TextLayout::withoutTrailingSpaces;
 
 } // namespace
 

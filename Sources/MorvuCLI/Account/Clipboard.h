@@ -17,9 +17,7 @@ std::optional<std::vector<std::string>> command();
 // background to serve the selection, and must not hold the tool's own output open, or
 // `t=$(morvu ci token --copy …)` would wait until the selection changes.
 // Throws CLIError (failed): "No clipboard program was found (wl-copy, xclip or xsel). Install one,
-// or use --file." when there is none; "Couldn't run <program>: <reason>" when it can't start;
-// "<first three arguments> failed (<status>)." when it ends with another status than 0;
-// "Couldn't hand the token to <program>: <reason>." when it stopped reading before the end.
+// or use --file." when there is none, else SignIn::handOver's failures.
 void copy(std::string_view token);
 
 } // namespace morvu::Clipboard

@@ -81,12 +81,13 @@ DeviceFlow::Approved run(const DeviceFlow::Request& request, const Output& outpu
     return approved;
 }
 
-void handOver(const std::vector<std::string>& arguments, std::string_view input) {
+void handOver(const std::vector<std::string>& arguments, std::string_view input, Program::Streams streams) {
     if (arguments.empty()) throw CLIError(CLIError::Kind::failed, "Couldn't run a program without a name.");
     const std::string& program = arguments.front();
     // Whatever the tool printed comes before what the program prints.
     std::fflush(stdout);
-    auto finished = CLI::run(program, std::vector<std::string>(arguments.begin() + 1, arguments.end()), input);
+    auto finished =
+        Program::run(program, std::vector<std::string>(arguments.begin() + 1, arguments.end()), input, streams);
     if (finished.status == -1 && finished.error != 0)
         throw CLIError(CLIError::Kind::failed, "Couldn't run " + program + ": " + std::strerror(finished.error));
     if (finished.status != 0) {

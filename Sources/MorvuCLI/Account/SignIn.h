@@ -8,6 +8,7 @@
 
 #include "MorvuCLI/Account/Account.h"
 #include "MorvuCLI/Account/DeviceFlow.h"
+#include "MorvuCLI/Core/Program.h"
 #include "MorvuCLI/Terminal/Output.h"
 
 namespace morvu::SignIn {
@@ -34,6 +35,8 @@ DeviceFlow::Approved run(const DeviceFlow::Request& request, const Output& outpu
 // for it. Throws CLIError (failed): "Couldn't run <program>: <reason>" when it can't start,
 // "<first three arguments> failed (<status>)." when it ends with another status than 0, and
 // "Couldn't hand the token to <program>: <reason>." when it stopped reading before the end.
-void handOver(const std::vector<std::string>& arguments, std::string_view input);
+// `streams` says where the program's own output goes (Program::Streams).
+void handOver(const std::vector<std::string>& arguments, std::string_view input,
+              Program::Streams streams = Program::Streams::shared);
 
 } // namespace morvu::SignIn

@@ -120,10 +120,10 @@ std::string job(const StoreJob& job) {
     if (job.state == "running") return number(job.done) + " of " + all + " done";
     if (job.state == "done") return job.total >= 2 ? "done, all " + all : "done";
     if (job.state == "failed")
-        return "stopped at " + number(job.done) + " of " + all + (job.error ? ": " + *job.error : "");
+        return "stopped at " + number(job.done) + " of " + all + (job.error ? ": " + Format::shown(*job.error) : "");
     if (job.state == "undoing") return "being undone, " + number(job.done) + " left";
     if (job.state == "undone") return "undone";
-    return job.state;
+    return Format::shown(job.state);
 }
 
 } // namespace morvu::Format

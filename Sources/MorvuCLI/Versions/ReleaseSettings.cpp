@@ -58,7 +58,7 @@ fs::path ReleaseSettings::write(const fs::path& root, std::string_view version, 
     const fs::path folder = folderOf(root, version);
     fs::create_directories(folder);
     const fs::path file = folder / "release.json";
-    Files::writeAtomically(file, fileContent(settings));
+    Files::writeInRepository(root, file, fileContent(settings));
     return file;
 }
 

@@ -93,10 +93,10 @@ Lines versions(const std::vector<StoreVersion>& versions, TextStyle style, Clock
     cells.reserve(versions.size());
     for (const auto& v : versions) {
         std::string build;
-        if (v.build) build = style.dim("(" + v.build->number.value_or("?") + ")");
+        if (v.build) build = style.dim("(" + Format::shown(v.build->number.value_or("?")) + ")");
         cells.push_back({
             dot(v, style) + " " + Format::platform(v.platform),
-            v.version,
+            Format::shown(v.version),
             build,
             v.live ? "on the App Store" : Format::storeState(v.state),
             style.dim(note(v, now)),

@@ -4,6 +4,7 @@
 
 #include "morvu/Commands/AppInformation.h"
 #include "morvu/Commands/Families.h"
+#include "morvu/Commands/MetadataListing.h"
 #include "morvu/Frame/Command.h"
 
 namespace morvu {
@@ -30,7 +31,8 @@ const char* discussion =
 
 void addMetadata(CLI::App& root) {
     CLI::App* metadata = addGroup(root, "metadata", abstract);
-    if (addListingFiles) addListingFiles(*metadata);
+    // The listing files' commands (pull, push, validate) come first in the group's help.
+    addListingFiles(*metadata);
     addAppInformation(*metadata);
     // Set last: subcommands made after it would show the group's discussion as their own.
     metadata->footer(discussion);

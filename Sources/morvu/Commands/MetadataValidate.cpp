@@ -1,6 +1,6 @@
 // morvu metadata validate: the repository's listing checked on its own, without App Store
 // Connect: Apple's limits and web-address rules, placeholder text and keywords in every language,
-// and a platform's own texts beside the shared ones.
+// a platform's own texts beside the shared ones, and translations older than the primary text.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <map>
@@ -13,6 +13,9 @@
 #include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Listing/RepoListing.h"
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Listing/History.h"
+#include "MorvuCLI/Release/StaleCheck.h"
 #include "MorvuCLI/Release/TextChecks.h"
 #include "morvu/Commands/MetadataListing.h"
 #include "morvu/Frame/Command.h"
@@ -72,6 +75,12 @@ struct Validate : Command {
                 }
             }
         }
+        // Translations that fell behind, when git knows the listing's history; without it the
+        // check is left out without a word.
+        const std::string folder = listing->layout == MetadataLayout::fastlane ? "fastlane/metadata" : "metadata";
+        if (auto changed = Metadata::lastChanged({folder}, root, Clock::now()))
+            for (auto& finding : ReleaseCheck::stale(listing->files, *changed, primary))
+                findings.push_back(std::move(finding));
         report(std::move(findings), options, strict, "The repo's listing is ready", std::nullopt, {});
     }
 };
@@ -80,11 +89,12 @@ struct Validate : Command {
 
 void addMetadataValidate(CLI::App& metadata) {
     auto validate = std::make_shared<metadataValidate::Validate>();
-    // The help names only the checks this build makes: the stale-translation and asset checks
-    // join it with the rules they need.
-    CLI::App* node = addCommand(
-        metadata, "validate", "Check the repo's listing on its own: Apple's limits, placeholder text, keywords.",
-        validate);
+    // The help names only the checks this build makes: the asset check joins it with the asset
+    // folders' rules.
+    CLI::App* node = addCommand(metadata, "validate",
+                                "Check the repo's listing on its own: Apple's limits, placeholder text, keywords, "
+                                "translations older than the primary language's.",
+                                validate);
     validate->add(*node);
     node->footer("Exits 1 on an error, and with --strict on a warning too. morvu release check also checks it "
                  "against App Store Connect.");

@@ -42,7 +42,13 @@ void sendChange(const ChangeOptions& options, const Client& client, std::string 
 
 // ---- categories
 
-struct CategoriesView : Command {
+// The app information page that one renderer makes of GET /appinfo: its categories or its age
+// rating. With JSON output, the service's answer as it came.
+struct AppInfoView : Command {
+    using Page = TextLayout::Lines (*)(const AppInfo&, TextStyle);
+    explicit AppInfoView(Page page) : page(page) {}
+
+    Page page;
     AppOption target;
     GlobalOptions options;
 
@@ -59,9 +65,15 @@ struct CategoriesView : Command {
             printLine(Format::json(answer.body));
             return;
         }
-        for (const auto& line : Format::categories(answer.value.categories, TextStyle::current())) printLine(line);
+        for (const auto& line : page(answer.value, TextStyle::current())) printLine(line);
     }
 };
+
+TextLayout::Lines categoriesPage(const AppInfo& info, TextStyle style) {
+    return Format::categories(info.categories, style);
+}
+
+TextLayout::Lines ageRatingPage(const AppInfo& info, TextStyle style) { return Format::ageRating(info, style); }
 
 struct CategoriesSet : Command {
     std::optional<std::string> primary;
@@ -75,16 +87,13 @@ struct CategoriesSet : Command {
         cli.add_option("--primary", primary, "The primary category.")->option_text("<category>");
         cli.add_option("--subcategory", subcategory, "A game's subcategory of the primary: up to two.")
             ->option_text("<subcategory>")
-            ->allow_extra_args(false)
-            ;
+            ->allow_extra_args(false);
         cli.add_option("--secondary", secondary, "The secondary category, or none to take it off.")
-            ->option_text("<category>")
-            ;
+            ->option_text("<category>");
         cli.add_option("--secondary-subcategory", secondarySubcategory,
                        "A game's subcategory of the secondary: up to two.")
             ->option_text("<subcategory>")
-            ->allow_extra_args(false)
-            ;
+            ->allow_extra_args(false);
         target.add(cli);
         options.add(cli);
         addValidation(cli, [this] {
@@ -114,27 +123,6 @@ struct CategoriesSet : Command {
 
 // ---- age rating
 
-struct AgeRatingView : Command {
-    AppOption target;
-    GlobalOptions options;
-
-    void add(CLI::App& cli) {
-        target.add(cli);
-        options.add(cli);
-    }
-
-    void run() override {
-        const auto client = Client::signedIn();
-        const auto appId = target.resolve(client);
-        const auto answer = client.get<AppInfo>(appPath(appId) + "/appinfo");
-        if (options.json()) {
-            printLine(Format::json(answer.body));
-            return;
-        }
-        for (const auto& line : Format::ageRating(answer.value, TextStyle::current())) printLine(line);
-    }
-};
-
 struct AgeRatingSet : Command {
     std::vector<std::string> answer;
     std::optional<std::string> file;
@@ -146,8 +134,7 @@ struct AgeRatingSet : Command {
                "--answer", answer,
                "An answer, question=answer: violenceCartoonOrFantasy=none, messagingAndChat=yes. Repeat for each.")
             ->option_text("<question=answer>")
-            ->allow_extra_args(false)
-            ;
+            ->allow_extra_args(false);
         cli.add_option("--file", file,
                        "A JSON file of answers by question name, as morvu metadata age-rating --json prints them.")
             ->option_text("<path>");
@@ -291,7 +278,7 @@ void addAppInformation(CLI::App& metadata) {
     addInformationGroup(
         metadata, "categories", "The app's primary and secondary categories on the App Store.",
         "morvu metadata categories alone shows them. Changed, they show with the next version App Review approves.",
-        described(std::make_shared<CategoriesView>(), "The app's categories."),
+        described(std::make_shared<AppInfoView>(categoriesPage), "The app's categories."),
         described(std::make_shared<CategoriesSet>(), "Set the app's categories, as App Store Connect names them: "
                                                      "--primary Games --subcategory Puzzle --secondary Productivity."));
     addInformationGroup(
@@ -300,7 +287,7 @@ void addAppInformation(CLI::App& metadata) {
         "infrequent-or-mild, frequent-or-intense), yes or no, or a value of the question's own: morvu metadata "
         "age-rating set --answer violenceCartoonOrFantasy=infrequent-or-mild --answer messagingAndChat=yes, or a JSON "
         "file of them.",
-        described(std::make_shared<AgeRatingView>(), "The app's age rating and its answers."),
+        described(std::make_shared<AppInfoView>(ageRatingPage), "The app's age rating and its answers."),
         described(std::make_shared<AgeRatingSet>(),
                   "Answer App Store Connect's age rating questions: only those given change."));
     addInformationGroup(

@@ -88,8 +88,7 @@ struct SetInfo : Command {
         cli.add_option("--language", language,
                        "The language of the description and links, as App Store Connect writes it.")
             ->option_text("<language>")
-            ->capture_default_str()
-            ;
+            ->capture_default_str();
         text("--description", description, "What testers read about the beta.", "<text>");
         text("--feedback-email", feedbackEmail, "Where testers' feedback goes.", "<address>");
         text("--marketing-url", marketingUrl, "The beta's marketing URL.", "<url>");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
 
@@ -13,6 +14,7 @@ namespace MetadataValidateTests {
 
 namespace fs = std::filesystem;
 using morvu::Json;
+using morvu::test::FakeService;
 using morvu::test::TempDir;
 
 using MetadataValidate = morvu::test::ToolTest;
@@ -167,6 +169,95 @@ TEST_F(MetadataValidate, AListingFileThatCantBeReadStopsIt) {
     EXPECT_EQ(result.exit, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("metadata/listing/en-US.json", 0), 0u) << result.err;
+}
+
+// The first 26 bytes of a PNG: all the header reader looks at.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    out += '\x08';
+    out += '\x06'; // with alpha
+    return out;
+}
+
+const char* screenshotCatalog = R"({"screenshots":[
+    {"group":"IPHONE_69","name":"iPhone 6.9\"","device":"iphone","platform":"ios","max":1,
+     "images":[{"minWidth":1320,"maxWidth":1320,"minHeight":2868,"maxHeight":2868}]}]})";
+
+// A clean listing and a screenshots folder with two files for a display that takes one, one of
+// them with an alpha channel Apple takes none of, and a loose file no display takes.
+void writeAssetRepo(const TempDir& repo) {
+    repo.write("metadata/listing/en-US.json", Json{{"name", "Quillon"}}.dump());
+    repo.write("metadata/screenshots/en-US/iPhone 6.9/01.png", pngHeader(1320, 2868));
+    repo.write("metadata/screenshots/en-US/iPhone 6.9/02.png", pngHeader(2868, 1320));
+    repo.write("metadata/screenshots/en-US/loose.png", pngHeader(640, 480));
+}
+
+const std::string alphaLine = "metadata/screenshots/en-US/iPhone 6.9/01.png has an alpha channel, which Apple takes "
+                              "none of at 1320 \u00d7 2868: save it without one.";
+const std::string turnedAlphaLine = "metadata/screenshots/en-US/iPhone 6.9/02.png has an alpha channel, which Apple "
+                                    "takes none of at 1320 \u00d7 2868: save it without one.";
+const std::string looseLine = "metadata/screenshots/en-US/loose.png is 640 \u00d7 480, which no display takes (morvu "
+                              "assets screenshots sizes).";
+const std::string tooManyLine =
+    "metadata/screenshots/en-US/iPhone 6.9 has 2 screenshots for iPhone 6.9\"; Apple takes 1 at most.";
+
+TEST_F(MetadataValidate, AssetFoldersAreHeldAgainstApplesCatalog) {
+    TempDir repo;
+    writeAssetRepo(repo);
+    FakeService service;
+    service.on("GET", "/v1/apps/1234567/assets/sizes").json(200, screenshotCatalog);
+
+    auto text = Run{"metadata", "validate", "--app", "1234567"}.cwd(repo.path()).service(service).token("t").go();
+    EXPECT_EQ(text.exit, 1);
+    EXPECT_EQ(text.out, "\u2717 " + alphaLine + "\n\u2717 " + turnedAlphaLine + "\n\u2717 " + looseLine + "\n\u2717 " +
+                            tooManyLine + "\n");
+    EXPECT_EQ(text.err, "4 errors to fix.\n");
+
+    auto json = Run{"metadata", "validate", "--app", "1234567", "--json"}.cwd(repo.path()).service(service).token("t").go();
+    EXPECT_EQ(json.exit, 1);
+    auto findings = Json::parse(json.out).at("findings");
+    ASSERT_EQ(findings.size(), 4u);
+    EXPECT_EQ(findings[0], (Json{{"level", "error"}, {"rule", "screenshots"}, {"message", alphaLine}}));
+    EXPECT_EQ(service.requests("GET", "/v1/apps/1234567/assets/sizes").size(), 2u);
+}
+
+TEST_F(MetadataValidate, WithoutTheCatalogTheAssetsGetANote) {
+    TempDir repo;
+    writeAssetRepo(repo);
+    FakeService service;
+    const std::string notChecked = "\u00b7 The screenshots weren't checked against Apple's specs: ";
+
+    auto signedOut = Run{"metadata", "validate", "--app", "1234567"}.cwd(repo.path()).service(service).go();
+    EXPECT_EQ(signedOut.exit, 0) << signedOut.err;
+    EXPECT_EQ(signedOut.out, notChecked + "Not signed in. Run morvu login.\n\u2713 The repo's listing is ready.\n");
+    EXPECT_TRUE(service.requests().empty());
+
+    service.on("GET", "/v1/apps/1234567/assets/sizes").json(200, R"({"screenshots":[{"group":"G"}]})");
+    auto undecodable = Run{"metadata", "validate", "--app", "1234567"}.cwd(repo.path()).service(service).token("t").go();
+    EXPECT_EQ(undecodable.exit, 0) << undecodable.err;
+    EXPECT_EQ(undecodable.out.rfind(notChecked + "morvu's answer wasn't what this version of the CLI expects.", 0),
+              0u)
+        << undecodable.out;
+}
+
+TEST_F(MetadataValidate, AssetsAloneAreEnoughToValidate) {
+    TempDir repo;
+    repo.write("metadata/header/en-US/top.png", pngHeader(10, 10));
+    FakeService service;
+    service.on("GET", "/v1/apps/1234567/assets/sizes").json(200, R"({"header":[]})");
+    auto result = Run{"metadata", "validate", "--app", "1234567"}.cwd(repo.path()).service(service).token("t").go();
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.out, "\u2717 metadata/header/en-US/top.png is 10 \u00d7 10, which no display takes (morvu assets "
+                          "header sizes).\n");
+
+    // A file that is no image at all ends the command with its own message.
+    repo.write("metadata/header/en-US/top.png", "not a picture");
+    auto broken = Run{"metadata", "validate", "--app", "1234567"}.cwd(repo.path()).service(service).token("t").go();
+    EXPECT_EQ(broken.exit, 1);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.err, "top.png isn't a PNG or a JPEG.\n");
 }
 
 } // namespace MetadataValidateTests

@@ -7,30 +7,6 @@
 
 namespace morvu {
 
-namespace AssetKinds {
-
-std::string_view wire(AssetKind kind) {
-    switch (kind) {
-    case AssetKind::screenshots: return "screenshots";
-    case AssetKind::previews: return "previews";
-    case AssetKind::header: return "header";
-    case AssetKind::searchResults: return "searchresults";
-    }
-    return "";
-}
-
-std::string_view command(AssetKind kind) {
-    return kind == AssetKind::searchResults ? "search-results" : wire(kind);
-}
-
-std::optional<AssetKind> fromWire(std::string_view word) {
-    for (AssetKind kind : all)
-        if (wire(kind) == word) return kind;
-    return std::nullopt;
-}
-
-} // namespace AssetKinds
-
 AssetKind decodeAssetKind(const Json& j, std::string_view path) {
     auto word = decodeValue<std::string>(j, path);
     auto kind = AssetKinds::fromWire(word);

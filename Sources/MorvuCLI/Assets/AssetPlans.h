@@ -8,25 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvuCLI/Assets/AssetKinds.h"
 #include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/TestFlight/Builds.h"
 
 namespace morvu {
-
-// The asset kinds, in their fixed order. On the wire "screenshots", "previews", "header",
-// "searchresults"; any other word fails the whole answer that holds it.
-enum class AssetKind { screenshots, previews, header, searchResults };
-
-namespace AssetKinds {
-inline constexpr AssetKind all[] = {AssetKind::screenshots, AssetKind::previews, AssetKind::header,
-                                    AssetKind::searchResults};
-// The wire word: "searchresults".
-std::string_view wire(AssetKind kind);
-// The word in commands and folder names: "search-results".
-std::string_view command(AssetKind kind);
-// The kind of a wire word, compared exactly.
-std::optional<AssetKind> fromWire(std::string_view word);
-} // namespace AssetKinds
 
 // Field readers (Core/Fields.h) for the two values of these answers that are more than their
 // JSON type: an asset kind from its wire word, and a download address, which is text without

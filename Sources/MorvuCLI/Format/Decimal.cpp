@@ -163,6 +163,13 @@ Decimal Decimal::times(std::int64_t factor) const {
     return normalised(coefficient_ * f, places_);
 }
 
+Decimal Decimal::scaledDown(int places) const {
+    places = std::max(places, 0);
+    if (coefficient_ == 0) return Decimal();
+    if (places > maxPlaces - places_) tooLarge();
+    return normalised(coefficient_, places_ + places);
+}
+
 double Decimal::toDouble() const {
     std::string t = text();
     double value = 0;

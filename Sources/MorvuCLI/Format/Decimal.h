@@ -53,6 +53,9 @@ public:
     Decimal operator-(const Decimal& other) const;
     Decimal operator-() const;
     Decimal times(std::int64_t factor) const;
+    // The value divided by 10^places, exactly: 5 and 2 give 0.05 (a percentage as a fraction).
+    // A negative count counts as 0; a result with more than maxPlaces places throws as above.
+    Decimal scaledDown(int places) const;
     Decimal abs() const { return isNegative() ? -*this : *this; }
 
     // The nearest double, for the few places that compute with a ratio; never for money text.

@@ -89,6 +89,9 @@ constexpr std::size_t maxHeaderBytes = std::size_t{256} << 10;
 struct Transfer {
     const Request* request = nullptr;
     Answer* answer = nullptr;
+    CURL* easy = nullptr;
+    std::size_t bodyBytes = 0;              // of the current answer, kept or streamed
+    std::optional<bool> streaming;          // whether the current answer's body goes to `receive`
     int fd = -1;
     std::uint64_t fileSent = 0;
     bool fileShort = false;
@@ -100,13 +103,22 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) noexcept {
     auto* transfer = static_cast<Transfer*>(user);
     size_t length = size * count;
-    std::string& body = transfer->answer->body;
-    if (length > transfer->request->maxBody - body.size()) {
+    if (length > transfer->request->maxBody - transfer->bodyBytes) {
         transfer->tooLarge = true;
         return 0; // fewer bytes taken than given: libcurl stops the transfer
     }
+    transfer->bodyBytes += length;
     try {
-        body.append(data, length);
+        if (!transfer->streaming) {
+            long status = 0;
+            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+            transfer->streaming = transfer->request->receive && status >= 200 && status <= 299;
+        }
+        if (*transfer->streaming) {
+            transfer->request->receive(std::string_view(data, length));
+        } else {
+            transfer->answer->body.append(data, length);
+        }
     } catch (...) {
         transfer->failure = std::current_exception();
         return 0;
@@ -127,6 +139,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) noexcept {
     try {
         if (line.starts_with("HTTP/")) {
             headers.clear(); // a new header block (after 100 Continue, for one) replaces the last
+            transfer->streaming.reset();
         } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
             if (!headers.empty() && !trimmed(line).empty()) {
                 headers.back().value += ' ';
@@ -236,10 +249,26 @@ std::string escape(std::string_view text) {
     return out;
 }
 
-Answer send(const Request& request) {
-    check(request);
-    if (request.stop.stop_requested()) throw Cancelled();
+namespace {
 
+// One answer, and where it sends the request on to when it is a redirect that may be followed.
+struct Hop {
+    Answer answer;
+    std::optional<std::string> next;
+};
+
+bool isHttps(std::string_view url) {
+    return url.size() > 8 && equalsCaseless(url.substr(0, 8), "https://");
+}
+
+// A download may be sent on to https, or from this machine to this machine (the tests' hosts):
+// never from https down to plain http, never in the clear to another machine.
+bool mayFollow(std::string_view from, std::string_view to) {
+    if (!Address::isReachable(to) || hasControls(to) || to.find(' ') != std::string_view::npos) return false;
+    return isHttps(to) || !isHttps(from);
+}
+
+Hop exchange(const Request& request, const std::string& url, bool mayRedirect) {
     Answer answer;
     Transfer transfer;
     transfer.request = &request;
@@ -256,17 +285,18 @@ Answer send(const Request& request) {
         // The range comes from elsewhere (an upload plan): it must lie inside the file before
         // a byte is read, so a bad plan can't make the transfer read past the end.
         if (range.offset > size || range.length > size - range.offset)
-            throw TransportError(range.path.filename().string() + " is smaller than the part asked of it.");
+            throw FileChanged(range.path.filename().string() + " is smaller than the part asked of it.");
         transfer.fd = file.fd;
     }
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) throw TransportError("Couldn't start a request.");
     CURL* h = easy.get();
+    transfer.easy = h;
     char errors[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_SHARE, shared().handle());
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -294,7 +324,8 @@ Answer send(const Request& request) {
     const std::string& method = request.method;
     if (method == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    } else if (method != "GET") {
+    } else if (method != "GET" || request.body || request.file) {
+        // A body would turn curl's request into a POST or PUT: the method asked for stays.
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     if (request.body) {
@@ -321,6 +352,11 @@ Answer send(const Request& request) {
     // Only what the caller asks for: no form content type of curl's own, no 100-continue pause.
     if (!typed) list = curl_slist_append(list, "Content-Type:");
     list = curl_slist_append(list, "Expect:");
+    if (request.onlyGivenHeaders) {
+        bool accepts = std::any_of(request.headers.begin(), request.headers.end(),
+                                   [](const Header& header) { return equalsCaseless(header.name, "accept"); });
+        if (!accepts) list = curl_slist_append(list, "Accept:");
+    }
     std::unique_ptr<curl_slist, ListDeleter> headers(list);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
@@ -328,7 +364,7 @@ Answer send(const Request& request) {
     if (transfer.failure) std::rethrow_exception(transfer.failure);
     if (code == CURLE_ABORTED_BY_CALLBACK && request.stop.stop_requested()) throw Cancelled();
     if (transfer.fileShort)
-        throw TransportError(request.file->path.filename().string() + " changed while it was being sent.");
+        throw FileChanged(request.file->path.filename().string() + " changed while it was being sent.");
     if (transfer.tooLarge) {
         if (transfer.headerBytes > maxHeaderBytes)
             throw TransportError("The answer's headers were larger than " + sizeText(maxHeaderBytes) + ".");
@@ -339,7 +375,27 @@ Answer send(const Request& request) {
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     answer.status = status >= 100 && status <= 999 ? static_cast<int>(status) : 0;
-    return answer;
+    Hop hop{std::move(answer), std::nullopt};
+    char* target = nullptr;
+    if (mayRedirect && hop.answer.status >= 300 && hop.answer.status <= 399 &&
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target != nullptr &&
+        mayFollow(url, target))
+        hop.next = std::string(target);
+    return hop;
+}
+
+} // namespace
+
+Answer send(const Request& request) {
+    check(request);
+    bool follows = request.method == "GET" && !request.body && !request.file;
+    std::string url = request.url;
+    for (int hops = 0;; ++hops) {
+        if (request.stop.stop_requested()) throw Cancelled();
+        Hop hop = exchange(request, url, follows && hops < request.redirects);
+        if (!hop.next) return std::move(hop.answer);
+        url = std::move(*hop.next);
+    }
 }
 
 } // namespace morvu::Http

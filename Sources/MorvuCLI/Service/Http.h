@@ -6,8 +6,9 @@
 // idle-style: a connection must open within it, and a transfer fails when nothing moved for that
 // long, so long polls and large uploads are never cut off. Small fixed fetches add a total time
 // limit, since a host sending a byte now and then never looks idle. Every answer's body has a
-// cap, so no host can fill the memory. Redirects are never followed, requests go only where
-// Address::isReachable allows (https, or plain http to this machine), and TLS is always verified.
+// cap, so no host can fill the memory. Redirects are followed only when a request allows it (a
+// download) and only to https, requests go only where Address::isReachable allows (https, or
+// plain http to this machine), and TLS is always verified.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,20 @@ struct Request {
     std::size_t maxBody = defaultMaxBody;
     std::stop_token stop;                 // a stop request aborts the transfer with Cancelled
     std::function<void(std::uint64_t)> sent; // told the bytes of the body sent so far (optional)
+    // Send exactly the caller's header fields and those HTTP itself needs (Host, Content-Length):
+    // none of libcurl's own (Accept, a form Content-Type, Expect). For part uploads, which must
+    // carry exactly the fields their plan names.
+    bool onlyGivenHeaders = false;
+    // When set, the body of a 2xx answer is handed here piece by piece as it arrives (a download
+    // streamed to a file) instead of being kept in Answer::body; the body of any other answer is
+    // kept as usual. `maxBody` caps the streamed bytes too. An error it throws ends the transfer
+    // and comes back from `send` unchanged.
+    std::function<void(std::string_view)> receive;
+    // How many redirects a GET may follow (downloads): each only to an https address, or from
+    // plain http on this machine to plain http on this machine. A redirect elsewhere, past the
+    // count, or of any other method is not followed: its answer is given back as it came. Every
+    // hop carries the same header fields.
+    int redirects = 0;
 };
 
 struct Answer {
@@ -77,6 +92,12 @@ struct Answer {
 // in a short sentence.
 struct TransportError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// The file a request's body is read from is not what the range asked of it: the range doesn't lie
+// inside the file, or the file came up short while it was being sent (it changed meanwhile).
+struct FileChanged : TransportError {
+    using TransportError::TransportError;
 };
 
 // Sends one request and gives its answer, whatever the status. Throws TransportError when no

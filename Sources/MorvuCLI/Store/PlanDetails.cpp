@@ -5,6 +5,7 @@
 #include "MorvuCLI/Events/EventTimes.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Release/ReleaseCheck.h"
 #include "MorvuCLI/Store/OfferText.h"
 #include "MorvuCLI/Store/PriceText.h"

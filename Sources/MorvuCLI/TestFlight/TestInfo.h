@@ -1,13 +1,14 @@
 #pragma once
 // The app's TestFlight test information: what Beta App Review is told, what testers read in each
 // language, and what Beta App Review still needs. The answer is only read; the lines that say a
-// change to it went through are here too.
+// change to it went through are TestFlightText's, included here for the commands that change it.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "MorvuCLI/Core/Fields.h"
+#include "MorvuCLI/TestFlight/BuildText.h"
 
 namespace morvu {
 
@@ -66,17 +67,5 @@ struct TestInfo {
         };
     }
 };
-
-namespace TestFlightText {
-
-// "✓ Set the test information in en-US: its description and feedback email.": the fields among
-// description, feedbackEmail, marketingUrl and privacyPolicyUrl that `keys` holds, in that order;
-// other keys are left out.
-std::string setTestInfo(const std::vector<std::string>& keys, std::string_view language);
-// "✓ Set what Beta App Review is told: its contact and notes.": the parts that are true, in the
-// order contact, sign-in, notes.
-std::string setReview(bool contact, bool signIn, bool notes);
-
-} // namespace TestFlightText
 
 } // namespace morvu

@@ -1,6 +1,8 @@
 // morvu testflight: an app's TestFlight beyond its builds and testers. `testflight info` shows
 // and sets the test information: what Beta App Review is told, and what testers read in each
 // language. A first build for external testers goes to Beta App Review only once it has enough.
+// The other commands list the app's groups and switch a group's automatic distribution, and read
+// what testers did: sessions by day, their feedback (saved to a folder on request) and crash logs.
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <map>
@@ -15,6 +17,19 @@
 #include "MorvuCLI/Listing/RepoListing.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/CrashLog.h"
+#include "MorvuCLI/TestFlight/Feedback.h"
+#include "MorvuCLI/TestFlight/FeedbackSave.h"
+#include "MorvuCLI/TestFlight/FeedbackText.h"
+#include "MorvuCLI/TestFlight/GroupName.h"
+#include "MorvuCLI/TestFlight/Groups.h"
+#include "MorvuCLI/TestFlight/GroupsText.h"
+#include "MorvuCLI/TestFlight/Sessions.h"
+#include "MorvuCLI/TestFlight/SessionsText.h"
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 #include "MorvuCLI/TestFlight/TestInfo.h"
 #include "morvu/Commands/AppInformation.h"
@@ -199,15 +214,215 @@ void addInfo(CLI::App& testflight) {
          "metadata push takes it; it's never printed or read back."});
 }
 
+} // namespace testFlightInfo
+
+namespace testFlightReads {
+
+std::string testFlightPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId) + "/testflight"; }
+
+// testflight groups: the app's groups, their testers, and which get each new build.
+struct GroupsList : Command {
+    AppOption target;
+    TableOptions options;
+
+    void add(CLI::App& cli) {
+        target.add(cli);
+        options.add(cli);
+    }
+
+    void run() override {
+        const auto client = Client::signedIn();
+        const auto appId = target.resolve(client);
+        const auto answer = TestFlightGroups::read(client, appId);
+        if (options.rows()) {
+            options.printRows(TestFlightGroups::table(answer.value.groups));
+            return;
+        }
+        if (options.json()) {
+            printLine(Format::json(answer.body, Next{}));
+            return;
+        }
+        if (answer.value.groups.empty()) {
+            printLine("No groups yet.");
+            return;
+        }
+        for (const auto& line : TestFlightText::groups(answer.value.groups, TextStyle::current(), Clock::now()))
+            printLine(line);
+    }
+};
+
+// testflight auto-distribute: whether an external group gets each new build, sent to Beta App
+// Review for it.
+struct AutoDistribute : Command {
+    std::string group;
+    std::optional<OnOff> state;
+    AppOption target;
+    ChangeOptions options;
+
+    void add(CLI::App& cli) {
+        cli.add_option("group", group, "The external group, by its name.")->required();
+        addOnOff(cli, "state", state, "on or off.");
+        cli.get_option("state")->required();
+        target.add(cli);
+        options.add(cli);
+    }
+
+    void run() override {
+        const auto client = Client::signedIn();
+        const auto appId = target.resolve(client);
+        const auto groups = testFlightGroups(client, appId);
+        const std::string groupId = GroupName::id(group, groups);
+        std::string label = group;
+        for (const auto& known : groups) {
+            if (known.groupId != groupId) continue;
+            if (known.name) label = *known.name;
+            break;
+        }
+        label = Format::shown(label);
+        const bool on = state == OnOff::on;
+        Change change;
+        change.method = on ? "PUT" : "DELETE";
+        change.path = testFlightPath(appId) + "/groups/" + Client::segment(groupId) + "/auto";
+        change.done = on ? "\u2713 " + label + " now gets each new build, sent to Beta App Review for it."
+                         : "\u2713 " + label + " no longer gets each new build.";
+        change.wait = true;
+        change.showsPlan = true;
+        change.all = false;
+        options.change(client, change);
+    }
+};
+
+// testflight sessions: testers' sessions and crashes by UTC day.
+struct Sessions : Command {
+    AppOption target;
+    TableOptions options;
+
+    void add(CLI::App& cli) {
+        target.add(cli);
+        options.add(cli);
+    }
+
+    void run() override {
+        const auto client = Client::signedIn();
+        const auto appId = target.resolve(client);
+        const auto answer = TestFlightSessions::read(client, appId);
+        if (options.rows())
+            options.printRows(TestFlightSessions::table(answer.value));
+        else if (options.json())
+            printLine(Format::json(answer.body, Next{}));
+        else if (!answer.value.days.empty())
+            for (const auto& line : TestFlightText::sessions(answer.value, TextStyle::current(), Clock::now()))
+                printLine(line);
+        // In every form, so that standard output keeps only the table or the JSON answer.
+        if (answer.value.days.empty()) options.say("No sessions read yet: morvu reads them once a day.");
+    }
+};
+
+// testflight feedback: what testers sent, or with --save every page of it written to a folder.
+struct FeedbackList : Command {
+    std::optional<std::string> kind;
+    std::optional<std::string> save;
+    AppOption target;
+    TableOptions options;
+
+    void add(CLI::App& cli) {
+        // Exactly these words, in this case: the service takes them as they are.
+        cli.add_option("--kind", kind, "Only screenshot or crash, all of that kind rather than the newest of both.")
+            ->check(CLI::IsMember({"screenshot", "crash"}))
+            ->option_text("<kind>");
+        cli.add_option("--save", save, "A folder to write each one to, with its screenshots and crash log.")
+            ->option_text("<folder>");
+        target.add(cli);
+        options.add(cli);
+    }
+
+    void run() override {
+        const auto client = Client::signedIn();
+        const auto appId = target.resolve(client);
+        const auto collected = Feedback::read(client, appId, kind, save.has_value());
+        if (save) {
+            Feedback::saveAll(collected.feedback, *save, appId, client, options);
+            return;
+        }
+        if (options.json()) {
+            printLine(Format::json(collected.body));
+            return;
+        }
+        if (options.rows()) {
+            options.printRows(Feedback::table(collected.feedback));
+            return;
+        }
+        if (collected.feedback.empty()) {
+            printLine("No feedback yet.");
+            return;
+        }
+        for (const auto& line : TestFlightText::feedback(collected.feedback, TextStyle::current(), Clock::now()))
+            printLine(line);
+    }
+};
+
+// testflight crash-log: one crash's log, printed as Apple keeps it so the shell can save it.
+struct CrashLogView : Command {
+    std::string feedbackId;
+    AppOption target;
+    GlobalOptions options;
+
+    void add(CLI::App& cli) {
+        cli.add_option("feedback-id", feedbackId, "The crash's ID.")->required();
+        target.add(cli);
+        options.add(cli);
+    }
+
+    void run() override {
+        const auto client = Client::signedIn();
+        const auto appId = target.resolve(client);
+        const auto answer = crashLogAnswer(client, appId, feedbackId);
+        if (!answer.value.text) throw CrashLog::missing();
+        if (options.json()) {
+            printLine(Format::json(answer.body, Next{}));
+            return;
+        }
+        // The log alone, byte for byte: no style, no wrapping, no trimming.
+        printText(CrashLog::printed(*answer.value.text));
+    }
+};
+
+template <class C> CLI::App* leaf(CLI::App& family, const std::string& word, const std::string& about) {
+    auto command = std::make_shared<C>();
+    CLI::App* node = addCommand(family, word, about, command);
+    command->add(*node);
+    return node;
+}
+
+void addReads(CLI::App& testflight) {
+    leaf<GroupsList>(testflight, "groups", "The app's TestFlight groups, their testers, and which send each new build.");
+    leaf<AutoDistribute>(testflight, "auto-distribute",
+                         "Have an external group get each new build, submitted to Beta App Review for it, or stop.")
+        ->alias("auto")
+        ->footer("It sets up App Store Connect's webhook for the app, which tells morvu of each upload, if it isn't "
+                 "already.");
+}
+
+void addActivity(CLI::App& testflight) {
+    leaf<Sessions>(testflight, "sessions", "Testers' sessions and crashes a UTC day over the last 30, by build.");
+    leaf<FeedbackList>(testflight, "feedback", "What testers sent from TestFlight: screenshots and crashes, with their notes.")
+        ->footer("--save writes each to a folder (its note and facts, its screenshots, a crash's log), for reading "
+                 "later: Apple's screenshot links expire.");
+    leaf<CrashLogView>(testflight, "crash-log",
+                       "A crash's log, printed: > 0aa1c3e9.crash saves it. Its ID is in morvu testflight feedback.");
+}
+
 void addTestFlight(CLI::App& root) {
     CLI::App* testflight = addGroup(
         root, "testflight",
         "An app's TestFlight: its test information, groups, automatic distribution, testers' sessions by day, and "
         "their feedback and crashes.");
-    addInfo(*testflight);
+    testFlightInfo::addInfo(*testflight);
+    addReads(*testflight);
+    addActivity(*testflight);
 }
 
 const FamilyRegistration testFlightRegistration{17, addTestFlight};
 
-} // namespace testFlightInfo
+} // namespace testFlightReads
 } // namespace morvu

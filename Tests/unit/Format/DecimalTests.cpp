@@ -84,6 +84,28 @@ TEST(Decimal, Arithmetic) {
     EXPECT_DOUBLE_EQ(dec("2.5").toDouble(), 2.5);
 }
 
+TEST(Decimal, ScalesDownByPowersOfTenExactly) {
+    struct Case {
+        const char* in;
+        int places;
+        const char* out;
+    };
+    for (auto c : std::initializer_list<Case>{
+             {"5", 2, "0.05"},
+             {"2.5", 2, "0.025"},
+             {"50", 2, "0.5"},
+             {"-12.5", 2, "-0.125"},
+             {"0", 2, "0"},
+             {"7", 0, "7"},
+             {"7", -3, "7"},
+             {"1", 38, "0.00000000000000000000000000000000000001"},
+         }) {
+        EXPECT_EQ(dec(c.in).scaledDown(c.places).text(), c.out) << c.in << " / 10^" << c.places;
+    }
+    EXPECT_THROW(dec("0.5").scaledDown(38), morvu::CLIError);
+    EXPECT_THROW(dec("1").scaledDown(INT32_MAX), morvu::CLIError);
+}
+
 TEST(Decimal, OverflowIsReportedNotWrapped) {
     auto big = dec("99999999999999999999999999999999999999");
     EXPECT_THROW((void)(big + dec("1")), morvu::CLIError);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <stop_token>
 #include <thread>
@@ -293,6 +295,132 @@ TEST(Http, ManyThreadsSendAtOnce) {
     }
     EXPECT_EQ(good.load(), 80);
     EXPECT_EQ(service.requests().size(), 80u);
+}
+
+TEST(Http, OnlyGivenHeadersLeavesOutLibcurlsOwn) {
+    test::TempDir dir;
+    auto path = dir.write("part.bin", "0123456789");
+    FakeService service;
+    service.on("PUT", "/upload").status(200);
+    service.on("GET", "/plain").status(200);
+    auto request = get(service, "/upload");
+    request.method = "PUT";
+    request.file = Http::FileRange{path, 2, 5};
+    request.headers = {{"x-amz-acl", "private"}};
+    request.onlyGivenHeaders = true;
+    Http::send(request);
+    auto plain = get(service, "/plain");
+    Http::send(plain);
+
+    std::vector<std::string> names;
+    auto sent = service.requests().at(0);
+    for (const auto& [name, value] : sent.headers) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Content-Length", "Host", "x-amz-acl"}));
+    EXPECT_EQ(service.requests().at(0).body, "23456");
+    // Without it, libcurl's Accept goes as it always did.
+    EXPECT_EQ(service.requests().at(1).header("Accept"), "*/*");
+}
+
+TEST(Http, AFileRangeKeepsTheMethodAskedFor) {
+    test::TempDir dir;
+    auto path = dir.write("part.bin", "abc");
+    FakeService service;
+    for (auto method : {"POST", "PATCH", "GET"}) service.on(method, "/upload").status(200);
+    for (auto method : {"POST", "PATCH", "GET"}) {
+        auto request = get(service, "/upload");
+        request.method = method;
+        request.file = Http::FileRange{path, 0, 3};
+        Http::send(request);
+        auto sent = service.requests().back();
+        EXPECT_EQ(sent.method, method);
+        EXPECT_EQ(sent.header("Content-Length"), "3") << method;
+    }
+}
+
+TEST(Http, AFileThatComesUpShortIsAFileChange) {
+    test::TempDir dir;
+    auto path = dir.write("part.bin", std::string(10, 'x'));
+    FakeService service;
+    service.on("PUT", "/upload").status(200);
+    auto request = get(service, "/upload");
+    request.method = "PUT";
+    request.file = Http::FileRange{path, 5, 6};
+    EXPECT_THROW(Http::send(request), Http::FileChanged);
+    // Cut short while the body is on its way.
+    auto big = dir.write("big.bin", std::string(4 << 20, 'y'));
+    request.file = Http::FileRange{big, 0, 4 << 20};
+    request.sent = [&](std::uint64_t) { std::filesystem::resize_file(big, 1000); };
+    EXPECT_THROW(Http::send(request), Http::FileChanged);
+}
+
+TEST(Http, ReceiveTakesTheBodyOfASuccessPieceByPiece) {
+    FakeService service;
+    std::string big(3 << 20, 'b');
+    service.on("GET", "/big").body("application/octet-stream", big);
+    service.on("GET", "/missing").json(404, R"({"error":"gone"})");
+    std::string streamed;
+    int pieces = 0;
+    auto request = get(service, "/big");
+    request.receive = [&](std::string_view bytes) {
+        streamed += bytes;
+        ++pieces;
+    };
+    auto answer = Http::send(request);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(answer.body.empty());
+    EXPECT_EQ(streamed, big);
+    EXPECT_GT(pieces, 1);
+
+    // A refusal's body is kept for the caller to read, not streamed.
+    streamed.clear();
+    request.url = service.url() + "/missing";
+    answer = Http::send(request);
+    EXPECT_EQ(answer.status, 404);
+    EXPECT_EQ(answer.body, R"({"error":"gone"})");
+    EXPECT_TRUE(streamed.empty());
+
+    // The cap holds for streamed bytes too, and an error of the receiver comes back as itself.
+    request.url = service.url() + "/big";
+    request.maxBody = 1 << 20;
+    EXPECT_THROW(Http::send(request), Http::TransportError);
+    request.maxBody = Http::defaultMaxBody * 2;
+    request.receive = [](std::string_view) { throw std::runtime_error("disk full"); };
+    try {
+        Http::send(request);
+        ADD_FAILURE() << "no error";
+    } catch (const Http::TransportError&) {
+        ADD_FAILURE() << "the receiver's error was replaced";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "disk full");
+    }
+}
+
+TEST(Http, RedirectsAreFollowedOnlyWhenAllowedAndNeverDownToPlainHttp) {
+    FakeService service;
+    service.on("GET", "/a").status(302).header("Location", "/b");
+    service.on("GET", "/b").status(301).header("Location", service.url() + "/c");
+    service.on("GET", "/c").json(200, R"({"here":1})");
+    service.on("GET", "/away").status(302).header("Location", "http://cdn.example.com/c");
+    service.on("POST", "/a").status(307).header("Location", "/c");
+
+    auto request = get(service, "/a");
+    request.redirects = 5;
+    auto answer = Http::send(request);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, R"({"here":1})");
+
+    request.redirects = 1; // one hop only: the second redirect comes back as it is
+    EXPECT_EQ(Http::send(request).status, 301);
+
+    request.redirects = 5;
+    request.url = service.url() + "/away"; // plain http to another machine
+    EXPECT_EQ(Http::send(request).status, 302);
+
+    request.url = service.url() + "/a";
+    request.method = "POST";
+    EXPECT_EQ(Http::send(request).status, 307);
+    EXPECT_EQ(service.requests("GET", "/c").size(), 1u);
 }
 
 TEST(Http, EscapeKeepsOnlyUnreservedCharacters) {

@@ -1,0 +1,203 @@
+#include "MorvuCLI/TestFlight/BuildFile.h"
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include <plist/plist.h>
+#include <zip.h>
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
+
+namespace morvu {
+namespace BuildFileDetail {
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
+using Plist = std::unique_ptr<void, PlistFree>;
+
+// The last component of a path as typed: trailing slashes don't count.
+std::string lastComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The extension of a file name, in lower case; none for a name that only starts with a dot.
+std::string extensionOf(std::string_view name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return Unicode::asciiLowered(name.substr(dot + 1));
+}
+
+// A string value, or nothing for any other type. Text that isn't UTF-8 is no string either.
+std::optional<std::string> stringOf(plist_t node) {
+    if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
+    char* raw = nullptr;
+    plist_get_string_val(node, &raw);
+    if (!raw) return std::nullopt;
+    std::string text(raw);
+    std::free(raw);
+    if (!Unicode::isValidUtf8(text)) return std::nullopt;
+    return text;
+}
+
+// Only the first supported platform counts: AppleTVOS and XROS name theirs, anything else is iOS.
+std::string platformOf(plist_t dictionary) {
+    if (plist_dict_get_size(dictionary) == 0) return "ios";
+    plist_t list = plist_dict_get_item(dictionary, "CFBundleSupportedPlatforms");
+    if (!list || plist_get_node_type(list) != PLIST_ARRAY) return "ios";
+    const uint32_t count = plist_array_get_size(list);
+    if (count == 0) return "ios";
+    std::optional<std::string> first;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto word = stringOf(plist_array_get_item(list, i));
+        if (!word) return "ios"; // not an array of strings
+        if (i == 0) first = std::move(word);
+    }
+    if (*first == "AppleTVOS") return "tvos";
+    if (*first == "XROS") return "visionos";
+    return "ios";
+}
+
+// The whole entry, read through its end (where the archive's checksum is verified), or nothing
+// when it is larger than the cap, can't be read, or isn't the size its header declares.
+std::optional<std::string> entryBytes(zip_t* archive, zip_uint64_t index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) return std::nullopt;
+    const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
+    if (sized && stat.size > BuildFile::largestInfoPlist) return std::nullopt;
+
+    Entry entry(zip_fopen_index(archive, index, 0));
+    if (!entry) return std::nullopt;
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), chunk, sizeof chunk);
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > BuildFile::largestInfoPlist) return std::nullopt;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (sized && bytes.size() != stat.size) return std::nullopt;
+    return bytes;
+}
+
+} // namespace BuildFileDetail
+
+using namespace BuildFileDetail;
+
+std::optional<std::size_t> BuildFile::topLevelInfoPlist(const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string_view name = names[i];
+        constexpr std::string_view head = "Payload/";
+        constexpr std::string_view tail = "/Info.plist";
+        if (!name.starts_with(head) || !name.ends_with(tail) || name.size() < head.size() + tail.size()) continue;
+        const std::string_view app = name.substr(head.size(), name.size() - head.size() - tail.size());
+        if (app.find('/') != std::string_view::npos) continue; // deeper: a framework's, a plug-in's
+        if (app.size() >= 5 && app.ends_with(".app")) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<BuildFile::Facts> BuildFile::factsOf(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > largestInfoPlist) return std::nullopt;
+    const auto length = static_cast<uint32_t>(bytes.size());
+    plist_t parsed = nullptr;
+    if (plist_is_binary(bytes.data(), length))
+        plist_from_bin(bytes.data(), length, &parsed);
+    else
+        plist_from_xml(bytes.data(), length, &parsed);
+    Plist root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
+
+    Facts facts;
+    facts.version = stringOf(plist_dict_get_item(root.get(), "CFBundleShortVersionString"));
+    facts.number = stringOf(plist_dict_get_item(root.get(), "CFBundleVersion"));
+    facts.platform = platformOf(root.get());
+    return facts;
+}
+
+std::optional<BuildFile::Facts> BuildFile::infoPlist(const std::filesystem::path& file) {
+    int error = 0;
+    Archive archive(zip_open(file.c_str(), ZIP_RDONLY, &error));
+    if (!archive) return std::nullopt;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count <= 0) return std::nullopt;
+
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        names.emplace_back(name ? name : "");
+    }
+    const auto index = topLevelInfoPlist(names);
+    if (!index) return std::nullopt;
+    const auto bytes = entryBytes(archive.get(), *index);
+    if (!bytes) return std::nullopt;
+    return factsOf(*bytes);
+}
+
+BuildFile BuildFile::read(std::string_view path, const std::optional<std::string>& version,
+                          const std::optional<std::string>& number, const std::optional<std::string>& platform) {
+    const std::string name = lastComponent(path);
+    const std::string extension = extensionOf(name);
+    if (extension != "ipa" && extension != "pkg")
+        throw CLIError(CLIError::Kind::failed, name + " isn't an .ipa or a .pkg.");
+
+    const CLIError missing(CLIError::Kind::notFound, "No file at " + std::string(path) + ".");
+    std::error_code failure;
+    const auto url = std::filesystem::absolute(std::filesystem::path(path), failure);
+    if (failure) throw missing;
+    // Only a regular file (a link to one included) has bytes to send.
+    if (!std::filesystem::is_regular_file(url, failure) || failure) throw missing;
+    const auto size = std::filesystem::file_size(url, failure);
+    if (failure || size == 0 || size > static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max()))
+        throw missing;
+
+    std::optional<Facts> facts;
+    if (extension == "ipa") facts = infoPlist(url);
+
+    BuildFile file;
+    file.url = url;
+    file.size = static_cast<std::int64_t>(size);
+    auto settled = [&](const std::optional<std::string>& given, std::optional<std::string> Facts::*fact)
+        -> std::optional<std::string> {
+        if (given) return given;
+        if (facts) return (*facts).*fact;
+        return std::nullopt;
+    };
+    auto fileVersion = settled(version, &Facts::version);
+    auto fileNumber = settled(number, &Facts::number);
+    auto filePlatform = settled(platform, &Facts::platform);
+    if (!filePlatform && extension == "pkg") filePlatform = "macos";
+    if (!fileVersion || !fileNumber || !filePlatform)
+        throw CLIError(CLIError::Kind::failed,
+                       "Couldn't read the version and build number from " + name + ": give --version and --build.");
+    file.version = std::move(*fileVersion);
+    file.number = std::move(*fileNumber);
+    file.platform = std::move(*filePlatform);
+    return file;
+}
+
+std::string BuildFile::name() const { return lastComponent(url.string()); }
+
+void BuildFile::send(const std::vector<UploadPart>& parts, const PartUploader::Progress& progress) const {
+    PartUploader::send(url, parts, 4, progress);
+}
+
+} // namespace morvu

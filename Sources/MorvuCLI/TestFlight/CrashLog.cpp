@@ -1,0 +1,21 @@
+#include "MorvuCLI/TestFlight/CrashLog.h"
+
+namespace morvu {
+
+Response<CrashLogAnswer> crashLogAnswer(const Client& client, std::int64_t appId, std::string_view feedbackId) {
+    return client.get<CrashLogAnswer>("/v1/apps/" + std::to_string(appId) + "/testflight/feedback/" +
+                                      Client::segment(feedbackId) + "/crash-log");
+}
+
+namespace CrashLog {
+
+CLIError missing() { return CLIError(CLIError::Kind::notFound, "Apple has no log for that crash."); }
+
+std::string printed(std::string_view text) {
+    std::string out(text);
+    if (out.empty() || out.back() != '\n') out += '\n';
+    return out;
+}
+
+} // namespace CrashLog
+} // namespace morvu

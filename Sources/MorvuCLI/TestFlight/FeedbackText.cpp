@@ -1,0 +1,71 @@
+#include "MorvuCLI/TestFlight/FeedbackText.h"
+
+#include <string_view>
+
+#include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/TestFlight/BuildText.h"
+
+namespace morvu::TestFlightText {
+namespace feedbackTextDetail {
+
+// One cell of one line: no control character of any kind stays in it.
+std::string cell(std::string_view text) { return Unicode::withoutControls(text); }
+
+std::string buildCell(const FeedbackBuild& build, const TextStyle& style) {
+    std::optional<std::string> version;
+    if (build.version) version = cell(*build.version);
+    std::string text = Format::version(cell(build.platform), version, std::nullopt);
+    if (build.number) text += " " + style.dim("(" + cell(*build.number) + ")");
+    return text;
+}
+
+// The note's lines that hold something, without control characters other than tabs.
+std::vector<std::string> noteLines(std::string_view comment) {
+    const std::string note = Unicode::withoutControls(comment, "\n\t");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= note.size()) {
+        std::size_t end = note.find('\n', start);
+        if (end == std::string::npos) end = note.size();
+        if (end > start) lines.push_back(note.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace feedbackTextDetail
+
+std::vector<std::string> feedback(const std::vector<TesterFeedback>& feedback, const TextStyle& style,
+                                  Clock::Moment now) {
+    using namespace feedbackTextDetail;
+    std::vector<std::vector<std::string>> headers;
+    headers.reserve(feedback.size());
+    for (const auto& item : feedback) {
+        headers.push_back({
+            style.bold(item.isCrash() ? "Crash" : "Screenshot"),
+            Format::ago(item.createdAt, now),
+            item.build ? buildCell(*item.build, style) : std::string(),
+            item.email ? cell(*item.email) : std::string(),
+            style.dim(cell(item.feedbackId)),
+        });
+    }
+    const auto headerLines = rows(headers);
+
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < feedback.size() && i < headerLines.size(); ++i) {
+        lines.push_back(headerLines[i]);
+        if (feedback[i].comment)
+            for (auto& line : noteLines(*feedback[i].comment)) lines.push_back("  " + line);
+    }
+    for (const auto& item : feedback) {
+        if (!item.isCrash()) continue;
+        lines.emplace_back();
+        lines.push_back(style.dim("Next: morvu testflight crash-log " + Format::shellWord(item.feedbackId)));
+        break;
+    }
+    return lines;
+}
+
+} // namespace morvu::TestFlightText

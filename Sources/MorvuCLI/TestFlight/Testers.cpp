@@ -1,0 +1,56 @@
+#include "MorvuCLI/TestFlight/Testers.h"
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/Unicode.h"
+
+namespace morvu::Testers {
+
+std::vector<TestersCSV::Row> readCsv(const std::filesystem::path& path) {
+    const std::string text = Files::read(path);
+    if (!Unicode::isValidUtf8(text))
+        throw CLIError(CLIError::Kind::failed,
+                       Unicode::withoutControls(path.string()) + " isn't UTF-8 text. Save it as UTF-8 and try again.");
+    return TestersCSV::parse(text);
+}
+
+std::vector<TestersCSV::Row> rows(const std::vector<std::string>& emails, const std::optional<std::string>& csv,
+                                  const std::optional<std::string>& firstName,
+                                  const std::optional<std::string>& lastName) {
+    std::vector<TestersCSV::Row> out;
+    out.reserve(emails.size());
+    for (const auto& email : emails) out.push_back(TestersCSV::Row{firstName, lastName, email, {}});
+    if (csv) {
+        auto read = readCsv(*csv);
+        out.insert(out.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    }
+    return out;
+}
+
+std::vector<std::string> all(const std::vector<std::string>& emails, const std::optional<std::string>& csv) {
+    std::vector<std::string> out;
+    for (auto& row : rows(emails, csv, std::nullopt, std::nullopt)) out.push_back(std::move(row.email));
+    return out;
+}
+
+std::string testersPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId) + "/testflight/testers"; }
+
+Everyone allTesters(const Client& client, std::int64_t appId, const std::string& filter) {
+    Everyone everyone;
+    std::optional<std::string> cursor;
+    const std::string path = testersPath(appId);
+    while (true) {
+        Query query{{"filter", filter}};
+        if (cursor) query.push_back({"cursor", *cursor});
+        auto page = client.get<TestersPart>(path, query).value;
+        everyone.testers.insert(everyone.testers.end(), std::make_move_iterator(page.testers.begin()),
+                                std::make_move_iterator(page.testers.end()));
+        if (everyone.names.empty())
+            for (const auto& group : page.groups) everyone.names[group.groupId] = group.name.value_or(group.groupId);
+        if (!page.next) break;
+        cursor = std::move(page.next);
+    }
+    return everyone;
+}
+
+} // namespace morvu::Testers

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "MorvuCLI/Core/Md5.h"
+#include "MorvuCLI/Core/Program.h"
+#include "support/Fixtures.h"
+
+namespace morvu::Md5Tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+// md5sum's digest of a file, the oracle.
+std::string md5sum(const fs::path& file) {
+    auto out = Program::output("md5sum", {file.string()});
+    EXPECT_TRUE(out.has_value());
+    return out ? out->substr(0, 32) : "";
+}
+
+TEST(Md5, GivesTheDigestsOfRfc1321) {
+    struct Case {
+        const char* input;
+        const char* digest;
+    } cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MD5::hexOfBytes(c.input), c.digest) << c.input;
+}
+
+TEST(Md5, ADigestFedInPiecesEqualsOneFedWholeAndStartsAgainAfterItsResult) {
+    const std::string text = "The quick brown fox jumps over the lazy dog";
+    MD5::Digest digest;
+    for (std::size_t at = 0; at < text.size(); at += 5) digest.update(std::string_view(text).substr(at, 5));
+    EXPECT_EQ(digest.hex(), "9e107d9d372bb6826bd81d3542a419d6");
+    digest.update("abc");
+    EXPECT_EQ(digest.hex(), "900150983cd24fb0d6963f7d28e17f72");
+
+    MD5::Digest moved = std::move(digest);
+    moved.update("a");
+    EXPECT_EQ(moved.hex(), "0cc175b9c0f1b6a831c399e269772661");
+}
+
+TEST(Md5, AFileOfOneChunkAndOneByteMatchesMd5sum) {
+    test::TempDir dir;
+    std::string content(MD5::chunkSize + 1, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    auto big = dir.write("two-chunks.bin", content);
+    auto empty = dir.write("empty.png", "");
+    EXPECT_EQ(MD5::hex(big), md5sum(big));
+    EXPECT_EQ(MD5::hex(big), MD5::hexOfBytes(content));
+    EXPECT_EQ(MD5::hex(empty), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(Md5, AFileThatCantBeReadThrowsTheSystemsErrorWithItsPath) {
+    test::TempDir dir;
+    for (const auto& path : {dir.path() / "missing.png", dir.path()}) {
+        try {
+            MD5::hex(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.path1(), path);
+            EXPECT_TRUE(error.code());
+        }
+    }
+}
+
+} // namespace
+} // namespace morvu::Md5Tests

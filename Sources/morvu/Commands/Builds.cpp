@@ -330,6 +330,18 @@ template <class C> std::shared_ptr<C> leaf(CLI::App& builds, const std::string& 
     return command;
 }
 
+} // namespace buildsFamily
+
+// The testflight family holds the same submit command as the builds family.
+void addBuildSubmit(CLI::App& family) {
+    buildsFamily::leaf<buildsFamily::Submit>(
+        family, "submit",
+        "Submit a build to Beta App Review, for external groups. A version's first build needs it; Apple approves "
+        "later ones itself.");
+}
+
+namespace buildsFamily {
+
 void addBuilds(CLI::App& root) {
     auto list = std::make_shared<List>();
     // `builds` alone lists: the family's own command is the list, with the list's options working
@@ -352,7 +364,7 @@ void addBuilds(CLI::App& root) {
     leaf<NextNumber>(*builds, "next-number",
                      "The build number after the app's highest on a platform, for CI to build with: 46 after 45, "
                      "1.0.8 after 1.0.7.");
-    addBuildUploads(*builds);
+    addBuildUpload(*builds);
     auto remove = std::make_shared<Remove>();
     CLI::App* removeNode = addCommand(
         *builds, "remove",
@@ -364,6 +376,7 @@ void addBuilds(CLI::App& root) {
                        "build, and morvu builds lists it only for its first half hour. Named by its build, the one "
                        "unfinished upload of it is removed; where there are several, it lists them, and --upload "
                        "names one.");
+    addBuildWait(*builds);
     leaf<Expire>(*builds, "expire",
                  "Expire a build: testers can't install it any more, nor open it. Can't be undone, so it waits for "
                  "your approval.");
@@ -374,9 +387,7 @@ void addBuilds(CLI::App& root) {
         compliance);
     compliance->add(*complianceNode);
     complianceNode->footer("An app that does use such encryption answers in App Store Connect, with its documents.");
-    leaf<Submit>(*builds, "submit",
-                 "Submit a build to Beta App Review, for external groups. A version's first build needs it; Apple "
-                 "approves later ones itself.");
+    addBuildSubmit(*builds);
     leaf<Distribute>(*builds, "distribute", "Put a build in TestFlight groups, or take it out, by the groups' names.");
     leaf<TestNotes>(*builds, "test-notes",
                     "A build's What to Test, what TestFlight shows its testers, in one language.");

@@ -23,4 +23,7 @@ struct BuildTargetOptions {
     BuildTarget::Resolved resolve(const Client& client) const;
 };
 
+// Adds `submit` (a build to Beta App Review) to a family: builds and testflight both hold it.
+void addBuildSubmit(CLI::App& family);
+
 } // namespace morvu

@@ -165,7 +165,7 @@ struct Wait : Command {
 
 } // namespace buildUploads
 
-void addBuildUploads(CLI::App& builds) {
+void addBuildUpload(CLI::App& builds) {
     auto upload = std::make_shared<buildUploads::Upload>();
     CLI::App* uploadNode =
         addCommand(builds, "upload", "Upload a build to TestFlight: its bytes go straight to Apple, never through morvu.",
@@ -174,7 +174,9 @@ void addBuildUploads(CLI::App& builds) {
     uploadNode->footer("An .ipa's version, build number and platform are read from its Info.plist; a Mac app's .pkg "
                        "needs --version and --build. Apple then processes it, usually 5 to 30 minutes: --wait waits "
                        "for that.");
+}
 
+void addBuildWait(CLI::App& builds) {
     auto wait = std::make_shared<buildUploads::Wait>();
     CLI::App* waitNode = addCommand(
         builds, "wait", "Wait until Apple has processed a build, or until testers can install it.", wait);

@@ -33,6 +33,7 @@
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 #include "MorvuCLI/TestFlight/TestInfo.h"
 #include "morvu/Commands/AppInformation.h"
+#include "morvu/Commands/Builds.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
@@ -401,6 +402,7 @@ void addReads(CLI::App& testflight) {
         ->alias("auto")
         ->footer("It sets up App Store Connect's webhook for the app, which tells morvu of each upload, if it isn't "
                  "already.");
+    addBuildSubmit(testflight);
 }
 
 void addActivity(CLI::App& testflight) {

@@ -8,6 +8,7 @@
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Versions/ReleaseText.h"
 
 namespace morvu::TestFlightText {
 
@@ -100,29 +101,7 @@ std::string setReview(bool contact, bool signIn, bool notes) {
     return "\u2713 Set what Beta App Review is told: its " + ReleaseCheck::list(words, false) + ".";
 }
 
-std::vector<std::string> rows(const std::vector<std::vector<std::string>>& input) {
-    if (input.empty()) return {};
-    std::vector<Format::Row> trimmed;
-    trimmed.reserve(input.size());
-    for (const auto& row : input) {
-        auto end = row.end();
-        while (end != row.begin() && (end - 1)->empty()) --end;
-        trimmed.emplace_back(row.begin(), end);
-    }
-    const std::string text = Format::table(trimmed);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find('\n', start);
-        if (at == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return lines;
-}
+std::vector<std::string> rows(const std::vector<std::vector<std::string>>& input) { return ReleaseText::table(input); }
 
 std::string buildDot(std::string_view state, const TextStyle& style) {
     static constexpr std::string_view dot = "\u25CF";

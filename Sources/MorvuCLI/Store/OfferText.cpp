@@ -12,6 +12,7 @@
 #include "MorvuCLI/Release/ReleaseCheck.h"
 #include "MorvuCLI/Store/PriceText.h"
 #include "MorvuCLI/Store/ProductText.h"
+#include "MorvuCLI/Store/StoreText.h"
 #include "MorvuCLI/Store/TopMarkets.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
@@ -178,3 +179,102 @@ std::vector<std::string> availabilityChange(const JobDetails& details, bool all,
 }
 
 } // namespace morvu::Format
+
+namespace morvu::StoreText {
+
+namespace offertext_detail {
+
+// The clause of an offer that is switched off, as it reads inside a sentence.
+constexpr std::string_view turnedOff = "turned off";
+
+std::string leadOf(const StoreOffer& offer) {
+    if (!offer.mode) return "";
+    const std::string& mode = *offer.mode;
+    if (mode == "freetrial") {
+        if (!offer.duration) return "A free trial";
+        auto known = Format::length(*offer.duration);
+        if (!known) return "A " + *offer.duration + " free trial";
+        return "A " + std::to_string(known->count) + "-" + std::string(known->unit) + " free trial";
+    }
+    if (mode == "payasyougo") {
+        std::string lead = "Pay as you go";
+        if (offer.duration) lead += " for " + Format::offerLength(*offer.duration, offer.periods.value_or(1), true);
+        return lead;
+    }
+    if (mode == "payupfront") {
+        std::string lead = "Pay up front";
+        if (offer.duration) lead += " for " + Format::period(*offer.duration);
+        return lead;
+    }
+    return Format::capitalised(mode);
+}
+
+std::string whoWord(const std::string& word) {
+    if (word == "nonspender") return "non-spenders";
+    if (word == "activespender") return "active spenders";
+    if (word == "churnedspender") return "churned spenders";
+    return word;
+}
+
+} // namespace offertext_detail
+
+std::string saving(std::optional<std::int64_t> percent, TextStyle style) {
+    if (!percent) return "";
+    if (*percent <= 0) return style.green(std::to_string(-*percent) + "% off");
+    return style.amber(std::to_string(*percent) + "% more");
+}
+
+std::optional<std::string> terms(const StoreOffer& offer) {
+    using namespace offertext_detail;
+    std::string sentence = leadOf(offer);
+    if (!offer.eligibilities.empty()) {
+        std::vector<std::string> words;
+        for (const auto& word : Format::eligibilitiesInOrder(offer.eligibilities)) words.push_back(whoWord(word));
+        std::string who = ReleaseCheck::list(words, false);
+        if (offer.mode) who += " subscribers";
+        if (sentence.empty())
+            sentence = "For " + who;
+        else
+            sentence += (who.find(',') != std::string::npos ? ", for " : " for ") + who;
+    }
+    if (offer.noAutoRenew) sentence += sentence.empty() ? "Not renewing after it" : ", not renewing after it";
+    if (!offer.active)
+        sentence += sentence.empty() ? Format::capitalised(turnedOff) : ", " + std::string(turnedOff);
+    if (sentence.empty()) return std::nullopt;
+    return sentence;
+}
+
+Lines introOffers(const std::vector<IntroOffer>& offers, bool all, std::string_view productId, TextStyle style,
+                  Clock::Moment now) {
+    if (offers.empty())
+        return {"No introductory offers yet.",
+                style.dim("morvu intro-offers create " + std::string(productId) + " makes one.")};
+
+    std::vector<Lines> sections;
+    for (const auto& group : Format::introGroups(offers)) {
+        std::vector<IntroOffer> priced;
+        for (const auto& offer : group)
+            if (offer.customerPrice) priced.push_back(offer);
+        const auto pricedCount = static_cast<std::int64_t>(priced.size());
+        auto shortened = TopMarkets::shortened(std::move(priced), all, 25,
+                                               [](const IntroOffer& offer) { return offer.country(); });
+
+        std::vector<Format::Row> rows;
+        for (const auto& offer : shortened.listed) {
+            std::string price;
+            if (auto amount = Decimal::parse(*offer.customerPrice))
+                price = offer.currency ? Format::money(*amount, *offer.currency, false) : amount->text();
+            rows.push_back({style.dim(Format::storefrontCode(offer.country())), price, saving(offer.discount, style)});
+        }
+
+        Lines lines{style.bold(Format::introHeading(group, now))};
+        if (!rows.empty())
+            for (auto& line : Format::nonEmptyLines(Format::sideBySide(rows, 3, 6))) lines.push_back(std::move(line));
+        const std::int64_t more = pricedCount - static_cast<std::int64_t>(shortened.listed.size());
+        if (more > 0) lines.push_back("  " + style.dim("\u2026 and " + Format::number(more) + " more: --all lists them"));
+        sections.push_back(std::move(lines));
+    }
+    return TextLayout::joined(sections);
+}
+
+} // namespace morvu::StoreText

@@ -15,6 +15,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Commands/AssetsPush.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
@@ -129,6 +130,7 @@ void addSizes(CLI::App& parent, const Kinds& kinds) {
 void addKindGroup(CLI::App& assets, AssetKind kind) {
     const auto text = groupText(kind);
     CLI::App* group = addGroup(assets, std::string(AssetKinds::command(kind)), text.abstract);
+    addAssetsPush(*group, {kind});
     addSizes(*group, {kind});
     group->footer(text.discussion);
 }
@@ -136,7 +138,9 @@ void addKindGroup(CLI::App& assets, AssetKind kind) {
 void addAssets(CLI::App& root) {
     CLI::App* assets = addGroup(root, "assets", abstract);
     for (AssetKind kind : AssetKinds::all) addKindGroup(*assets, kind);
-    addSizes(*assets, Kinds(std::begin(AssetKinds::all), std::end(AssetKinds::all)));
+    const Kinds every(std::begin(AssetKinds::all), std::end(AssetKinds::all));
+    addAssetsPush(*assets, every);
+    addSizes(*assets, every);
     // Set last: subcommands made after it would show the family's discussion as their own.
     assets->footer(discussion);
 }

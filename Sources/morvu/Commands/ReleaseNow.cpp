@@ -1,0 +1,122 @@
+// morvu release now: releases the approved version that waits for the developer. morvu release
+// phased: pauses, resumes or completes the phased release of the version that's out. Both reach
+// users, so they go through the change operation and may wait for approval; both look for their
+// version first and refuse without sending anything when there is none.
+#include "morvu/Commands/ReleaseNow.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Versions/ListingFetch.h"
+#include "morvu/Frame/Command.h"
+#include "morvu/Frame/Options.h"
+#include "morvu/Frame/VersionTargetOptions.h"
+
+namespace morvu {
+namespace releaseNow {
+
+struct Now : Command {
+    std::optional<BuildPlatform> platform;
+    AppOption target;
+    ChangeOptions options;
+
+    void add(CLI::App& cli) {
+        addBuildPlatform(cli, platform, "ios (to start with), macos, tvos or visionos.");
+        target.add(cli);
+        options.add(cli);
+    }
+
+    void run() override {
+        const Client client = Client::signedIn();
+        const std::int64_t appId = target.resolve(client);
+        const std::string word = wireWord(platform.value_or(BuildPlatform::ios));
+        const StoreVersions versions = storeVersions(client, appId).value;
+        const StoreVersion* waiting = nullptr;
+        for (const auto& v : versions.versions)
+            if (v.platform == word && v.state == "pendingdeveloperrelease") {
+                waiting = &v;
+                break;
+            }
+        if (!waiting)
+            throw CLIError(CLIError::Kind::notFound,
+                           "No " + Format::platform(word) + " version App Review approved waits for you to release it.");
+        const std::string name = Format::version(waiting->platform, waiting->version, std::nullopt);
+        Change change;
+        change.method = "POST";
+        change.path = "/v1/apps/" + std::to_string(appId) + "/release/" + word;
+        change.done = waiting->phased ? "\u2713 Released " + name + ": its phased release has started."
+                                      : "\u2713 Released " + name + " to everyone.";
+        options.change(client, change);
+    }
+};
+
+struct Phased : Command {
+    std::string action;
+    std::optional<BuildPlatform> platform;
+    AppOption target;
+    ChangeOptions options;
+
+    void add(CLI::App& cli) {
+        cli.add_option("action", action, "pause, resume or complete.")
+            ->required()
+            ->check(CLI::IsMember({"pause", "resume", "complete"}));
+        addBuildPlatform(cli, platform, "ios (to start with), macos, tvos or visionos.");
+        target.add(cli);
+        options.add(cli);
+    }
+
+    void run() override {
+        const Client client = Client::signedIn();
+        const std::int64_t appId = target.resolve(client);
+        const std::string word = wireWord(platform.value_or(BuildPlatform::ios));
+        const StoreVersions versions = storeVersions(client, appId).value;
+        const auto live = versions.live(word);
+        if (!live || !live->phased || (live->phased->state != "active" && live->phased->state != "paused"))
+            throw CLIError(CLIError::Kind::notFound, "No " + Format::platform(word) + " version is out in phases now.");
+        const std::string name = Format::version(live->platform, live->version, std::nullopt);
+
+        Change change;
+        change.method = "PUT";
+        // The version's ID comes from the service: it stands in the path only as one encoded segment.
+        change.path = "/v1/apps/" + std::to_string(appId) + "/versions/" + Client::segment(live->versionId) + "/phased";
+        if (action == "pause") {
+            change.body = Json{{"state", "paused"}};
+            change.done = "\u2713 Paused " + name + "'s phased release: Apple waits up to 30 days in all.\nNext: " +
+                          command(target, "release phased resume", live->platform);
+        } else if (action == "resume") {
+            change.body = Json{{"state", "active"}};
+            change.done = "\u2713 Resumed " + name + "'s phased release.";
+        } else {
+            change.body = Json{{"state", "complete"}};
+            change.done = "\u2713 Released " + name + " to everyone.";
+        }
+        options.change(client, change);
+    }
+};
+
+} // namespace releaseNow
+
+void addReleaseNow(CLI::App& release) {
+    auto now = std::make_shared<releaseNow::Now>();
+    CLI::App* node = addCommand(release, "now",
+                                "Release a version App Review approved, which waits for you, to the App Store: it "
+                                "reaches users and can't be undone, so it waits for your approval.",
+                                now);
+    now->add(*node);
+}
+
+void addReleasePhased(CLI::App& release) {
+    auto phased = std::make_shared<releaseNow::Phased>();
+    CLI::App* node =
+        addCommand(release, "phased", "Pause, resume or complete the phased release of the version that's out.", phased);
+    phased->add(*node);
+    node->footer("Apple releases to more users each day over 7 days; paused, it waits up to 30 days in all. Resuming "
+                 "and completing reach more users at once, so they wait for your approval.");
+}
+
+} // namespace morvu

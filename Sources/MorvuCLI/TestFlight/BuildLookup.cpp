@@ -6,20 +6,18 @@
 
 namespace morvu {
 
-namespace buildLookupDetail {
-
 std::string testFlightPath(std::int64_t appId, std::string_view rest) {
-    return "/v1/apps/" + std::to_string(appId) + "/testflight/" + std::string(rest);
+    std::string path = "/v1/apps/" + std::to_string(appId) + "/testflight";
+    if (!rest.empty()) path += "/" + std::string(rest);
+    return path;
 }
 
-} // namespace buildLookupDetail
-
 Response<TestFlightBuilds> builds(const Client& client, std::int64_t appId) {
-    return client.get<TestFlightBuilds>(buildLookupDetail::testFlightPath(appId, "builds"));
+    return client.get<TestFlightBuilds>(testFlightPath(appId, "builds"));
 }
 
 std::vector<BuildGroup> testFlightGroups(const Client& client, std::int64_t appId) {
-    return client.get<GroupList>(buildLookupDetail::testFlightPath(appId, "groups")).value.groups;
+    return client.get<GroupList>(testFlightPath(appId, "groups")).value.groups;
 }
 
 std::optional<ManagedBuild> newest(const std::vector<ManagedBuild>& list, const std::optional<std::string>& platform) {
@@ -33,7 +31,7 @@ std::optional<ManagedBuild> newest(const std::vector<ManagedBuild>& list, const 
 }
 
 std::string buildPath(std::int64_t appId, const std::string& buildId) {
-    return buildLookupDetail::testFlightPath(appId, "builds/") + Client::segment(buildId);
+    return testFlightPath(appId, "builds/") + Client::segment(buildId);
 }
 
 BuildTarget::Resolved BuildTarget::resolve(const Client& client, std::int64_t appId) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MorvuCLI/Core/Fields.h"
@@ -21,6 +22,9 @@ std::vector<BuildGroup> testFlightGroups(const Client& client, std::int64_t appI
 // The build uploaded last (on the platform, when one is given); of builds uploaded at the same
 // moment the first in the list. Unfinished uploads and builds in any state count.
 std::optional<ManagedBuild> newest(const std::vector<ManagedBuild>& builds, const std::optional<std::string>& platform);
+
+// "/v1/apps/<appId>/testflight", then "/" and `rest` when there is one; `rest` is already encoded.
+std::string testFlightPath(std::int64_t appId, std::string_view rest = {});
 
 // The path of one build of an app: "/v1/apps/<appId>/testflight/builds/<buildId>", the ID made
 // safe as one path segment.

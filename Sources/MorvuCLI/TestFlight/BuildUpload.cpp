@@ -3,6 +3,7 @@
 #include <array>
 
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/TestFlight/BuildLookup.h"
 
 namespace morvu {
 
@@ -12,7 +13,7 @@ UploadRequest UploadRequest::of(const BuildFile& file) {
 
 namespace BuildUpload {
 
-std::string uploadsPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId) + "/testflight/uploads"; }
+std::string uploadsPath(std::int64_t appId) { return testFlightPath(appId, "uploads"); }
 
 std::string commitPath(std::int64_t appId, std::string_view uploadId) {
     return uploadsPath(appId) + "/" + Client::segment(uploadId) + "/commit";

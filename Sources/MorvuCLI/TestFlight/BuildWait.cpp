@@ -51,7 +51,7 @@ std::optional<std::string> nextStep(const ManagedBuild& build) {
 
 } // namespace detail
 
-std::string path(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId) + "/testflight/builds/wait"; }
+std::string path(std::int64_t appId) { return testFlightPath(appId, "builds/wait"); }
 
 std::optional<std::int64_t> timeoutSeconds(std::int64_t minutes) {
     std::int64_t seconds = 0;

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "MorvuCLI/TestFlight/BuildLookup.h"
+
 namespace morvu::Feedback {
 
 Collected read(const Client& client, std::int64_t appId, const std::optional<std::string>& kind, bool everyPage) {
-    const std::string path = "/v1/apps/" + std::to_string(appId) + "/testflight/feedback";
+    const std::string path = testFlightPath(appId, "feedback");
     Collected collected;
     std::optional<std::string> cursor;
     while (true) {

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "MorvuCLI/TestFlight/BuildLookup.h"
+
 namespace morvu::TestFlightGroups {
 
 Response<TestersPart> read(const Client& client, std::int64_t appId) {
-    return client.get<TestersPart>("/v1/apps/" + std::to_string(appId) + "/testflight/testers",
+    return client.get<TestersPart>(testFlightPath(appId, "testers"),
                                    {QueryItem{"filter", "all"}});
 }
 

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/TestFlight/BuildLookup.h"
 
 namespace morvu::TestFlightSessions {
 
 Response<TestFlightUsage> read(const Client& client, std::int64_t appId) {
-    return client.get<TestFlightUsage>("/v1/apps/" + std::to_string(appId) + "/testflight/usage");
+    return client.get<TestFlightUsage>(testFlightPath(appId, "usage"));
 }
 
 Table table(const TestFlightUsage& usage) {

@@ -3,6 +3,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/TestFlight/BuildLookup.h"
 
 namespace morvu::Testers {
 
@@ -33,7 +34,7 @@ std::vector<std::string> all(const std::vector<std::string>& emails, const std::
     return out;
 }
 
-std::string testersPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId) + "/testflight/testers"; }
+std::string testersPath(std::int64_t appId) { return testFlightPath(appId, "testers"); }
 
 Everyone allTesters(const Client& client, std::int64_t appId, const std::string& filter) {
     Everyone everyone;

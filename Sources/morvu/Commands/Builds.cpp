@@ -54,9 +54,6 @@ std::optional<std::string> word(const std::optional<BuildPlatform>& platform) {
     return std::string(wireWord(*platform));
 }
 
-std::string testFlightPath(std::int64_t appId, const std::string& rest) {
-    return "/v1/apps/" + std::to_string(appId) + "/testflight/" + rest;
-}
 
 struct List : Command {
     AppOption app;

@@ -42,7 +42,6 @@ namespace morvu {
 
 namespace testFlightInfo {
 
-std::string infoPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId) + "/testflight"; }
 
 struct View : Command {
     AppOption target;
@@ -56,7 +55,7 @@ struct View : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
-        const auto answer = client.get<TestInfo>(infoPath(appId) + "/info");
+        const auto answer = client.get<TestInfo>(testFlightPath(appId, "info"));
         if (options.json()) {
             printLine(Format::json(answer.body, Next(Next::commandsFor(NextFor::needs(answer.value), appId))));
             return;
@@ -176,7 +175,7 @@ struct SetInfo : Command {
             for (const auto& entry : testers) keys.push_back(entry.first);
             Change change;
             change.method = "PUT";
-            change.path = infoPath(appId) + languagePath;
+            change.path = testFlightPath(appId) + languagePath;
             change.body = Fields{testers, std::nullopt}.encode();
             change.done = TestFlightText::setTestInfo(keys, language);
             change.last = !sendsReview;
@@ -187,7 +186,7 @@ struct SetInfo : Command {
             const bool signingIn = signInRequired.has_value() || demoUser || demoPassword;
             Change change;
             change.method = "PUT";
-            change.path = infoPath(appId) + "/review";
+            change.path = testFlightPath(appId, "review");
             change.body = Fields{review, signInRequired}.encode();
             change.done = TestFlightText::setReview(contact, signingIn, notes.has_value());
             options.change(client, change);
@@ -219,7 +218,6 @@ void addInfo(CLI::App& testflight) {
 
 namespace testFlightReads {
 
-std::string testFlightPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId) + "/testflight"; }
 
 // testflight groups: the app's groups, their testers, and which get each new build.
 struct GroupsList : Command {
@@ -283,7 +281,7 @@ struct AutoDistribute : Command {
         const bool on = state == OnOff::on;
         Change change;
         change.method = on ? "PUT" : "DELETE";
-        change.path = testFlightPath(appId) + "/groups/" + Client::segment(groupId) + "/auto";
+        change.path = testFlightPath(appId, "groups/" + Client::segment(groupId) + "/auto");
         change.done = on ? "\u2713 " + label + " now gets each new build, sent to Beta App Review for it."
                          : "\u2713 " + label + " no longer gets each new build.";
         change.wait = true;

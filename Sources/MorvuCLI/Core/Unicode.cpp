@@ -137,4 +137,30 @@ std::size_t graphemeCount(std::string_view utf8) {
     return count;
 }
 
+std::size_t lineBreakAt(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+    const unsigned c = byte(0);
+    if (c == '\r') return byte(1) == '\n' ? 2 : 1;
+    if (c >= 0x0A && c <= 0x0D) return 1;
+    if (c == 0xC2 && byte(1) == 0x85) return 2;
+    if (c == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9)) return 3;
+    return 0;
+}
+
+std::vector<std::string_view> nonEmptyLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        if (std::size_t length = lineBreakAt(text, i)) {
+            if (i > start) lines.push_back(text.substr(start, i - start));
+            i += length;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (i > start) lines.push_back(text.substr(start, i - start));
+    return lines;
+}
+
 } // namespace morvu::Unicode

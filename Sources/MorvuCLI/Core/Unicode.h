@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvu::Unicode {
 
@@ -40,5 +41,11 @@ std::string asciiLowered(std::string_view text);
 std::string asciiUppered(std::string_view text);
 bool equalsCaseless(std::string_view a, std::string_view b);
 bool startsWithCaseless(std::string_view text, std::string_view prefix);
+
+// Line breaks are LF, VT, FF, CR, NEL (U+0085), LS (U+2028) and PS (U+2029); CR LF is one break.
+// The length in bytes of the line break that starts at `at` (within the text), or 0.
+std::size_t lineBreakAt(std::string_view text, std::size_t at);
+// The text's lines split at every line break, empty lines left out.
+std::vector<std::string_view> nonEmptyLines(std::string_view text);
 
 } // namespace morvu::Unicode

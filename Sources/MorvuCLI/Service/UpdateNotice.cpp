@@ -54,27 +54,6 @@ std::vector<std::uint64_t> parts(std::string_view version) {
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The lines of the text, split at every line break character, empty lines left out.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0, i = 0;
-    auto cut = [&](std::size_t breakLength) {
-        if (i > start) out.push_back(text.substr(start, i - start));
-        i += breakLength;
-        start = i;
-    };
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        auto next = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
-        if (c == '\n' || c == '\r' || c == 0x0b || c == 0x0c) cut(1);
-        else if (c == 0xc2 && next(1) == 0x85) cut(2);                                   // next line
-        else if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) cut(3); // line, paragraph separator
-        else ++i;
-    }
-    if (i > start) out.push_back(text.substr(start, i - start));
-    return out;
-}
-
 struct Seen {
     std::string day;
     std::optional<std::string> koala;
@@ -241,7 +220,7 @@ void shown(std::string_view version, bool koala, std::string_view today, const s
 
 std::vector<std::string> notesFrom(std::string_view text) {
     std::vector<std::string> out;
-    for (std::string_view line : splitLines(text)) {
+    for (std::string_view line : Unicode::nonEmptyLines(text)) {
         if (out.size() == 4) break;
         line = Unicode::trimmed(line, Unicode::isBlank);
         if (line.starts_with("+ ") || line.starts_with("- ")) line.remove_prefix(2);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "MorvuCLI/Core/Unicode.h"
+
 namespace morvu {
 
 namespace {
@@ -24,21 +26,9 @@ bool isMarkdownSpecial(char c) {
     }
 }
 
-// The length in bytes of the line break that starts at `at`, or 0. A line break is LF, VT, FF,
-// CR, NEL (U+0085), LS (U+2028) or PS (U+2029); CR LF is one line break.
-std::size_t lineBreakAt(std::string_view text, std::size_t at) {
-    unsigned char c = static_cast<unsigned char>(text[at]);
-    if (c == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-    if (c >= 0x0A && c <= 0x0D) return 1;
-    auto next = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0; };
-    if (c == 0xC2 && next(1) == 0x85) return 2;
-    if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) return 3;
-    return 0;
-}
-
 bool needsQuotes(std::string_view cell) {
     for (std::size_t i = 0; i < cell.size(); ++i)
-        if (cell[i] == ',' || cell[i] == '"' || lineBreakAt(cell, i)) return true;
+        if (cell[i] == ',' || cell[i] == '"' || Unicode::lineBreakAt(cell, i)) return true;
     return false;
 }
 
@@ -121,7 +111,7 @@ std::string Table::markdownText(std::string_view cell) {
     std::string out;
     out.reserve(cell.size() + 8);
     for (std::size_t i = 0; i < cell.size();) {
-        if (std::size_t length = lineBreakAt(cell, i)) {
+        if (std::size_t length = Unicode::lineBreakAt(cell, i)) {
             out += "<br>";
             i += length;
             continue;

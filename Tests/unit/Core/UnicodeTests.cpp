@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "MorvuCLI/Core/Unicode.h"
 
@@ -73,6 +75,19 @@ TEST(UnicodeCase, FoldsAsciiLettersOnly) {
     EXPECT_FALSE(Unicode::equalsCaseless("\u00c9", "\u00e9"));
     EXPECT_TRUE(Unicode::startsWithCaseless("HTTPS://x", "https://"));
     EXPECT_FALSE(Unicode::startsWithCaseless("http", "https://"));
+}
+
+TEST(UnicodeLines, SplitsAtEveryLineBreakAndDropsEmptyLines) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(Unicode::nonEmptyLines(""), Lines{});
+    EXPECT_EQ(Unicode::nonEmptyLines("\r\n\n"), Lines{});
+    EXPECT_EQ(Unicode::nonEmptyLines("a\r\nb\rc\nd\ve\ff"), (Lines{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(Unicode::nonEmptyLines("a\u0085b\u2028c\u2029d"), (Lines{"a", "b", "c", "d"}));
+    // U+2027 and U+0084 are not breaks; a lone lead byte at the end is kept.
+    EXPECT_EQ(Unicode::nonEmptyLines("a\u2027b\u0084c\xe2"), Lines{"a\u2027b\u0084c\xe2"});
+    EXPECT_EQ(Unicode::lineBreakAt("\r\n", 0), 2u);
+    EXPECT_EQ(Unicode::lineBreakAt("\r", 0), 1u);
+    EXPECT_EQ(Unicode::lineBreakAt("x\xc2", 1), 0u);
 }
 
 } // namespace

@@ -13,11 +13,14 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "MorvuCLI/Apps/Project.h"
@@ -210,15 +213,44 @@ bool isSkipped(std::string_view name) {
 
 // The whole file when it is a regular file (links followed); a FIFO, a device or a folder
 // is never opened for reading, so a hostile tree can't block or flood the scan.
-std::optional<std::string> readRegular(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// Files larger than this are passed over: no hand-written Swift source comes near it, and a
+// generated one would cost its whole size in memory for nothing.
+constexpr off_t largestSource = off_t{64} << 20;
+
+// Runs `work` for every index below `count`, each index once: on a few threads unless `alone`.
+void inParallel(std::size_t count, bool alone, const std::function<void(std::size_t)>& work) {
+    const std::size_t threads = alone ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto worker = [&] {
+        try {
+            for (std::size_t i = next++; i < count; i = next++) work(i);
+        } catch (...) {
+            std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = count;
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+        worker();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// The file `name` names, relative to the open folder `dir` (or AT_FDCWD), when it is a regular
+// file: a FIFO or device named like a source is never read.
+std::optional<std::string> readRegularAt(int dir, const char* name) {
+    int fd = ::openat(dir, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestSource) return std::nullopt;
     std::string text;
     text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
@@ -230,6 +262,7 @@ std::optional<std::string> readRegular(const std::string& path) {
         }
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > static_cast<std::size_t>(largestSource)) return std::nullopt; // it grew
     }
     return text;
 }
@@ -284,54 +317,101 @@ std::vector<FlagRead> reads(const std::filesystem::path& folder) {
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     if (root.empty()) root = ".";
 
-    std::vector<Source> flagSources; // kept whole: they mention the SDK
-    struct Candidate {
-        std::string relative, full;
+    struct File {
+        std::string relative, name;
     };
-    std::vector<Candidate> candidates; // may declare an enumeration: re-read later if needed
+    std::vector<File> files; // every Swift file, in the order the walk met them
+    // A folder's Swift files sit together in `files`, so each folder is opened once and its files
+    // are opened relative to it: no path is looked up again from the root for every file.
+    struct Folder {
+        std::string full;
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<Folder> folders;
 
     struct Frame {
         std::string full, relative;
-        std::vector<Entry> entries;
+        std::vector<Entry> subfolders;
         std::size_t next = 0;
     };
+    auto join = [](const std::string& parent, const std::string& name) {
+        return parent == "/" ? "/" + name : parent + "/" + name;
+    };
+    // Takes in a folder's entries: its Swift files at once, its folders for later.
+    auto frameOf = [&](std::string full, std::string relative, std::vector<Entry> entries) {
+        Frame frame{std::move(full), std::move(relative), {}, 0};
+        Folder own{frame.full, files.size(), 0};
+        for (auto& entry : entries) {
+            const std::string& name = entry.name;
+            if (isHidden(name) || isSkipped(name) || hasExtension(name, "xcodeproj")) continue;
+            Kind kind = kindOf(join(frame.full, name), entry.type);
+            if (kind == Kind::folder) {
+                frame.subfolders.push_back(std::move(entry));
+            } else if (kind == Kind::file && hasExtension(name, "swift")) {
+                files.push_back(File{frame.relative.empty() ? name : frame.relative + "/" + name, name});
+                ++own.count;
+            }
+        }
+        if (own.count > 0) folders.push_back(std::move(own));
+        return frame;
+    };
+
     auto top = entriesOf(root);
     if (!top) return {};
     std::vector<Frame> stack;
-    stack.push_back(Frame{root, "", std::move(*top), 0});
-
+    stack.push_back(frameOf(root, "", std::move(*top)));
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        if (frame.next == frame.entries.size()) {
+        if (frame.next == frame.subfolders.size()) {
             stack.pop_back();
             continue;
         }
-        const Entry& entry = frame.entries[frame.next++];
-        const std::string& name = entry.name;
-        if (isHidden(name) || isSkipped(name) || hasExtension(name, "xcodeproj")) continue;
-        std::string full = frame.full == "/" ? "/" + name : frame.full + "/" + name;
+        const std::string& name = frame.subfolders[frame.next++].name;
+        std::string full = join(frame.full, name);
         std::string relative = frame.relative.empty() ? name : frame.relative + "/" + name;
-        Kind kind = kindOf(full, entry.type);
-        if (kind == Kind::folder) {
-            if (auto entries = entriesOf(full))
-                stack.push_back(Frame{std::move(full), std::move(relative), std::move(*entries), 0});
-            continue;
-        }
-        if (kind != Kind::file || !hasExtension(name, "swift")) continue;
-        auto text = readRegular(full);
-        if (!text) continue;
-        if (text->find("MorvuFlag") != std::string::npos) {
-            if (!Unicode::isValidUtf8(*text)) continue;
-            flagSources.push_back(Source{std::move(relative), withoutComments(*text)});
-        } else if (text->find("enum ") != std::string::npos) {
-            candidates.push_back(Candidate{std::move(relative), std::move(full)});
+        if (auto entries = entriesOf(full)) {
+            Frame child = frameOf(std::move(full), std::move(relative), std::move(*entries));
+            stack.push_back(std::move(child)); // `frame` is not used past this point
         }
     }
 
+    // Opening and reading the files is most of the time a scan takes, so the folders are spread
+    // over a few threads; each file's outcome keeps its place, so the result is the one a single
+    // pass gives.
+    struct Outcome {
+        std::optional<Source> flags; // the text mentions the SDK
+        bool candidate = false;      // it may declare an enumeration
+    };
+    std::vector<Outcome> outcomes(files.size());
+    inParallel(folders.size(), files.size() < 64, [&](std::size_t f) {
+        const Folder& at = folders[f];
+        // O_NOFOLLOW: a folder swapped for a link since the walk saw it is not entered.
+        int dir = ::open(at.full.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir < 0) return;
+        for (std::size_t i = at.first; i < at.first + at.count; ++i) {
+            auto text = readRegularAt(dir, files[i].name.c_str());
+            if (!text) continue;
+            if (text->find("MorvuFlag") != std::string::npos) {
+                if (Unicode::isValidUtf8(*text)) outcomes[i].flags = Source{files[i].relative, withoutComments(*text)};
+            } else if (text->find("enum ") != std::string::npos) {
+                outcomes[i].candidate = true;
+            }
+        }
+        ::close(dir);
+    });
+
+    std::vector<Source> flagSources; // kept whole: they mention the SDK
+    std::vector<std::size_t> candidates; // may declare an enumeration: re-read later if needed
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (outcomes[i].flags) flagSources.push_back(std::move(*outcomes[i].flags));
+        else if (outcomes[i].candidate) candidates.push_back(i);
+    }
+    outcomes.clear();
     return scan(flagSources, candidates.size(), [&](std::size_t i) -> std::optional<Source> {
-        auto text = readRegular(candidates[i].full);
+        const File& file = files[candidates[i]];
+        auto text = readRegularAt(AT_FDCWD, (root == "/" ? "/" : root + "/").append(file.relative).c_str());
         if (!text || !Unicode::isValidUtf8(*text)) return std::nullopt;
-        return Source{candidates[i].relative, std::move(*text)};
+        return Source{file.relative, std::move(*text)};
     });
 }
 

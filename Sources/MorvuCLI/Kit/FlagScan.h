@@ -43,7 +43,8 @@ struct CaseKeys {
 
 // The reads of every `.swift` file under `folder`, sorted by key. Hidden entries, the folders
 // (and files) named in Project::skipped and Xcode project bundles are not entered; symbolic
-// links to folders are not followed; only regular, valid UTF-8 files are read. Never fails: a
+// links to folders are not followed; only regular, valid UTF-8 files of at most
+// 64 MiB are read. Never fails: a
 // folder that cannot be walked gives nothing.
 std::vector<FlagRead> reads(const std::filesystem::path& folder);
 

@@ -192,5 +192,35 @@ TEST(FlagScanFolder, MissingOrEmptyFoldersGiveNothing) {
     EXPECT_TRUE(FlagScan::reads(dir.path() / "a.swift").empty());
 }
 
+TEST(FlagScanFolder, ALargeTreeGivesEveryFileItsOwnReadsAtTheirPlaces) {
+    // Enough files that they are read on several threads: every outcome must still belong to its
+    // own file, and a conformance declared in one file must reach an enumeration in another.
+    test::TempDir dir;
+    constexpr int files = 300;
+    for (int i = 0; i < files; ++i) {
+        std::string text(static_cast<std::size_t>(i % 5), '\n');
+        text += "let v = MorvuFlags.isOn(\"key" + std::to_string(1000 + i) + "\")\n";
+        dir.write("M" + std::to_string(i % 7) + "/F" + std::to_string(i) + ".swift", text);
+    }
+    dir.write("M3/Keys.swift", "enum Keys: String {\n  case typed\n}\n");
+    dir.write("M5/Z.swift", "extension Keys: MorvuFlag {}\n");
+    auto reads = FlagScan::reads(dir.path());
+    ASSERT_EQ(reads.size(), static_cast<std::size_t>(files + 1));
+    for (int i = 0; i < files; ++i)
+        EXPECT_EQ(reads[static_cast<std::size_t>(i)],
+                  (FlagRead{"key" + std::to_string(1000 + i),
+                            "M" + std::to_string(i % 7) + "/F" + std::to_string(i) + ".swift", i % 5 + 1}));
+    EXPECT_EQ(reads.back(), (FlagRead{"typed", "M3/Keys.swift", 2}));
+}
+
+TEST(FlagScanFolder, AHugeSourceIsPassedOver) {
+    test::TempDir dir;
+    dir.write("Small.swift", "let v = MorvuFlags.isOn(\"small\")\n");
+    dir.write("Huge.swift", "let v = MorvuFlags.isOn(\"huge\")\n");
+    // Sparse, so the test costs no disk: 65 MiB is past what any source is read up to.
+    std::filesystem::resize_file(dir.path() / "Huge.swift", std::uintmax_t{65} << 20);
+    EXPECT_EQ(keysOf(FlagScan::reads(dir.path())), std::vector<std::string>{"small"});
+}
+
 } // namespace
 } // namespace morvu::FlagScanTests

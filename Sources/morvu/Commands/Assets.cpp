@@ -15,6 +15,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Commands/AssetsPull.h"
 #include "morvu/Commands/AssetsPush.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
@@ -130,6 +131,7 @@ void addSizes(CLI::App& parent, const Kinds& kinds) {
 void addKindGroup(CLI::App& assets, AssetKind kind) {
     const auto text = groupText(kind);
     CLI::App* group = addGroup(assets, std::string(AssetKinds::command(kind)), text.abstract);
+    addAssetsPull(*group, {kind});
     addAssetsPush(*group, {kind});
     addSizes(*group, {kind});
     group->footer(text.discussion);
@@ -139,6 +141,7 @@ void addAssets(CLI::App& root) {
     CLI::App* assets = addGroup(root, "assets", abstract);
     for (AssetKind kind : AssetKinds::all) addKindGroup(*assets, kind);
     const Kinds every(std::begin(AssetKinds::all), std::end(AssetKinds::all));
+    addAssetsPull(*assets, every);
     addAssetsPush(*assets, every);
     addSizes(*assets, every);
     // Set last: subcommands made after it would show the family's discussion as their own.

@@ -39,6 +39,7 @@
 #include "morvu/Commands/Families.h"
 #include "morvu/Commands/MetadataListing.h"
 #include "morvu/Commands/ReleaseNow.h"
+#include "morvu/Commands/ReleasePrepare.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/LayoutOption.h"
 #include "morvu/Frame/Options.h"
@@ -230,6 +231,7 @@ struct Check : Command {
 
 void addRelease(CLI::App& root) {
     CLI::App* group = addGroup(root, "release", "Get a version out: prepare it from the repo, check it, then release it and its phases.");
+    addReleasePrepare(*group);
     auto check = std::make_shared<Check>();
     CLI::App* checkNode =
         addCommand(*group, "check",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
 #include "MorvuCLI/TestFlight/BuildReference.h"
 

@@ -1,0 +1,410 @@
+#include "MorvuCLI/Assets/AssetPull.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <future>
+#include <optional>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "MorvuCLI/Apps/Project.h"
+#include "MorvuCLI/Assets/CatalogRequest.h"
+#include "MorvuCLI/Assets/FolderTidy.h"
+#include "MorvuCLI/Assets/PosterFrames.h"
+#include "MorvuCLI/Assets/PullDifferences.h"
+#include "MorvuCLI/Assets/PulledFile.h"
+#include "MorvuCLI/Assets/VideoProbe.h"
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/Retry.h"
+#include "MorvuCLI/Versions/ReleaseText.h"
+
+namespace morvu::AssetPull {
+
+namespace fs = std::filesystem;
+
+namespace pull_detail {
+
+// The path of a download address: what follows the host, up to a query or fragment.
+std::string_view addressPath(std::string_view url) {
+    if (auto scheme = url.find("://"); scheme != std::string_view::npos) {
+        url.remove_prefix(scheme + 3);
+        auto slash = url.find('/');
+        url = slash == std::string_view::npos ? std::string_view() : url.substr(slash);
+    }
+    if (auto end = url.find_first_of("?#"); end != std::string_view::npos) url = url.substr(0, end);
+    return url;
+}
+
+// The extension of the address's last path segment, without the dot.
+std::string addressExtension(std::string_view url) {
+    std::string_view path = addressPath(url);
+    if (auto slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    auto dot = path.rfind('.');
+    if (dot == std::string_view::npos) return "";
+    return std::string(path.substr(dot + 1));
+}
+
+// Whether the address names a video file by its extension, as a repository file would.
+bool addressIsVideo(std::string_view url) { return AssetKinds::isVideo(fs::path(std::string(addressPath(url)))); }
+
+// Names from the service shown to people never carry control characters.
+std::string forPeople(std::string_view text) { return Unicode::withoutControls(text, "\n"); }
+
+// Whether `inner` is `outer` or lies below it; both canonical.
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Makes the repository-relative `folder` below `root` one folder at a time, each only where it
+// stays inside the repository: a folder that is a link leading out is refused before anything is
+// made behind it.
+void makeFolders(const fs::path& root, const fs::path& realRoot, std::string_view folder) {
+    fs::path at = root;
+    for (const auto& segment : fs::path(std::string(folder))) {
+        at /= segment;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(at, error))) fs::create_directory(at);
+        const fs::path real = fs::canonical(at, error);
+        if (error || !isWithin(real, realRoot)) throw Files::WriteError(Files::WriteStep::target, at, EPERM);
+        if (!fs::is_directory(real)) throw Files::WriteError(Files::WriteStep::create, at, ENOTDIR);
+    }
+}
+
+// A random UUID (version 4) in its upper-case 8-4-4-4-12 form.
+std::string freshUuid() {
+    std::random_device device;
+    unsigned char bytes[16];
+    for (auto& byte : bytes) byte = static_cast<unsigned char>(device() & 0xFF);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    std::string out;
+    char hex[3];
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+        std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
+        out += hex;
+    }
+    return out;
+}
+
+struct Unique {
+    std::size_t number = 0;
+    const ShownAssets::Asset* asset = nullptr;
+};
+
+const std::string fastlaneAdvice = "morvu assets pull writes morvu's own layout, metadata/screenshots/<locale>/"
+                                   "<display>/, which morvu would then read instead: move fastlane's there first.";
+
+} // namespace pull_detail
+
+std::string downloadedExtension(const ShownAssets::Asset& asset) {
+    if (!asset.video) return "jpg";
+    if (!asset.url) return "mp4";
+    std::string extension = Unicode::asciiLowered(pull_detail::addressExtension(*asset.url));
+    return extension.empty() ? "mp4" : extension;
+}
+
+std::string numberedName(std::size_t position, const ShownAssets::Asset& asset) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%02zu", position + 1);
+    return std::string(number) + "." + downloadedExtension(asset);
+}
+
+std::string label(std::string_view locale, std::string_view display, AssetKind kind, bool plurals) {
+    std::string out = std::string(locale) + " " + std::string(display);
+    if (plurals) out += " " + AssetKinds::plural(kind);
+    return out;
+}
+
+std::string command(std::span<const AssetKind> kinds) {
+    if (kinds.size() >= 2) return "morvu assets";
+    return "morvu assets " + std::string(AssetKinds::command(kinds.front()));
+}
+
+std::string refusal(std::vector<std::string> differences, std::span<const AssetKind> kinds) {
+    std::sort(differences.begin(), differences.end());
+    std::string text =
+        "Your local " + AssetKinds::words(kinds) + " differ from App Store Connect's, so nothing was pulled:";
+    for (const auto& line : differences) text += "\n  " + pull_detail::forPeople(line);
+    text += "\nTo send yours: " + command(kinds) + " push";
+    text += "\nTo take App Store Connect's: " + command(kinds) + " pull --force";
+    return text;
+}
+
+Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool plurals, Repository& repo) {
+    using namespace pull_detail;
+    Walk out;
+    for (const auto& language : shown.languages) {
+        for (const auto& shownDisplay : language.displays) {
+            const AssetKind kind = shownDisplay.kind;
+            if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) continue;
+            out.anyShown = true;
+            const auto found = repo.catalog[kind].named(shownDisplay.group);
+            const std::string display = found ? found->name : shownDisplay.group;
+            const std::string name = label(language.locale, display, kind, plurals);
+            const auto& assets = shownDisplay.assets;
+
+            if (std::any_of(assets.begin(), assets.end(), [](const auto& asset) { return !asset.url; })) {
+                out.notReady.push_back(name);
+                continue;
+            }
+            if (std::any_of(assets.begin(), assets.end(),
+                            [](const auto& asset) { return asset.video && !addressIsVideo(*asset.url); })) {
+                out.notes.push_back("\u00B7 " + forPeople(name) +
+                                    ": Apple gives no video file to download there, so it's left as it is.");
+                continue;
+            }
+
+            std::optional<std::string> folder;
+            if (found) {
+                folder = Assets::folder(*found, kind, language.locale, repo.root, repo.catalog, repo.ids);
+            } else if (Files::isSafeName(language.locale) && Files::isSafeName(shownDisplay.group)) {
+                folder = AssetKinds::pullFolder(kind) + "/" + language.locale + "/" + shownDisplay.group;
+            }
+            if (!folder) {
+                out.notes.push_back("\u00B7 " + forPeople(name) +
+                                    ": App Store Connect names it in a way that can't be a folder in the repo, so "
+                                    "it's left as it is.");
+                continue;
+            }
+
+            const auto& pulled = repo.pulled[kind];
+            auto setAt = repo.sets.find(AssetKey{language.locale, kind, shownDisplay.group});
+            AssetSet* set = setAt == repo.sets.end() ? nullptr : &setAt->second;
+            if (set) {
+                // Hashed once: both the comparison and the difference line read the digests.
+                for (auto& file : set->files)
+                    if (!file.md5) file = file.hashed(pulled);
+                if (Assets::shows(*set, assets, pulled)) {
+                    ++out.unchanged;
+                    continue;
+                }
+            }
+
+            std::vector<fs::path> replacing;
+            auto add = [&](const fs::path& file) {
+                const fs::path normal = file.lexically_normal();
+                if (std::find(replacing.begin(), replacing.end(), normal) == replacing.end())
+                    replacing.push_back(normal);
+            };
+            if (set)
+                for (const auto& file : set->files) add(file.url);
+            for (const auto& file : Assets::mediaFiles(repo.root / *folder)) add(file);
+
+            if (!replacing.empty())
+                out.differences.push_back(name + ": " + (set ? Assets::difference(*set, assets, pulled)
+                                                              : std::string("files a push doesn't send")));
+            out.displays.push_back(
+                Display{kind, *folder, language.locale, display, name, assets, std::move(replacing)});
+        }
+    }
+    return out;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    const fs::path base = fs::temp_directory_path();
+    fs::create_directories(base);
+    for (int attempt = 0;; ++attempt) {
+        fs::path candidate = base / ("morvu-assets-" + pull_detail::freshUuid());
+        if (::mkdir(candidate.c_str(), 0700) == 0) {
+            path_ = std::move(candidate);
+            return;
+        }
+        const int error = errno;
+        if (error != EEXIST || attempt >= 8)
+            throw fs::filesystem_error("cannot make a temporary folder", candidate,
+                                       std::error_code(error, std::generic_category()));
+    }
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::map<std::string, Download> download(const std::vector<Display>& displays, const fs::path& folder,
+                                         const Fetch& fetch) {
+    using pull_detail::Unique;
+    std::vector<Unique> images;
+    std::vector<Unique> videos;
+    std::set<std::string> seen;
+    std::size_t number = 0;
+    for (const auto& display : displays)
+        for (const auto& asset : display.assets) {
+            if (!seen.insert(asset.assetId).second) continue;
+            (asset.video ? videos : images).push_back(Unique{number++, &asset});
+        }
+
+    std::map<std::string, Download> out;
+    auto one = [&](const Unique& unique, std::stop_token stop) {
+        const ShownAssets::Asset& asset = *unique.asset;
+        const fs::path file = folder / (std::to_string(unique.number) + "." + downloadedExtension(asset));
+        Assets::Downloaded got = fetch(asset.url.value_or(""), file, stop);
+        return std::pair<std::string, Download>{asset.assetId, Download{file, std::move(got.md5)}};
+    };
+    auto keep = [&](std::pair<std::string, Download> done) { out.insert(std::move(done)); };
+    fewAtOnce(6, images, one, keep);
+    fewAtOnce(2, videos, one, keep);
+    return out;
+}
+
+void place(const std::vector<Display>& displays, const std::map<std::string, Download>& downloads,
+           const fs::path& root, Records& records) {
+    const fs::path realRoot = fs::canonical(root);
+    for (const auto& display : displays) {
+        const fs::path folder = root / display.folder;
+        pull_detail::makeFolders(root, realRoot, display.folder);
+
+        for (const auto& file : display.replacing) fs::remove(file);
+
+        const std::string kindFolder = AssetKinds::pullFolder(display.kind) + "/";
+        const std::string relative = display.folder.substr(kindFolder.size());
+        for (std::size_t i = 0; i < display.assets.size(); ++i) {
+            const auto& asset = display.assets[i];
+            const std::string name = numberedName(i, asset);
+            const fs::path target = folder / name;
+            fs::remove(target);
+            const Download& downloaded = downloads.at(asset.assetId);
+            fs::copy_file(downloaded.file, target);
+            records.pulled[display.kind][downloaded.md5] = asset.assetId;
+            if (asset.frame) records.frames[display.kind][relative + "/" + name] = *asset.frame;
+        }
+    }
+}
+
+void record(const std::vector<Display>& displays, const Records& records, const fs::path& root) {
+    std::vector<AssetKind> written;
+    for (AssetKind kind : AssetKinds::all)
+        if (std::any_of(displays.begin(), displays.end(), [kind](const Display& d) { return d.kind == kind; }))
+            written.push_back(kind);
+
+    for (AssetKind kind : written) {
+        auto found = records.pulled.find(kind);
+        PulledAssets::write(kind, root, found == records.pulled.end() ? std::map<std::string, std::string>{}
+                                                                      : found->second);
+    }
+    for (AssetKind kind : written) {
+        if (kind == AssetKind::screenshots) continue;
+        const std::string kindFolder = AssetKinds::pullFolder(kind) + "/";
+        std::vector<std::string> replacing;
+        for (const auto& display : displays)
+            if (display.kind == kind) replacing.push_back(display.folder.substr(kindFolder.size()));
+        auto found = records.frames.find(kind);
+        Frames::write(found == records.frames.end() ? std::map<std::string, std::string>{} : found->second, replacing,
+                      kind, root);
+    }
+}
+
+Json PullReport::json() const {
+    return Json{{"version", version},   {"platform", platform},     {"written", written}, {"unchanged", unchanged},
+                {"processing", processing}, {"renamed", renamed}, {"merged", merged},   {"left", left}};
+}
+
+Outcome pull(const Client& client, const Request& request, const Output& output, const Fetch& fetch) {
+    using namespace pull_detail;
+    const fs::path root = Project::root(request.workingFolder);
+
+    std::vector<AssetKind> kinds = request.kinds;
+    const bool plurals = request.kinds.size() >= 2;
+    if (std::find(kinds.begin(), kinds.end(), AssetKind::screenshots) != kinds.end() &&
+        Assets::folder(AssetKind::screenshots, root) == std::optional<std::string>("fastlane/screenshots")) {
+        if (!plurals)
+            throw CLIError(CLIError::Kind::failed,
+                           "The repo keeps its screenshots in fastlane/screenshots/. " + fastlaneAdvice);
+        output.say("\u00B7 Screenshots: the repo keeps them in fastlane/screenshots/. " + fastlaneAdvice);
+        std::erase(kinds, AssetKind::screenshots);
+    }
+
+    // The catalog comes alongside the shown assets.
+    const std::int64_t appId = request.appId;
+    auto catalogFetch = std::async(std::launch::async, [client, appId] { return assetCatalog(client, appId).value; });
+    const ShownAssets shown = client
+                                  .get<ShownAssets>("/v1/apps/" + std::to_string(appId) + "/versions/" +
+                                                    Client::segment(request.version.versionId) + "/assets")
+                                  .value;
+
+    Repository repo;
+    repo.root = root;
+    repo.catalog = catalogFetch.get();
+    const auto link = Project::link(request.workingFolder);
+    repo.ids = link && link->link.assetFolderIDs();
+
+    PullReport report;
+    report.version = request.version.version;
+    report.platform = request.version.platform;
+    for (AssetKind kind : kinds) {
+        auto tidied = Assets::tidyFolders(kind, root, repo.catalog, repo.ids);
+        report.renamed.insert(report.renamed.end(), tidied.renamed.begin(), tidied.renamed.end());
+        report.merged.insert(report.merged.end(), tidied.merged.begin(), tidied.merged.end());
+        report.left.insert(report.left.end(), tidied.left.begin(), tidied.left.end());
+    }
+    for (const auto& line : report.renamed) output.say("Renamed " + forPeople(line));
+    for (const auto& line : report.merged) output.say("Merged " + forPeople(line));
+    for (const auto& line : report.left) output.say("! " + forPeople(line));
+
+    for (AssetKind kind : kinds) {
+        Assets::ScanRequest scan;
+        scan.platform = request.version.platform;
+        for (auto& set : Assets::sets(kind, root, repo.catalog, scan, VideoProbe::system).sets) {
+            AssetKey key = set.key();
+            repo.sets.insert_or_assign(std::move(key), std::move(set));
+        }
+        repo.pulled[kind] = PulledAssets::read(kind, root);
+    }
+
+    Walk walked = walk(shown, kinds, plurals, repo);
+    for (const auto& note : walked.notes) output.say(note);
+    if (!walked.differences.empty() && !request.force)
+        throw CLIError(CLIError::Kind::failed, refusal(walked.differences, request.kinds));
+
+    Records records;
+    for (AssetKind kind : kinds) records.pulled[kind] = repo.pulled[kind];
+    if (!walked.displays.empty()) {
+        TemporaryFolder temporary;
+        const auto downloads = download(walked.displays, temporary.path(), fetch);
+        place(walked.displays, downloads, root, records);
+        record(walked.displays, records, root);
+    }
+
+    for (const auto& name : walked.notReady)
+        output.say("\u00B7 " + forPeople(name) +
+                   ": something there isn't ready to download yet, so it's left for the next pull.");
+
+    for (const auto& display : walked.displays) report.written.push_back(display.folder);
+    report.unchanged = walked.unchanged;
+    report.processing = walked.notReady;
+    return Outcome{std::move(report), std::move(walked.displays), walked.anyShown};
+}
+
+std::vector<std::string> answer(const Outcome& outcome, const StoreVersion& version, std::span<const AssetKind> kinds,
+                                TextStyle style) {
+    using pull_detail::forPeople;
+    const std::string named = Format::version(version.platform, version.version, std::nullopt);
+    const std::string words = AssetKinds::words(kinds);
+    if (!outcome.displays.empty()) {
+        ReleaseText::Rows rows;
+        std::set<AssetKind> written;
+        for (const auto& display : outcome.displays) {
+            rows.push_back({forPeople(display.locale), forPeople(display.display),
+                            Format::count(static_cast<std::int64_t>(display.assets.size()),
+                                          AssetKinds::singular(display.kind), AssetKinds::plural(display.kind))});
+            written.insert(display.kind);
+        }
+        return ReleaseText::pulled(rows, named + "'s " + words, outcome.report.unchanged, written, style);
+    }
+    if (!outcome.report.processing.empty()) return {};
+    if (outcome.anyShown)
+        return {style.line("\u2713 Your " + words + " already match App Store Connect's (" + named + ").")};
+    return {named + " has no " + words + " in App Store Connect."};
+}
+
+} // namespace morvu::AssetPull

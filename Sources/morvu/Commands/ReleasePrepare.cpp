@@ -48,21 +48,8 @@ struct PrepareRelease : Command {
         cli.add_option("--build", build,
                        "The build to submit, by its number (45), or latest: the newest of this version Apple has "
                        "processed.");
-        cli.add_option("--release-type", releaseType, "manual, afterapproval or scheduled (with --earliest).")
-            ->transform(CLI::Validator(
-                [](std::string& text) -> std::string {
-                    auto word = ReleaseType::parse(text);
-                    if (!word) return "manual, afterapproval or scheduled, not " + text;
-                    text = *word;
-                    return {};
-                },
-                "manual|afterapproval|scheduled"));
-        cli.add_option("--earliest", earliest, "A scheduled release's earliest moment, as 2026-11-02T09:00:00Z.")
-            ->check(CLI::Validator(
-                [](std::string& text) -> std::string {
-                    return IsoDate::parse(text) ? std::string() : "a moment as 2026-11-02T09:00:00Z, not " + text;
-                },
-                "MOMENT"));
+        addReleaseType(cli, releaseType);
+        addEarliest(cli, earliest);
         // Each flag takes effect as it is read, so of the two the one typed last wins.
         cli.add_flag_callback("--phased", [this] { phased = true; },
                               "Release it in phases over 7 days, or to everyone at once.")

@@ -96,21 +96,8 @@ struct Create : Command {
     void add(CLI::App& cli) {
         cli.add_option("version", version, "Its number, as 1.2.")->required();
         addBuildPlatform(cli, platform, platformHelp);
-        cli.add_option("--release-type", releaseType, "manual, afterapproval or scheduled (with --earliest).")
-            ->transform(CLI::Validator(
-                [](std::string& text) -> std::string {
-                    auto word = ReleaseType::parse(text);
-                    if (!word) return "manual, afterapproval or scheduled, not " + text;
-                    text = *word;
-                    return {};
-                },
-                "manual|afterapproval|scheduled"));
-        cli.add_option("--earliest", earliest, "A scheduled release's earliest moment, as 2026-11-02T09:00:00Z.")
-            ->check(CLI::Validator(
-                [](std::string& text) -> std::string {
-                    return IsoDate::parse(text) ? std::string() : "a moment as 2026-11-02T09:00:00Z, not " + text;
-                },
-                "MOMENT"));
+        addReleaseType(cli, releaseType);
+        addEarliest(cli, earliest);
         cli.add_option("--copyright", copyright, "Its copyright line, as 2026 Quillon Works.");
         app.add(cli);
         options.add(cli);

@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <map>
 
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Terminal/Table.h"
+#include "MorvuCLI/Versions/VersionBodies.h"
 #include "morvu/Frame/Command.h"
 
 namespace morvu {
@@ -62,6 +64,27 @@ void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const s
                                              {"tvos", BuildPlatform::tvos},
                                              {"visionos", BuildPlatform::visionos}}))
         ->option_text("ios|macos|tvos|visionos");
+}
+
+void addReleaseType(CLI::App& app, std::optional<std::string>& into) {
+    app.add_option("--release-type", into, "manual, afterapproval or scheduled (with --earliest).")
+        ->transform(CLI::Validator(
+            [](std::string& text) -> std::string {
+                auto word = ReleaseType::parse(text);
+                if (!word) return "manual, afterapproval or scheduled, not " + text;
+                text = *word;
+                return {};
+            },
+            "manual|afterapproval|scheduled"));
+}
+
+void addEarliest(CLI::App& app, std::optional<std::string>& into) {
+    app.add_option("--earliest", into, "A scheduled release's earliest moment, as 2026-11-02T09:00:00Z.")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return IsoDate::parse(text) ? std::string() : "a moment as 2026-11-02T09:00:00Z, not " + text;
+            },
+            "MOMENT"));
 }
 
 void GlobalOptions::add(CLI::App& app) {

@@ -36,6 +36,11 @@ void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into
 void addPlatform(CLI::App& app, std::optional<Platform>& into, const std::string& help);
 void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const std::string& help);
 
+// `--release-type`: manual, afterapproval or scheduled in any letter case and with any "-", kept as
+// the service's word; and `--earliest`: an ISO 8601 moment with its zone, kept as typed.
+void addReleaseType(CLI::App& app, std::optional<std::string>& into);
+void addEarliest(CLI::App& app, std::optional<std::string>& into);
+
 // `--output json` or `--json`.
 struct GlobalOptions : Output {
     std::optional<AnswerFormat> format;

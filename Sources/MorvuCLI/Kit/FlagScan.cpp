@@ -13,7 +13,8 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -217,29 +218,6 @@ bool isSkipped(std::string_view name) {
 // generated one would cost its whole size in memory for nothing.
 constexpr off_t largestSource = off_t{64} << 20;
 
-// Runs `work` for every index below `count`, each index once: on a few threads unless `alone`.
-void inParallel(std::size_t count, bool alone, const std::function<void(std::size_t)>& work) {
-    const std::size_t threads = alone ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto worker = [&] {
-        try {
-            for (std::size_t i = next++; i < count; i = next++) work(i);
-        } catch (...) {
-            std::lock_guard lock(failureLock);
-            if (!failure) failure = std::current_exception();
-            next = count;
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-        worker();
-    }
-    if (failure) std::rethrow_exception(failure);
-}
-
 // The file `name` names, relative to the open folder `dir` (or AT_FDCWD), when it is a regular
 // file: a FIFO or device named like a source is never read.
 std::optional<std::string> readRegularAt(int dir, const char* name) {
@@ -308,6 +286,110 @@ std::optional<std::vector<Entry>> entriesOf(const std::string& folder) {
     return entries;
 }
 
+// One folder of the walk: its Swift files with what reading them found, and its subfolders in
+// the order the file system lists them.
+struct WalkedFolder {
+    std::string full, relative;
+    struct File {
+        std::string relative, name;
+        std::optional<Source> flags; // the text mentions the SDK
+        bool candidate = false;      // it may declare an enumeration
+    };
+    std::vector<File> files;
+    std::vector<std::size_t> subfolders; // indices into the walk's folders
+};
+
+// Walks the tree on a few threads, a folder at a time: a thread lists a folder, hands its
+// subfolders to the others and reads the folder's Swift files relative to it (so no path is
+// looked up again from the root for every file). Opening and reading files is most of a scan's
+// time, and the walk overlaps it. The folders come back in a deque: folder 0 is the root.
+class Walk {
+public:
+    explicit Walk(std::string root) { folders_.push_back(WalkedFolder{std::move(root), "", {}, {}}); }
+
+    std::deque<WalkedFolder> run() {
+        const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        queue_.push_back(0);
+        pending_ = 1;
+        {
+            std::vector<std::jthread> pool;
+            for (std::size_t t = 1; t < threads; ++t) pool.emplace_back([this] { work(); });
+            work();
+        }
+        if (failure_) std::rethrow_exception(failure_);
+        return std::move(folders_);
+    }
+
+private:
+    void work() {
+        for (;;) {
+            WalkedFolder* folder = nullptr;
+            {
+                std::unique_lock lock(lock_);
+                ready_.wait(lock, [this] { return !queue_.empty() || pending_ == 0; });
+                if (queue_.empty()) return;
+                folder = &folders_[queue_.back()];
+                queue_.pop_back();
+            }
+            try {
+                visit(*folder);
+            } catch (...) {
+                std::lock_guard lock(lock_);
+                if (!failure_) failure_ = std::current_exception();
+            }
+            std::lock_guard lock(lock_);
+            if (--pending_ == 0) ready_.notify_all();
+        }
+    }
+
+    void visit(WalkedFolder& folder) {
+        auto entries = entriesOf(folder.full);
+        if (!entries) return;
+        auto join = [&](const std::string& name) { return folder.full == "/" ? "/" + name : folder.full + "/" + name; };
+        for (const auto& entry : *entries) {
+            const std::string& name = entry.name;
+            if (isHidden(name) || isSkipped(name) || hasExtension(name, "xcodeproj")) continue;
+            std::string relative = folder.relative.empty() ? name : folder.relative + "/" + name;
+            Kind kind = kindOf(join(name), entry.type);
+            if (kind == Kind::folder) {
+                std::lock_guard lock(lock_);
+                if (failure_) return;
+                folder.subfolders.push_back(folders_.size());
+                queue_.push_back(folders_.size());
+                folders_.push_back(WalkedFolder{join(name), std::move(relative), {}, {}});
+                ++pending_;
+                ready_.notify_one();
+            } else if (kind == Kind::file && hasExtension(name, "swift")) {
+                folder.files.push_back(WalkedFolder::File{std::move(relative), name, std::nullopt, false});
+            }
+        }
+        if (folder.files.empty()) return;
+        // O_NOFOLLOW: a folder swapped for a link since it was listed is not entered.
+        int dir = ::open(folder.full.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dir < 0) return;
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{dir};
+        for (auto& file : folder.files) {
+            auto text = readRegularAt(dir, file.name.c_str());
+            if (!text) continue;
+            if (text->find("MorvuFlag") != std::string::npos) {
+                if (Unicode::isValidUtf8(*text)) file.flags = Source{file.relative, withoutComments(*text)};
+            } else if (text->find("enum ") != std::string::npos) {
+                file.candidate = true;
+            }
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable ready_;
+    std::deque<WalkedFolder> folders_; // grows at the back only, so references stay valid
+    std::vector<std::size_t> queue_;
+    std::size_t pending_ = 0; // folders queued or being visited
+    std::exception_ptr failure_;
+};
+
 } // namespace flagscan_detail
 
 using namespace flagscan_detail;
@@ -317,101 +399,28 @@ std::vector<FlagRead> reads(const std::filesystem::path& folder) {
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     if (root.empty()) root = ".";
 
-    struct File {
-        std::string relative, name;
-    };
-    std::vector<File> files; // every Swift file, in the order the walk met them
-    // A folder's Swift files sit together in `files`, so each folder is opened once and its files
-    // are opened relative to it: no path is looked up again from the root for every file.
-    struct Folder {
-        std::string full;
-        std::size_t first = 0, count = 0;
-    };
-    std::vector<Folder> folders;
+    std::deque<WalkedFolder> folders = Walk(root).run();
 
-    struct Frame {
-        std::string full, relative;
-        std::vector<Entry> subfolders;
-        std::size_t next = 0;
-    };
-    auto join = [](const std::string& parent, const std::string& name) {
-        return parent == "/" ? "/" + name : parent + "/" + name;
-    };
-    // Takes in a folder's entries: its Swift files at once, its folders for later.
-    auto frameOf = [&](std::string full, std::string relative, std::vector<Entry> entries) {
-        Frame frame{std::move(full), std::move(relative), {}, 0};
-        Folder own{frame.full, files.size(), 0};
-        for (auto& entry : entries) {
-            const std::string& name = entry.name;
-            if (isHidden(name) || isSkipped(name) || hasExtension(name, "xcodeproj")) continue;
-            Kind kind = kindOf(join(frame.full, name), entry.type);
-            if (kind == Kind::folder) {
-                frame.subfolders.push_back(std::move(entry));
-            } else if (kind == Kind::file && hasExtension(name, "swift")) {
-                files.push_back(File{frame.relative.empty() ? name : frame.relative + "/" + name, name});
-                ++own.count;
-            }
-        }
-        if (own.count > 0) folders.push_back(std::move(own));
-        return frame;
-    };
-
-    auto top = entriesOf(root);
-    if (!top) return {};
-    std::vector<Frame> stack;
-    stack.push_back(frameOf(root, "", std::move(*top)));
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next == frame.subfolders.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const std::string& name = frame.subfolders[frame.next++].name;
-        std::string full = join(frame.full, name);
-        std::string relative = frame.relative.empty() ? name : frame.relative + "/" + name;
-        if (auto entries = entriesOf(full)) {
-            Frame child = frameOf(std::move(full), std::move(relative), std::move(*entries));
-            stack.push_back(std::move(child)); // `frame` is not used past this point
-        }
-    }
-
-    // Opening and reading the files is most of the time a scan takes, so the folders are spread
-    // over a few threads; each file's outcome keeps its place, so the result is the one a single
-    // pass gives.
-    struct Outcome {
-        std::optional<Source> flags; // the text mentions the SDK
-        bool candidate = false;      // it may declare an enumeration
-    };
-    std::vector<Outcome> outcomes(files.size());
-    inParallel(folders.size(), files.size() < 64, [&](std::size_t f) {
-        const Folder& at = folders[f];
-        // O_NOFOLLOW: a folder swapped for a link since the walk saw it is not entered.
-        int dir = ::open(at.full.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (dir < 0) return;
-        for (std::size_t i = at.first; i < at.first + at.count; ++i) {
-            auto text = readRegularAt(dir, files[i].name.c_str());
-            if (!text) continue;
-            if (text->find("MorvuFlag") != std::string::npos) {
-                if (Unicode::isValidUtf8(*text)) outcomes[i].flags = Source{files[i].relative, withoutComments(*text)};
-            } else if (text->find("enum ") != std::string::npos) {
-                outcomes[i].candidate = true;
-            }
-        }
-        ::close(dir);
-    });
-
+    // The order a single depth-first pass gives, whichever thread read what: a folder's own files,
+    // then each subfolder in the order it was listed. It decides which read of a key comes first.
     std::vector<Source> flagSources; // kept whole: they mention the SDK
-    std::vector<std::size_t> candidates; // may declare an enumeration: re-read later if needed
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (outcomes[i].flags) flagSources.push_back(std::move(*outcomes[i].flags));
-        else if (outcomes[i].candidate) candidates.push_back(i);
+    std::vector<std::string> candidates; // may declare an enumeration: re-read later if needed
+    std::vector<std::size_t> stack{0};
+    while (!stack.empty()) {
+        WalkedFolder& at = folders[stack.back()];
+        stack.pop_back();
+        for (auto& file : at.files) {
+            if (file.flags) flagSources.push_back(std::move(*file.flags));
+            else if (file.candidate) candidates.push_back(std::move(file.relative));
+        }
+        stack.insert(stack.end(), at.subfolders.rbegin(), at.subfolders.rend());
     }
-    outcomes.clear();
+    folders.clear();
+
     return scan(flagSources, candidates.size(), [&](std::size_t i) -> std::optional<Source> {
-        const File& file = files[candidates[i]];
-        auto text = readRegularAt(AT_FDCWD, (root == "/" ? "/" : root + "/").append(file.relative).c_str());
+        auto text = readRegularAt(AT_FDCWD, (root == "/" ? "/" : root + "/").append(candidates[i]).c_str());
         if (!text || !Unicode::isValidUtf8(*text)) return std::nullopt;
-        return Source{file.relative, std::move(*text)};
+        return Source{candidates[i], std::move(*text)};
     });
 }
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <future>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -77,23 +76,6 @@ void makeFolders(const fs::path& root, const fs::path& realRoot, std::string_vie
         if (error || !isWithin(real, realRoot)) throw Files::WriteError(Files::WriteStep::target, at, EPERM);
         if (!fs::is_directory(real)) throw Files::WriteError(Files::WriteStep::create, at, ENOTDIR);
     }
-}
-
-// A random UUID (version 4) in its upper-case 8-4-4-4-12 form.
-std::string freshUuid() {
-    std::random_device device;
-    unsigned char bytes[16];
-    for (auto& byte : bytes) byte = static_cast<unsigned char>(device() & 0xFF);
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    std::string out;
-    char hex[3];
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
-        out += hex;
-    }
-    return out;
 }
 
 struct Unique {
@@ -214,7 +196,7 @@ TemporaryFolder::TemporaryFolder() {
     const fs::path base = fs::temp_directory_path();
     fs::create_directories(base);
     for (int attempt = 0;; ++attempt) {
-        fs::path candidate = base / ("morvu-assets-" + pull_detail::freshUuid());
+        fs::path candidate = base / ("morvu-assets-" + UUID::random().upper());
         if (::mkdir(candidate.c_str(), 0700) == 0) {
             path_ = std::move(candidate);
             return;

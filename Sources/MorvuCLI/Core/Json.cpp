@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <random>
 
 namespace morvu {
 
@@ -137,6 +138,22 @@ std::optional<UUID> UUID::parse(std::string_view s) {
         out[i] = Unicode::asciiLower(out[i]);
     }
     return UUID{out};
+}
+
+UUID UUID::random() {
+    std::random_device device;
+    unsigned char bytes[16];
+    for (auto& byte : bytes) byte = static_cast<unsigned char>(device() & 0xFF);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    std::string text;
+    char hex[3];
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+        text += hex;
+    }
+    return UUID{text};
 }
 
 std::string UUID::upper() const {

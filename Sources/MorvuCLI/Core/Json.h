@@ -40,6 +40,8 @@ struct WhenTrue {
 struct UUID {
     std::string text; // lower case, 8-4-4-4-12
     static std::optional<UUID> parse(std::string_view s);
+    // A fresh random one (version 4).
+    static UUID random();
     std::string upper() const;
     bool operator==(const UUID&) const = default;
 };

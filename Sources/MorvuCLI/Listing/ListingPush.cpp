@@ -8,6 +8,7 @@
 #include "MorvuCLI/Release/TextChecks.h"
 #include "MorvuCLI/Versions/ReleaseText.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
+#include "MorvuCLI/Versions/ListingFetch.h"
 
 namespace morvu {
 namespace listingPushDetail {
@@ -41,9 +42,7 @@ std::string languageList(const std::vector<std::string>& locales) {
 
 } // namespace listingPushDetail
 
-std::string ListingPush::path() const {
-    return "/v1/apps/" + std::to_string(appId) + "/versions/" + Client::segment(version.versionId);
-}
+std::string ListingPush::path() const { return versionPath(appId, version); }
 
 ListingPush::TextPlan ListingPush::planTexts(const RepoListing& repo, const StoreListing& listing) const {
     using listingPushDetail::cut;

@@ -20,10 +20,6 @@ namespace morvu::Prepare {
 
 namespace prepareDetail {
 
-std::string versionPath(std::int64_t appId, const StoreVersion& version) {
-    return "/v1/apps/" + std::to_string(appId) + "/versions/" + Client::segment(version.versionId);
-}
-
 CLIError pastChanging(std::string_view label, const StoreVersion& version) {
     return CLIError(CLIError::Kind::failed,
                     std::string(label) + " is " + Format::storeState(version.state) + ", past changing.");
@@ -208,14 +204,14 @@ void run(const Wish& wish, const Start& start, const Output& output, bool dryRun
             return ReleaseText::versionChange(label, settings.attachedBuild, settings.change.releaseType, settings.shown,
                                               settings.copyright, done, now);
         };
-        steps.change(client, "PATCH", prepareDetail::versionPath(start.appId, record), settings.change.encode(),
+        steps.change(client, "PATCH", versionPath(start.appId, record), settings.change.encode(),
                      sentence(true), sentence(false), {});
     }
 
     // The version goes out in phases exactly when it has a phased release, whatever its state.
     if (wanted.phased && *wanted.phased != record.phased.has_value()) {
         const bool phased = *wanted.phased;
-        steps.change(client, "PUT", prepareDetail::versionPath(start.appId, record) + "/phased",
+        steps.change(client, "PUT", versionPath(start.appId, record) + "/phased",
                      Json{{"state", phased ? Json("inactive") : Json(nullptr)}},
                      label + (phased ? " releases in phases" : " releases to everyone at once"),
                      "release " + label + (phased ? " in phases" : " to everyone at once"), {});

@@ -2,6 +2,7 @@
 // The two reads of what App Store Connect holds about an app's App Store versions. The service
 // answers for every platform at once; callers narrow by platform themselves.
 #include <cstdint>
+#include <string>
 
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Versions/StoreVersions.h"
@@ -13,5 +14,9 @@ Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId);
 
 // GET /v1/apps/<id>/listing: the versions with the app information and Content Rights.
 Response<StoreListing> storeListing(const Client& client, std::int64_t appId);
+
+// "/v1/apps/<id>/versions/<versionId>", where changes to one version go; the ID comes from the
+// service, so it stands in the path only as one percent-encoded segment.
+std::string versionPath(std::int64_t appId, const StoreVersion& version);
 
 } // namespace morvu

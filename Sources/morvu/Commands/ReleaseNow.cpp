@@ -82,8 +82,7 @@ struct Phased : Command {
 
         Change change;
         change.method = "PUT";
-        // The version's ID comes from the service: it stands in the path only as one encoded segment.
-        change.path = "/v1/apps/" + std::to_string(appId) + "/versions/" + Client::segment(live->versionId) + "/phased";
+        change.path = versionPath(appId, *live) + "/phased";
         if (action == "pause") {
             change.body = Json{{"state", "paused"}};
             change.done = "\u2713 Paused " + name + "'s phased release: Apple waits up to 30 days in all.\nNext: " +

@@ -47,10 +47,6 @@ std::string removingAll(std::string text, std::string_view part) {
     return text;
 }
 
-std::string versionPath(std::int64_t appId, const StoreVersion& version) {
-    return "/v1/apps/" + std::to_string(appId) + "/versions/" + Client::segment(version.versionId);
-}
-
 struct Send : Command {
     VersionTargetOptions version;
     bool wait = false;

@@ -147,7 +147,7 @@ struct Delete : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto [appId, version] = of.resolve(client, false);
-        const std::string path = appPath(appId) + "/versions/" + Client::segment(version.versionId);
+        const std::string path = versionPath(appId, version);
         const std::string done = "\u2713 Deleted " + Format::version(version.platform, version.version, std::nullopt) + ".";
         Change change;
         change.method = "DELETE";

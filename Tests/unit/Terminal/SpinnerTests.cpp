@@ -178,7 +178,11 @@ TEST_F(SpinnerTest, WritingStartsAtColumnZero) {
     Spinner::during([&] {
         all += waitForFrames(1);
         Spinner::writing([] { Console::writeRaw("Uploaded.\n"); });
-        all += waitForFrames(1);
+        // Wait for a frame after the text itself: one drawn just before the write doesn't count.
+        all += waitFor([](const std::string& seen) {
+            std::size_t at = seen.find("Uploaded.\n");
+            return at != std::string::npos && seen.find("\r[", at) != std::string::npos;
+        });
     });
     std::size_t text = all.find("Uploaded.\n");
     ASSERT_NE(text, std::string::npos);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "MorvuCLI/Account/AccountPaths.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 
@@ -35,7 +36,7 @@ Approved polled(const DeviceStart& started, const Client& client) {
 
         Exchange answer;
         try {
-            answer = client.send("POST", "/v1/auth/token", {}, body);
+            answer = client.send("POST", AccountPaths::token(), {}, body);
         } catch (const CLIError& unreachable) {
             last = unreachable;
             continue;
@@ -90,7 +91,7 @@ Json Request::encode() const {
 }
 
 DeviceStart start(const Request& request, const Client& client) {
-    return Client::decoded<DeviceStart>(client.send("POST", "/v1/auth/device", {}, request.encode())).value;
+    return Client::decoded<DeviceStart>(client.send("POST", AccountPaths::device(), {}, request.encode())).value;
 }
 
 Approved wait(const DeviceStart& started, const Client& client) {

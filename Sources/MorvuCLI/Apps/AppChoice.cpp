@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "MorvuCLI/Apps/AppsPaths.h"
 #include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Listing/Listing.h"
@@ -90,7 +91,7 @@ std::int64_t resolve(const std::optional<std::string>& text, const Client& clien
         if (!text || unicodeEqual(*text, found->link.bundleId)) return found->link.appId;
     }
 
-    const auto apps = client.get<AppList>("/v1/apps").value.apps;
+    const auto apps = client.get<AppList>(AppsPaths::apps()).value.apps;
     if (text) return match(*text, apps).id;
     if (apps.empty()) throw noApps();
     if (apps.size() == 1) return apps.front().id;

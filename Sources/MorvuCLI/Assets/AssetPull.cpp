@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "MorvuCLI/Apps/Project.h"
+#include "MorvuCLI/Assets/AssetsPaths.h"
 #include "MorvuCLI/Assets/CatalogRequest.h"
 #include "MorvuCLI/Assets/FolderTidy.h"
 #include "MorvuCLI/Assets/PosterFrames.h"
@@ -309,10 +310,8 @@ Outcome pull(const Client& client, const Request& request, const Output& output,
     // The catalog comes alongside the shown assets.
     const std::int64_t appId = request.appId;
     auto catalogFetch = std::async(std::launch::async, [client, appId] { return assetCatalog(client, appId).value; });
-    const ShownAssets shown = client
-                                  .get<ShownAssets>("/v1/apps/" + std::to_string(appId) + "/versions/" +
-                                                    Client::segment(request.version.versionId) + "/assets")
-                                  .value;
+    const ShownAssets shown =
+        client.get<ShownAssets>(AssetsPaths::assets(appId, request.version.versionId)).value;
 
     Repository repo;
     repo.root = root;

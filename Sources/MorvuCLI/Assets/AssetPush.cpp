@@ -11,6 +11,7 @@
 
 #include "MorvuCLI/Assets/AssetKinds.h"
 #include "MorvuCLI/Assets/AssetPlans.h"
+#include "MorvuCLI/Assets/AssetsPaths.h"
 #include "MorvuCLI/Assets/PushPlan.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Unicode.h"
@@ -67,7 +68,10 @@ void assets(const ListingPush& push, const std::vector<AssetSet>& sets, Steps& s
     // 1. The plan.
     Query query;
     if (steps.dryRun) query.push_back(Client::dryRun);
-    const AssetsPlan plan = push.client.post<AssetsPlan>(push.path() + "/assets", query, PushPlan::planned(sets)).value;
+    const AssetsPlan plan =
+        push.client.post<AssetsPlan>(AssetsPaths::assets(push.appId, push.version.versionId), query,
+                                     PushPlan::planned(sets))
+            .value;
 
     // 2. The plan's displays by slot; a slot named twice keeps its first entry.
     std::map<AssetKey, const PlannedDisplay*> index;
@@ -162,14 +166,14 @@ void assets(const ListingPush& push, const std::vector<AssetSet>& sets, Steps& s
     if (!plan.uploads.empty()) {
         Json ids = Json::array();
         for (const auto& upload : plan.uploads) ids.push_back(upload.assetId);
-        const auto answer = push.client.send("POST", "/v1/apps/" + std::to_string(push.appId) + "/assets/uploaded", {},
+        const auto answer = push.client.send("POST", AssetsPaths::uploaded(push.appId), {},
                                              Json{{"assets", std::move(ids)}});
         if (answer.status < 200 || answer.status > 299) throw Client::error(answer.status, answer.body);
     }
 
     // 14. The commit, with approval where the account asks for it.
-    steps.change(push.client, "POST", push.path() + "/assets/commit", commit, "Set " + name + ", " + phrase + " uploaded",
-                 "set " + name, lines);
+    steps.change(push.client, "POST", AssetsPaths::commit(push.appId, push.version.versionId), commit,
+                 "Set " + name + ", " + phrase + " uploaded", "set " + name, lines);
 }
 
 } // namespace morvu::AssetPush

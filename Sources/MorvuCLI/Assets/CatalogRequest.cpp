@@ -1,11 +1,11 @@
 #include "MorvuCLI/Assets/CatalogRequest.h"
 
-#include <string>
+#include "MorvuCLI/Assets/AssetsPaths.h"
 
 namespace morvu {
 
 Response<AssetCatalog> assetCatalog(const Client& client, std::int64_t appId) {
-    return client.get<AssetCatalog>("/v1/apps/" + std::to_string(appId) + "/assets/sizes");
+    return client.get<AssetCatalog>(AssetsPaths::sizes(appId));
 }
 
 } // namespace morvu

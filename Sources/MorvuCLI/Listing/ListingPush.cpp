@@ -5,10 +5,11 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Listing/ListingPaths.h"
 #include "MorvuCLI/Release/TextChecks.h"
 #include "MorvuCLI/Versions/ReleaseText.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsPaths.h"
 
 namespace morvu {
 namespace listingPushDetail {
@@ -41,8 +42,6 @@ std::string languageList(const std::vector<std::string>& locales) {
 }
 
 } // namespace listingPushDetail
-
-std::string ListingPush::path() const { return versionPath(appId, version); }
 
 ListingPush::TextPlan ListingPush::planTexts(const RepoListing& repo, const StoreListing& listing) const {
     using listingPushDetail::cut;
@@ -132,8 +131,8 @@ void ListingPush::texts(const RepoListing& repo, const StoreListing& listing, St
     std::vector<std::string> locales;
     for (const auto& change : plan.changes) locales.push_back(change.locale);
     const std::string which = listingPushDetail::languageList(locales);
-    steps.change(client, "PUT", path() + "/texts", textsBody(plan.changes), "Set the text in " + which,
-                 "set the text in " + which, {});
+    steps.change(client, "PUT", ListingPaths::texts(appId, version.versionId), textsBody(plan.changes),
+                 "Set the text in " + which, "set the text in " + which, {});
 }
 
 void ListingPush::copyright(const std::optional<std::string>& copyright, Steps& steps) const {
@@ -141,7 +140,8 @@ void ListingPush::copyright(const std::optional<std::string>& copyright, Steps& 
     if (unicodeEqual(*copyright, version.copyright.value_or(""))) return;
     VersionChange body;
     body.copyright = *copyright;
-    steps.change(client, "PATCH", path(), body.encode(), "Set the copyright", "set the copyright", {});
+    steps.change(client, "PATCH", VersionsPaths::version(appId, version.versionId), body.encode(), "Set the copyright",
+                 "set the copyright", {});
 }
 
 void ListingPush::review(const RepoListing& repo, bool alwaysPassword, const std::filesystem::path& root,
@@ -155,8 +155,8 @@ void ListingPush::review(const RepoListing& repo, bool alwaysPassword, const std
         steps.output.say("! " + Metadata::trackedPasswordWarning(*tracked));
 
     if (!changes && !(alwaysPassword && password)) return;
-    steps.change(client, "PUT", path() + "/review", reviewBody(changes, password), "Set what App Review is told",
-                 "set what App Review is told", {});
+    steps.change(client, "PUT", ListingPaths::review(appId, version.versionId), reviewBody(changes, password),
+                 "Set what App Review is told", "set what App Review is told", {});
 }
 
 void ListingPush::contentRights(const std::optional<ContentRights>& answer, const StoreListing& listing,
@@ -165,8 +165,8 @@ void ListingPush::contentRights(const std::optional<ContentRights>& answer, cons
     if (auto theirs = listing.rights(); theirs && theirs->value == answer->value) return;
     Json body = Json::object();
     body["contentRights"] = std::string(answer->rawValue());
-    steps.change(client, "PUT", "/v1/apps/" + std::to_string(appId) + "/content-rights", body,
-                 "Answered Content Rights", "answer Content Rights", {});
+    steps.change(client, "PUT", ListingPaths::contentRights(appId), body, "Answered Content Rights",
+                 "answer Content Rights", {});
 }
 
 } // namespace morvu

@@ -33,10 +33,6 @@ struct ListingPush {
     std::int64_t appId = 0;
     StoreVersion version;
 
-    // "/v1/apps/<id>/versions/<versionId>", the identifier as one percent-encoded segment;
-    // callers append their own tail.
-    std::string path() const;
-
     // What the texts push would send, before anything is said or sent.
     struct TextPlan {
         // Per language, only the fields to send, in language-code order.
@@ -58,12 +54,12 @@ struct ListingPush {
 
     // Brings the texts in line: says the skipped steps, refuses before sending when Apple would
     // reject a field ("Apple wouldn't take the text, so nothing was sent:", failed), then sends
-    // one PUT <path>/texts.
+    // one PUT <version>/texts.
     void texts(const RepoListing& repo, const StoreListing& listing, Steps& steps) const;
-    // PATCH <path> {"copyright"} when the repository's copyright is given, not empty, and not
+    // PATCH <version> {"copyright"} when the repository's copyright is given, not empty, and not
     // App Store Connect's.
     void copyright(const std::optional<std::string>& copyright, Steps& steps) const;
-    // PUT <path>/review with what differs. `root` is the repository root, where git is asked
+    // PUT <version>/review with what differs. `root` is the repository root, where git is asked
     // whether the password's file is tracked (then a warning comes first, whatever follows).
     // With `alwaysPassword` a known password is sent even when nothing else differs.
     void review(const RepoListing& repo, bool alwaysPassword, const std::filesystem::path& root, Steps& steps) const;

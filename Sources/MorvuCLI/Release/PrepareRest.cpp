@@ -6,6 +6,7 @@
 #include "MorvuCLI/Listing/ListingPush.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
 #include "MorvuCLI/TestFlight/BuildReference.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "MorvuCLI/Versions/VersionTarget.h"
 
 namespace morvu::Prepare {
@@ -19,7 +20,7 @@ void whatToTest(const Settled& run, const RepoListing& repo, Steps& steps) {
     try {
         const auto build = testBuild(run);
         if (!build) return;
-        const std::string path = buildPath(run.appId, build->buildId) + "/what-to-test";
+        const std::string path = TestFlightPaths::whatToTest(run.appId, build->buildId);
         for (const auto& [locale, text] : repo.testNotes) {
             Json body = Json::object();
             body["locale"] = locale;

@@ -15,6 +15,7 @@
 #include "MorvuCLI/TestFlight/BuildLookup.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
 #include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Versions/VersionsPaths.h"
 
 namespace morvu::Prepare {
 
@@ -39,7 +40,7 @@ void renameOrMake(const VersionStep& step, const Wish& wish, const Wanted& wante
         const std::string old = Format::version(wish.platform, prepared.version, std::nullopt);
         VersionChange rename;
         rename.version = wish.version;
-        steps.change(client, "PATCH", versionPath(start.appId, prepared), rename.encode(),
+        steps.change(client, "PATCH", VersionsPaths::version(start.appId, prepared.versionId), rename.encode(),
                      "Renamed " + old + ", which was being prepared, to " + wish.version +
                          ": Apple allows one version being prepared at a time",
                      "rename " + old + ", the version being prepared, to " + wish.version, {});
@@ -48,7 +49,7 @@ void renameOrMake(const VersionStep& step, const Wish& wish, const Wanted& wante
     const std::string goes = Format::goesOut(wanted.releaseType, wanted.earliest, Clock::now());
     std::string done = "Made " + std::string(label);
     if (!goes.empty()) done += ", " + goes;
-    steps.change(client, "POST", "/v1/apps/" + std::to_string(start.appId) + "/versions",
+    steps.change(client, "POST", VersionsPaths::versions(start.appId),
                  newVersion(wish.platform, wish.version, wanted, start.repo).encode(), done,
                  "make " + std::string(label), {});
 }
@@ -204,14 +205,14 @@ void run(const Wish& wish, const Start& start, const Output& output, bool dryRun
             return ReleaseText::versionChange(label, settings.attachedBuild, settings.change.releaseType, settings.shown,
                                               settings.copyright, done, now);
         };
-        steps.change(client, "PATCH", versionPath(start.appId, record), settings.change.encode(),
+        steps.change(client, "PATCH", VersionsPaths::version(start.appId, record.versionId), settings.change.encode(),
                      sentence(true), sentence(false), {});
     }
 
     // The version goes out in phases exactly when it has a phased release, whatever its state.
     if (wanted.phased && *wanted.phased != record.phased.has_value()) {
         const bool phased = *wanted.phased;
-        steps.change(client, "PUT", versionPath(start.appId, record) + "/phased",
+        steps.change(client, "PUT", VersionsPaths::phased(start.appId, record.versionId),
                      Json{{"state", phased ? Json("inactive") : Json(nullptr)}},
                      label + (phased ? " releases in phases" : " releases to everyone at once"),
                      "release " + label + (phased ? " in phases" : " to everyone at once"), {});

@@ -3,6 +3,7 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Service/ServicePaths.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 
 namespace morvu {
@@ -64,7 +65,7 @@ Response<ChangeAnswer> Client::change(std::string_view method, std::string_view 
             auto pause = std::min<Clock::Moment::duration>(pollInterval(start), left);
             Clock::sleep(std::chrono::ceil<std::chrono::milliseconds>(pause));
             try {
-                auto polled = decoded<Plan>(send("GET", "/v1/plans/" + plan.id.text));
+                auto polled = decoded<Plan>(send("GET", ServicePaths::plan(plan.id)));
                 plan = polled.value;
                 latest = Response<ChangeAnswer>{ChangeAnswer{plan, WhenTrue(false), std::nullopt}, std::move(polled.body)};
             } catch (const CLIError& failure) {

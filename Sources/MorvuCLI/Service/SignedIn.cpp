@@ -2,6 +2,7 @@
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Service/Credentials.h"
+#include "MorvuCLI/Service/ServicePaths.h"
 
 namespace morvu {
 
@@ -28,7 +29,7 @@ Client clientWith(std::string token) { return Client{std::move(token), CLI::base
 void revoke(const Client& client) noexcept {
     if (client.token && !Credentials::sendable(*client.token)) return;
     try {
-        client.post("/v1/auth/logout");
+        client.post(ServicePaths::logout());
     } catch (...) {
         // The sign-in may already be gone, or the service out of reach: nothing to report.
     }

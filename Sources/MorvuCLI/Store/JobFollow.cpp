@@ -8,6 +8,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Store/PlanDetails.h"
+#include "MorvuCLI/Store/StorePaths.h"
 #include "MorvuCLI/Store/StoreText.h"
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Spinner.h"
@@ -43,13 +44,6 @@ std::optional<std::string> jobId(std::string_view typed) {
     return id->text;
 }
 
-std::string path(std::int64_t appId, std::string_view id) {
-    std::string lower(id);
-    for (auto& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return "/v1/apps/" + std::to_string(appId) + "/jobs/" + lower;
-}
-
 std::optional<std::string> undoHint(const StoreJob& job, std::string_view command, Clock::Moment now) {
     if (!job.canUndo) return std::nullopt;
     std::string id = job.id.text;
@@ -76,7 +70,7 @@ void emit(const Response<StoreJob>& answer, const JobGroup& group, const Output&
 void until(const Client& client, std::int64_t appId, std::string_view id, const JobGroup& group,
            std::int64_t timeout, const Output& output) {
     using namespace jobfollow_detail;
-    const std::string where = path(appId, id);
+    const std::string where = StorePaths::job(appId, id);
     const auto end = deadline(timeout);
     auto answer = client.get<StoreJob>(where);
     std::string shown;

@@ -25,8 +25,6 @@ namespace JobFollow {
 
 // The job's ID as typed, when it is one: lower-cased. Nothing for any other text.
 std::optional<std::string> jobId(std::string_view typed);
-// "/v1/apps/<app>/jobs/<id>" with the ID in lower case.
-std::string path(std::int64_t appId, std::string_view id);
 
 // "morvu prices undo <id> takes back what it set until …." when the job can still be undone.
 std::optional<std::string> undoHint(const StoreJob& job, std::string_view command, Clock::Moment now);

@@ -3,21 +3,16 @@
 #include <utility>
 
 #include "MorvuCLI/TestFlight/BuildReference.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu {
 
-std::string testFlightPath(std::int64_t appId, std::string_view rest) {
-    std::string path = "/v1/apps/" + std::to_string(appId) + "/testflight";
-    if (!rest.empty()) path += "/" + std::string(rest);
-    return path;
-}
-
 Response<TestFlightBuilds> builds(const Client& client, std::int64_t appId) {
-    return client.get<TestFlightBuilds>(testFlightPath(appId, "builds"));
+    return client.get<TestFlightBuilds>(TestFlightPaths::builds(appId));
 }
 
 std::vector<BuildGroup> testFlightGroups(const Client& client, std::int64_t appId) {
-    return client.get<GroupList>(testFlightPath(appId, "groups")).value.groups;
+    return client.get<GroupList>(TestFlightPaths::groups(appId)).value.groups;
 }
 
 std::optional<ManagedBuild> newest(const std::vector<ManagedBuild>& list, const std::optional<std::string>& platform) {
@@ -28,10 +23,6 @@ std::optional<ManagedBuild> newest(const std::vector<ManagedBuild>& list, const 
     }
     if (!best) return std::nullopt;
     return *best;
-}
-
-std::string buildPath(std::int64_t appId, const std::string& buildId) {
-    return testFlightPath(appId, "builds/") + Client::segment(buildId);
 }
 
 BuildTarget::Resolved BuildTarget::resolve(const Client& client, std::int64_t appId) const {

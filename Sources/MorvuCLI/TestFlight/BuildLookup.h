@@ -23,13 +23,6 @@ std::vector<BuildGroup> testFlightGroups(const Client& client, std::int64_t appI
 // moment the first in the list. Unfinished uploads and builds in any state count.
 std::optional<ManagedBuild> newest(const std::vector<ManagedBuild>& builds, const std::optional<std::string>& platform);
 
-// "/v1/apps/<appId>/testflight", then "/" and `rest` when there is one; `rest` is already encoded.
-std::string testFlightPath(std::int64_t appId, std::string_view rest = {});
-
-// The path of one build of an app: "/v1/apps/<appId>/testflight/builds/<buildId>", the ID made
-// safe as one path segment.
-std::string buildPath(std::int64_t appId, const std::string& buildId);
-
 // One build named on the command line, and the platform that narrows the name.
 struct BuildTarget {
     std::string build;

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "MorvuCLI/Service/Client.h"
-#include "MorvuCLI/TestFlight/BuildLookup.h"
 
 namespace morvu {
 
@@ -12,12 +10,6 @@ UploadRequest UploadRequest::of(const BuildFile& file) {
 }
 
 namespace BuildUpload {
-
-std::string uploadsPath(std::int64_t appId) { return testFlightPath(appId, "uploads"); }
-
-std::string commitPath(std::int64_t appId, std::string_view uploadId) {
-    return uploadsPath(appId) + "/" + Client::segment(uploadId) + "/commit";
-}
 
 std::string fileSize(std::int64_t bytes) {
     if (bytes < 1000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");

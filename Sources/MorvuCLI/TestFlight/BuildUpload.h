@@ -1,6 +1,6 @@
 #pragma once
-// The service's side of a build upload: the reservation asked for (the build file's facts), the
-// answer that plans the parts, and the addresses of the reservation and its commit.
+// The service's side of a build upload: the reservation asked for (the build file's facts) and the
+// answer that plans the parts.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,11 +47,6 @@ struct UploadReservation {
 };
 
 namespace BuildUpload {
-
-// "/v1/apps/<appId>/testflight/uploads"
-std::string uploadsPath(std::int64_t appId);
-// "/v1/apps/<appId>/testflight/uploads/<uploadId>/commit", the ID made safe as one segment.
-std::string commitPath(std::int64_t appId, std::string_view uploadId);
 
 // A file's size for people in decimal units: "812 bytes", "1 KB", "12.3 MB", "1.07 GB".
 std::string fileSize(std::int64_t bytes);

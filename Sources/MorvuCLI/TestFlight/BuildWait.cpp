@@ -8,6 +8,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Waiting.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "MorvuCLI/TestFlight/BuildText.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 
@@ -51,8 +52,6 @@ std::optional<std::string> nextStep(const ManagedBuild& build) {
 
 } // namespace detail
 
-std::string path(std::int64_t appId) { return testFlightPath(appId, "builds/wait"); }
-
 std::optional<std::int64_t> timeoutSeconds(std::int64_t minutes) {
     std::int64_t seconds = 0;
     if (__builtin_mul_overflow(minutes, std::int64_t{60}, &seconds)) return std::nullopt;
@@ -70,7 +69,7 @@ Clock::Moment deadlineAfter(std::int64_t seconds) {
 void until(const Client& client, std::int64_t appId, const std::optional<BuildReference>& reference,
            const std::optional<std::string>& platform, bool testable, Clock::Moment deadline, const Output& options,
            const std::optional<std::string>& from) {
-    const std::string asked = path(appId);
+    const std::string asked = TestFlightPaths::buildsWait(appId);
     std::optional<std::string> cursor = from;
     std::optional<std::string> lastLine;
     auto sayOnce = [&](std::string line) {

@@ -15,9 +15,6 @@
 
 namespace morvu::Builds::Wait {
 
-// "/v1/apps/<appId>/testflight/builds/wait"
-std::string path(std::int64_t appId);
-
 // A --timeout in minutes as seconds, or nothing when the product doesn't fit 64 bits.
 std::optional<std::int64_t> timeoutSeconds(std::int64_t minutes);
 // The moment `seconds` from now: now itself for none or fewer (one ask, then the time is up),

@@ -1,11 +1,11 @@
 #include "MorvuCLI/TestFlight/CrashLog.h"
 
-#include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu {
 
 Response<CrashLogAnswer> crashLogAnswer(const Client& client, std::int64_t appId, std::string_view feedbackId) {
-    return client.get<CrashLogAnswer>(testFlightPath(appId, "feedback/" + Client::segment(feedbackId) + "/crash-log"));
+    return client.get<CrashLogAnswer>(TestFlightPaths::crashLog(appId, feedbackId));
 }
 
 namespace CrashLog {

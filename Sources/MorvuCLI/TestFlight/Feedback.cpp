@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu::Feedback {
 
 Collected read(const Client& client, std::int64_t appId, const std::optional<std::string>& kind, bool everyPage) {
-    const std::string path = testFlightPath(appId, "feedback");
+    const std::string path = TestFlightPaths::feedback(appId);
     Collected collected;
     std::optional<std::string> cursor;
     while (true) {

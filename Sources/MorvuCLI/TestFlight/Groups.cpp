@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu::TestFlightGroups {
 
 Response<TestersPart> read(const Client& client, std::int64_t appId) {
-    return client.get<TestersPart>(testFlightPath(appId, "testers"),
+    return client.get<TestersPart>(TestFlightPaths::testers(appId),
                                    {QueryItem{"filter", "all"}});
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu::TestFlightSessions {
 
 Response<TestFlightUsage> read(const Client& client, std::int64_t appId) {
-    return client.get<TestFlightUsage>(testFlightPath(appId, "usage"));
+    return client.get<TestFlightUsage>(TestFlightPaths::usage(appId));
 }
 
 Table table(const TestFlightUsage& usage) {

@@ -3,7 +3,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu::Testers {
 
@@ -34,12 +34,10 @@ std::vector<std::string> all(const std::vector<std::string>& emails, const std::
     return out;
 }
 
-std::string testersPath(std::int64_t appId) { return testFlightPath(appId, "testers"); }
-
 Everyone allTesters(const Client& client, std::int64_t appId, const std::string& filter) {
     Everyone everyone;
     std::optional<std::string> cursor;
-    const std::string path = testersPath(appId);
+    const std::string path = TestFlightPaths::testers(appId);
     while (true) {
         Query query{{"filter", filter}};
         if (cursor) query.push_back({"cursor", *cursor});

@@ -37,7 +37,4 @@ struct Everyone {
 };
 Everyone allTesters(const Client& client, std::int64_t appId, const std::string& filter);
 
-// "/v1/apps/<appId>/testflight/testers".
-std::string testersPath(std::int64_t appId);
-
 } // namespace morvu::Testers

@@ -1,19 +1,15 @@
 #include "MorvuCLI/Versions/ListingFetch.h"
 
-#include <string>
+#include "MorvuCLI/Versions/VersionsPaths.h"
 
 namespace morvu {
 
 Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId) {
-    return client.get<StoreVersions>("/v1/apps/" + std::to_string(appId) + "/versions");
+    return client.get<StoreVersions>(VersionsPaths::versions(appId));
 }
 
 Response<StoreListing> storeListing(const Client& client, std::int64_t appId) {
-    return client.get<StoreListing>("/v1/apps/" + std::to_string(appId) + "/listing");
-}
-
-std::string versionPath(std::int64_t appId, const StoreVersion& version) {
-    return "/v1/apps/" + std::to_string(appId) + "/versions/" + Client::segment(version.versionId);
+    return client.get<StoreListing>(VersionsPaths::listing(appId));
 }
 
 } // namespace morvu

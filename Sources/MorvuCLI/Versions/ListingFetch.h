@@ -15,8 +15,4 @@ Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId);
 // GET /v1/apps/<id>/listing: the versions with the app information and Content Rights.
 Response<StoreListing> storeListing(const Client& client, std::int64_t appId);
 
-// "/v1/apps/<id>/versions/<versionId>", where changes to one version go; the ID comes from the
-// service, so it stands in the path only as one percent-encoded segment.
-std::string versionPath(std::int64_t appId, const StoreVersion& version);
-
 } // namespace morvu

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "MorvuCLI/Account/AccountPaths.h"
 #include "MorvuCLI/Account/AccountText.h"
 #include "MorvuCLI/Account/SignIn.h"
 #include "MorvuCLI/Format/Format.h"
@@ -95,7 +96,7 @@ struct Whoami : Command {
 
     void run() override {
         Client client = Client::signedIn();
-        auto me = client.get<Me>("/v1/me");
+        auto me = client.get<Me>(AccountPaths::me());
         if (options.json()) {
             printLine(Format::json(me.body, Next{}));
             return;

@@ -18,6 +18,7 @@
 #include "MorvuCLI/Listing/AgeRatingFile.h"
 #include "MorvuCLI/Listing/AppInfo.h"
 #include "MorvuCLI/Listing/AppInfoText.h"
+#include "MorvuCLI/Listing/ListingPaths.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "MorvuCLI/Versions/ReleaseText.h"
@@ -27,8 +28,6 @@
 
 namespace morvu {
 namespace appInformation {
-
-std::string appPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId); }
 
 // Sends one change of the app information: shown while it waits, no follow-up commands.
 void sendChange(const ChangeOptions& options, const Client& client, std::string path, Json body, std::string done) {
@@ -60,7 +59,7 @@ struct AppInfoView : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
-        const auto answer = client.get<AppInfo>(appPath(appId) + "/appinfo");
+        const auto answer = client.get<AppInfo>(ListingPaths::appInfo(appId));
         if (options.json()) {
             printLine(Format::json(answer.body));
             return;
@@ -117,7 +116,7 @@ struct CategoriesSet : Command {
                                  "\n" +
                                  TextStyle::current().dim("They show with the next version App Review approves.");
         const auto appId = target.resolve(client);
-        sendChange(options, client, appPath(appId) + "/appinfo/categories", body(), done);
+        sendChange(options, client, ListingPaths::categories(appId), body(), done);
     }
 };
 
@@ -172,7 +171,7 @@ struct AgeRatingSet : Command {
             "\u2713 Answered " +
             Format::count(static_cast<std::int64_t>(all.size()), "age rating question", "age rating questions") +
             ".\nNext: " + command(target, "metadata age-rating", std::nullopt) + ", for the rating the answers give";
-        sendChange(options, client, appPath(appId) + "/appinfo/age-rating", Json{{"answers", std::move(map)}}, done);
+        sendChange(options, client, ListingPaths::ageRating(appId), Json{{"answers", std::move(map)}}, done);
     }
 };
 
@@ -199,7 +198,7 @@ struct ContentRightsView : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
-        const auto answer = client.get<ContentRightsAnswer>(appPath(appId) + "/content-rights");
+        const auto answer = client.get<ContentRightsAnswer>(ListingPaths::contentRights(appId));
         if (options.json()) {
             Next::Commands next;
             if (!answer.value.contentRights)
@@ -236,7 +235,7 @@ struct ContentRightsSet : Command {
             rights == ContentRights::used
                 ? "\u2713 Answered Content Rights: it uses content of others, with the rights to it."
                 : "\u2713 Answered Content Rights: it uses no content of others.";
-        sendChange(options, client, appPath(appId) + "/content-rights",
+        sendChange(options, client, ListingPaths::contentRights(appId),
                    Json{{"contentRights", std::string(rights.rawValue())}}, done);
     }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MorvuCLI/Apps/AppChoice.h"
+#include "MorvuCLI/Apps/AppsPaths.h"
 #include "MorvuCLI/Apps/AppsText.h"
 #include "MorvuCLI/Apps/BundleDiscovery.h"
 #include "MorvuCLI/Apps/Project.h"
@@ -33,7 +34,7 @@ struct Apps : Command {
 
     void run() override {
         Client client = Client::signedIn();
-        auto list = client.get<AppList>("/v1/apps");
+        auto list = client.get<AppList>(AppsPaths::apps());
         const auto& apps = list.value.apps;
 
         if (options.rows()) {
@@ -66,7 +67,7 @@ struct Link : Command {
 
     void run() override {
         Client client = Client::signedIn();
-        const auto apps = client.get<AppList>("/v1/apps").value.apps;
+        const auto apps = client.get<AppList>(AppsPaths::apps()).value.apps;
         fs::path root = Project::root(workingFolder());
         // An ID is looked up like any other text: only the account's own apps can be linked.
         const App& chosen = app ? AppChoice::match(*app, apps) : fromProject(apps, root);

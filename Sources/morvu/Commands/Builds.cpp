@@ -27,6 +27,7 @@
 #include "MorvuCLI/TestFlight/BuildReference.h"
 #include "MorvuCLI/TestFlight/BuildText.h"
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "morvu/Commands/BuildsUpload.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
@@ -172,14 +173,14 @@ struct Remove : Command {
         const auto client = Client::signedIn();
         const auto appId = app.resolve(client);
         const BuildReference reference(build);
-        const auto answer = client.get<UnfinishedUploads>(testFlightPath(appId, "uploads"),
+        const auto answer = client.get<UnfinishedUploads>(TestFlightPaths::uploads(appId),
                                                           {{"build", *reference.number}});
         const auto& chosen =
             BuildActions::uploadToRemove(answer.value.uploads, reference, word(platform), upload, Clock::now());
 
         Change change;
         change.method = "POST";
-        change.path = testFlightPath(appId, "uploads/" + Client::segment(chosen.uploadId) + "/remove");
+        change.path = TestFlightPaths::uploadRemoval(appId, chosen.uploadId);
         change.body = encodeFields(UploadNamed{chosen.platform, *chosen.version, chosen.build});
         change.done = "\u2713 Removed the unfinished upload of " +
                       TestFlightText::version(chosen.platform, chosen.version, chosen.build, TextStyle::current()) +
@@ -198,8 +199,8 @@ struct BuildChange : Command {
         options.add(cli);
     }
 
-    // The path after the build's own, and the done line for the build's name.
-    virtual std::string segment() const = 0;
+    // The path of the change to the build, and the done line for the build's name.
+    virtual std::string path(std::int64_t appId, const std::string& buildId) const = 0;
     virtual std::string done(const std::string& name, const ManagedBuild& build) const = 0;
 
     void run() override {
@@ -208,7 +209,7 @@ struct BuildChange : Command {
         const auto& build = resolved.build;
         Change change;
         change.method = "POST";
-        change.path = buildPath(resolved.appId, build.buildId) + segment();
+        change.path = path(resolved.appId, build.buildId);
         change.done = done(TestFlightText::version(build.platform, build.version, build.number, TextStyle::current()),
                            build);
         options.change(client, change);
@@ -216,21 +217,27 @@ struct BuildChange : Command {
 };
 
 struct Expire : BuildChange {
-    std::string segment() const override { return "/expire"; }
+    std::string path(std::int64_t appId, const std::string& buildId) const override {
+        return TestFlightPaths::expire(appId, buildId);
+    }
     std::string done(const std::string& name, const ManagedBuild&) const override {
         return BuildActions::expired(name);
     }
 };
 
 struct Compliance : BuildChange {
-    std::string segment() const override { return "/compliance"; }
+    std::string path(std::int64_t appId, const std::string& buildId) const override {
+        return TestFlightPaths::compliance(appId, buildId);
+    }
     std::string done(const std::string& name, const ManagedBuild& build) const override {
         return BuildActions::declared(name, build);
     }
 };
 
 struct Submit : BuildChange {
-    std::string segment() const override { return "/review"; }
+    std::string path(std::int64_t appId, const std::string& buildId) const override {
+        return TestFlightPaths::buildReview(appId, buildId);
+    }
     std::string done(const std::string& name, const ManagedBuild& build) const override {
         return BuildActions::submitted(name, build);
     }
@@ -265,7 +272,7 @@ struct Distribute : Command {
 
         Change change;
         change.method = "PUT";
-        change.path = buildPath(resolved.appId, build.buildId) + "/groups";
+        change.path = TestFlightPaths::buildGroups(resolved.appId, build.buildId);
         change.body = std::move(distribution.body);
         change.done = std::move(distribution.done);
         options.change(client, change);
@@ -310,7 +317,7 @@ struct TestNotes : Command {
 
         Change change;
         change.method = "PUT";
-        change.path = buildPath(resolved.appId, build.buildId) + "/what-to-test";
+        change.path = TestFlightPaths::whatToTest(resolved.appId, build.buildId);
         change.body = Json{{"locale", *language}, {"text", BuildActions::whatToTest(notes)}};
         change.done = "\u2713 Set What to Test for " +
                       TestFlightText::version(build.platform, build.version, build.number, TextStyle::current()) +

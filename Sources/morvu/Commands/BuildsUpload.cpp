@@ -25,6 +25,7 @@
 #include "MorvuCLI/TestFlight/BuildText.h"
 #include "MorvuCLI/TestFlight/BuildUpload.h"
 #include "MorvuCLI/TestFlight/BuildWait.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
@@ -78,7 +79,7 @@ struct Upload : Command {
         const std::string name = TestFlightText::version(build.platform, build.version, build.number,
                                                          TextStyle::current());
         const Json request = encodeValue(UploadRequest::of(build));
-        const std::string uploads = BuildUpload::uploadsPath(appId);
+        const std::string uploads = TestFlightPaths::uploads(appId);
 
         if (options.dryRun) {
             const auto answer = Client::checked(client.send("POST", uploads, {Client::dryRun}, request));
@@ -94,14 +95,15 @@ struct Upload : Command {
         const auto deadline = Builds::Wait::deadlineAfter(*Builds::Wait::timeoutSeconds(timeout));
         // The cursor is taken before the commit, so no change of the build after it can be missed.
         std::optional<std::string> cursor;
-        if (wait) cursor = Waiting::next<BuildsWait>(client, Builds::Wait::path(appId), "now", deadline).value.cursor;
+        if (wait)
+            cursor = Waiting::next<BuildsWait>(client, TestFlightPaths::buildsWait(appId), "now", deadline).value.cursor;
 
         std::string done = "\u2713 Uploaded " + name + ". Apple is processing it, usually 5 to 30 minutes.";
         if (!wait) done += "\nNext: " + TestFlightText::command("wait", build.number, build.platform);
 
         Change commit;
         commit.method = "POST";
-        commit.path = BuildUpload::commitPath(appId, reservation.uploadId);
+        commit.path = TestFlightPaths::uploadCommit(appId, reservation.uploadId);
         commit.body = encodeValue(UploadNamed{build.platform, build.version, build.number});
         commit.done = done;
         commit.last = !wait; // with --wait, the wait's outcome is the answer

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "MorvuCLI/Apps/AppsPaths.h"
 #include "MorvuCLI/Apps/DoctorText.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
@@ -22,7 +23,7 @@ struct Doctor : Command {
     void run() override {
         Client client = Client::signedIn();
         std::int64_t appId = target.resolve(client);
-        auto report = client.get<DoctorReport>("/v1/apps/" + std::to_string(appId) + "/doctor");
+        auto report = client.get<DoctorReport>(AppsPaths::doctor(appId));
         if (options.json()) {
             printLine(Format::json(report.body, Next{}));
             return;

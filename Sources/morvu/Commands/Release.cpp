@@ -25,6 +25,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Kit/FlagScan.h"
 #include "MorvuCLI/Kit/Kit.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Kit/WhatsNewList.h"
 #include "MorvuCLI/Listing/History.h"
 #include "MorvuCLI/Listing/RepoListing.h"
@@ -36,6 +37,7 @@
 #include "MorvuCLI/TestFlight/BuildLookup.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
+#include "MorvuCLI/Versions/VersionsPaths.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Commands/MetadataListing.h"
 #include "morvu/Commands/ReleaseNow.h"
@@ -115,7 +117,7 @@ struct Check : Command {
         });
         auto whatsNewFetch = std::async(std::launch::async, [client, appId] {
             return refusable<std::vector<WhatsNewPage>>([&] {
-                return client.get<WhatsNewList>("/v1/apps/" + std::to_string(appId) + "/whatsnew").value.pages;
+                return client.get<WhatsNewList>(KitPaths::whatsNew(appId)).value.pages;
             });
         });
         const bool readsFlags = !reads.empty();
@@ -125,14 +127,15 @@ struct Check : Command {
             if (!readsFlags) return out; // no flag read: nothing to compare, nothing sent
             out = refusable<Keys>([&] {
                 Keys keys;
-                for (const auto& flag : client.get<FlagList>("/v1/apps/" + std::to_string(appId) + "/flags").value.flags)
+                for (const auto& flag : client.get<FlagList>(KitPaths::flags(appId)).value.flags)
                     keys.insert(flag.key);
                 return keys;
             });
             return out;
         });
-        auto reviewTimesFetch =
-            std::async(std::launch::async, [client] { return client.get<ReviewTimes>("/v1/review-times").value; });
+        auto reviewTimesFetch = std::async(std::launch::async, [client] {
+            return client.get<ReviewTimes>(VersionsPaths::reviewTimes()).value;
+        });
         auto catalogFetch = std::async(std::launch::async, [client, appId, root] {
             std::optional<CatalogOutcome> out;
             if (Assets::kinds(root).empty()) return out; // no asset folder: the catalog isn't asked for

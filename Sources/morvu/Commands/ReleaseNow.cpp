@@ -13,6 +13,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsPaths.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 #include "morvu/Frame/VersionTargetOptions.h"
@@ -48,7 +49,7 @@ struct Now : Command {
         const std::string name = Format::version(waiting->platform, waiting->version, std::nullopt);
         Change change;
         change.method = "POST";
-        change.path = "/v1/apps/" + std::to_string(appId) + "/release/" + word;
+        change.path = VersionsPaths::release(appId, word);
         change.done = waiting->phased ? "\u2713 Released " + name + ": its phased release has started."
                                       : "\u2713 Released " + name + " to everyone.";
         options.change(client, change);
@@ -82,7 +83,7 @@ struct Phased : Command {
 
         Change change;
         change.method = "PUT";
-        change.path = versionPath(appId, *live) + "/phased";
+        change.path = VersionsPaths::phased(appId, live->versionId);
         if (action == "pause") {
             change.body = Json{{"state", "paused"}};
             change.done = "\u2713 Paused " + name + "'s phased release: Apple waits up to 30 days in all.\nNext: " +

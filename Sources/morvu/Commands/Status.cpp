@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "MorvuCLI/Apps/AppsPaths.h"
 #include "MorvuCLI/Apps/StatusText.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
@@ -25,7 +26,7 @@ struct Status : Command {
     void run() override {
         Client client = Client::signedIn();
         std::int64_t appId = target.resolve(client);
-        std::string path = "/v1/apps/" + std::to_string(appId) + "/status";
+        std::string path = AppsPaths::status(appId);
 
         if (options.json()) {
             auto status = client.get<AppStatus>(path);

@@ -6,6 +6,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Store/StorePaths.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
@@ -58,7 +59,7 @@ struct JobStatus : Command {
         const auto client = Client::signedIn();
         const auto appId = job.target.resolve(client);
         if (!waiting.wait) {
-            JobFollow::emit(client.get<StoreJob>(JobFollow::path(appId, job.id())), family, options);
+            JobFollow::emit(client.get<StoreJob>(StorePaths::job(appId, job.id())), family, options);
             return;
         }
         JobFollow::until(client, appId, job.id(), family, waiting.timeout, options);
@@ -87,7 +88,7 @@ struct JobUndo : Command {
 
         Change change;
         change.method = "POST";
-        change.path = JobFollow::path(appId, id) + "/undo";
+        change.path = StorePaths::undo(appId, id);
         change.last = !follows;
         change.done = follows ? std::string("\u2713 Undoing it.")
                               : "\u2713 Undoing it: morvu deletes " + std::string(family.undone) +

@@ -18,6 +18,7 @@
 #include "MorvuCLI/Service/Waiting.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
+#include "MorvuCLI/Versions/VersionsPaths.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
@@ -82,7 +83,7 @@ struct Send : Command {
 
         // Set before anything is sent, so time spent waiting for approval counts against it.
         const auto deadline = deadlineAfter(timeout);
-        const std::string waitPath = "/v1/apps/" + std::to_string(appId) + "/versions/wait";
+        const std::string waitPath = VersionsPaths::versionsWait(appId);
 
         // The cursor is taken before the submission, so no decision after it can be missed.
         std::optional<std::string> cursor;
@@ -93,7 +94,7 @@ struct Send : Command {
 
         Change change;
         change.method = "POST";
-        change.path = versionPath(appId, chosen) + "/submit";
+        change.path = VersionsPaths::submit(appId, chosen.versionId);
         change.done = done;
         change.last = !cursor; // with a wait to come, the decision is the answer
         options.change(client, change);
@@ -177,7 +178,7 @@ struct Cancel : Command {
                                  ", once it's changed";
         Change change;
         change.method = "POST";
-        change.path = versionPath(appId, *chosen) + "/cancel";
+        change.path = VersionsPaths::cancel(appId, chosen->versionId);
         change.done = done;
         options.change(client, change);
     }

@@ -31,6 +31,7 @@
 #include "MorvuCLI/TestFlight/Sessions.h"
 #include "MorvuCLI/TestFlight/SessionsText.h"
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "MorvuCLI/TestFlight/TestInfo.h"
 #include "morvu/Commands/AppInformation.h"
 #include "morvu/Commands/Builds.h"
@@ -55,7 +56,7 @@ struct View : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
-        const auto answer = client.get<TestInfo>(testFlightPath(appId, "info"));
+        const auto answer = client.get<TestInfo>(TestFlightPaths::info(appId));
         if (options.json()) {
             printLine(Format::json(answer.body, Next(Next::commandsFor(NextFor::needs(answer.value), appId))));
             return;
@@ -162,8 +163,7 @@ struct SetInfo : Command {
     void run() override {
         const auto testers = languageFields();
         // Checked before anything is sent: the language stands in the path as one segment.
-        const std::string languagePath =
-            testers.empty() ? std::string() : "/localizations/" + Client::segment(language);
+        if (!testers.empty()) Client::segment(language);
 
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
@@ -175,7 +175,7 @@ struct SetInfo : Command {
             for (const auto& entry : testers) keys.push_back(entry.first);
             Change change;
             change.method = "PUT";
-            change.path = testFlightPath(appId) + languagePath;
+            change.path = TestFlightPaths::localization(appId, language);
             change.body = Fields{testers, std::nullopt}.encode();
             change.done = TestFlightText::setTestInfo(keys, language);
             change.last = !sendsReview;
@@ -186,7 +186,7 @@ struct SetInfo : Command {
             const bool signingIn = signInRequired.has_value() || demoUser || demoPassword;
             Change change;
             change.method = "PUT";
-            change.path = testFlightPath(appId, "review");
+            change.path = TestFlightPaths::review(appId);
             change.body = Fields{review, signInRequired}.encode();
             change.done = TestFlightText::setReview(contact, signingIn, notes.has_value());
             options.change(client, change);
@@ -281,7 +281,7 @@ struct AutoDistribute : Command {
         const bool on = state == OnOff::on;
         Change change;
         change.method = on ? "PUT" : "DELETE";
-        change.path = testFlightPath(appId, "groups/" + Client::segment(groupId) + "/auto");
+        change.path = TestFlightPaths::autoDistribution(appId, groupId);
         change.done = on ? "\u2713 " + label + " now gets each new build, sent to Beta App Review for it."
                          : "\u2713 " + label + " no longer gets each new build.";
         change.wait = true;

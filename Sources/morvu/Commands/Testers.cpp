@@ -22,6 +22,7 @@
 #include "MorvuCLI/TestFlight/TesterText.h"
 #include "MorvuCLI/TestFlight/Testers.h"
 #include "MorvuCLI/TestFlight/TestersCsv.h"
+#include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
@@ -48,8 +49,6 @@ struct Emails {
     }
     std::vector<std::string> all() const { return Testers::all(emails, csv); }
 };
-
-std::string testersPath(std::int64_t appId) { return Testers::testersPath(appId); }
 
 // The names of a tester's groups that the map holds, in the order of its group IDs.
 std::vector<std::string> groupNames(const Tester& tester, const std::map<std::string, std::string>& names) {
@@ -154,7 +153,7 @@ struct Invite : Command {
         for (const auto& batch : batches) {
             Change change;
             change.method = "POST";
-            change.path = testersPath(appId) + "/invite";
+            change.path = TestFlightPaths::invite(appId);
             change.body = batch.body();
             change.done = TestFlightText::invited(batch.emails(), batch.groupNames);
             const auto answer = options.change(client, change);
@@ -178,7 +177,6 @@ struct AddressChange : Command {
     Emails testers;
     AppOption target;
     ChangeOptions options;
-    std::string tail;
     bool removes = false;
 
     void add(CLI::App& cli) {
@@ -194,7 +192,7 @@ struct AddressChange : Command {
         const auto appId = target.resolve(client);
         Change change;
         change.method = "POST";
-        change.path = testersPath(appId) + tail;
+        change.path = removes ? TestFlightPaths::removeTesters(appId) : TestFlightPaths::reinvite(appId);
         change.body = Json{{"emails", emails}};
         change.done = removes ? TestFlightText::removed(emails, TextStyle::current()) : TestFlightText::invitedAgain(emails);
         options.change(client, change);
@@ -206,10 +204,8 @@ void addTesters(CLI::App& root) {
     auto list = std::make_shared<List>();
     auto invite = std::make_shared<Invite>();
     auto remove = std::make_shared<AddressChange>();
-    remove->tail = "/remove";
     remove->removes = true;
     auto reinvite = std::make_shared<AddressChange>();
-    reinvite->tail = "/reinvite";
 
     CLI::App* testers =
         addCommand(root, "testers", "An app's TestFlight testers, by email: list, invite, remove, invite again, and as a CSV.", group);

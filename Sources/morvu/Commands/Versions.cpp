@@ -18,6 +18,7 @@
 #include "MorvuCLI/Versions/ReleaseText.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "MorvuCLI/Versions/VersionNext.h"
+#include "MorvuCLI/Versions/VersionsPaths.h"
 #include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
@@ -27,8 +28,6 @@ namespace morvu {
 namespace {
 
 const char* platformHelp = "ios (to start with), macos, tvos or visionos.";
-
-std::string appPath(std::int64_t appId) { return "/v1/apps/" + std::to_string(appId); }
 
 struct List : Command {
     AppOption app;
@@ -124,7 +123,7 @@ struct Create : Command {
 
         Change change;
         change.method = "POST";
-        change.path = appPath(appId) + "/versions";
+        change.path = VersionsPaths::versions(appId);
         change.body = body.encode();
         change.done = done;
         change.next = next;
@@ -147,7 +146,7 @@ struct Delete : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto [appId, version] = of.resolve(client, false);
-        const std::string path = versionPath(appId, version);
+        const std::string path = VersionsPaths::version(appId, version.versionId);
         const std::string done = "\u2713 Deleted " + Format::version(version.platform, version.version, std::nullopt) + ".";
         Change change;
         change.method = "DELETE";

@@ -66,14 +66,6 @@ RepoListing repoOf(std::vector<LocaleText> languages, std::optional<LocaleText> 
 using F = ListingField;
 using Skips = std::vector<std::pair<std::string, std::string>>;
 
-TEST(ListingPush, PathNamesTheVersionAsOneSegment) {
-    auto listing = storeListing();
-    auto push = pushOf(listing, State::prepared);
-    EXPECT_EQ(push.path(), "/v1/apps/1234567/versions/v2");
-    push.version.versionId = "a/b?c";
-    EXPECT_EQ(push.path(), "/v1/apps/1234567/versions/a%2Fb%3Fc") << "a service text can't retarget the request";
-}
-
 TEST(ListingPushTexts, PlansOnlyWhatDiffersAndWhatTheStateTakes) {
     const std::string waitingWhy = "iOS 2.0 is waiting for App Review, so only its own text can change; the rest waits "
                                    "until it's editable again.";

@@ -198,9 +198,4 @@ TEST(BuildLookup, NewestIsTheLastUploadedFirstAmongEquals) {
     EXPECT_EQ(newest(withUpload, "ios")->buildId, "upload");
 }
 
-TEST(BuildLookup, BuildPathsKeepTheIdInOneSegment) {
-    EXPECT_EQ(buildPath(1234567, "b-45"), "/v1/apps/1234567/testflight/builds/b-45");
-    EXPECT_EQ(buildPath(1234567, "../x?y"), "/v1/apps/1234567/testflight/builds/..%2Fx%3Fy");
-}
-
 } // namespace morvu::BuildReferenceTests

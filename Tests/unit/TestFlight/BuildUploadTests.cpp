@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "MorvuCLI/Core/CLIError.h"
-#include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/TestFlight/BuildUpload.h"
 #include "support/Decoding.h"
 
@@ -36,13 +34,6 @@ TEST(BuildUpload, WritesAFileSizeInDecimalUnits) {
         {INT64_MAX, "9223.37 PB"},
     };
     for (const auto& c : cases) EXPECT_EQ(BuildUpload::fileSize(c.bytes), c.text) << c.bytes;
-}
-
-TEST(BuildUpload, NamesTheUploadAsOneSafePathSegment) {
-    EXPECT_EQ(BuildUpload::uploadsPath(1234567), "/v1/apps/1234567/testflight/uploads");
-    EXPECT_EQ(BuildUpload::commitPath(1234567, "up-1"), "/v1/apps/1234567/testflight/uploads/up-1/commit");
-    EXPECT_EQ(BuildUpload::commitPath(1, "a/../b?c#d"), "/v1/apps/1/testflight/uploads/a%2F..%2Fb%3Fc%23d/commit");
-    EXPECT_THROW(BuildUpload::commitPath(1, ".."), CLIError);
 }
 
 TEST(BuildUpload, ReadsTheReservationStrictly) {

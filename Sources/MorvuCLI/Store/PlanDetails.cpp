@@ -7,8 +7,10 @@
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Release/ReleaseCheck.h"
-#include "MorvuCLI/Store/OfferText.h"
-#include "MorvuCLI/Store/PriceText.h"
+#include "MorvuCLI/Store/PeriodText.h"
+#include "MorvuCLI/Store/PriceChanges.h"
+#include "MorvuCLI/Store/StoreWords.h"
+#include "MorvuCLI/Store/TopMarkets.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
@@ -18,7 +20,31 @@ namespace {
 using Lines = std::vector<std::string>;
 using Facts = std::vector<std::pair<std::string, std::string>>;
 
+// Beyond this many storefronts a list names only the largest ones.
+constexpr std::int64_t listedCodes = 25;
+
 std::string countries(std::int64_t n) { return count(n, "country", "countries"); }
+
+std::string introLength(std::optional<std::string_view> duration, std::int64_t periods) {
+    // A known duration reads as a whole length ("3 months"), an unknown one as it came.
+    if (duration) return offerLength(*duration, periods, false);
+    return number(periods) + (periods == 1 ? " period" : " periods");
+}
+
+// Storefront codes for a sentence, the largest storefronts first; beyond 25 only those are
+// named and the rest counted, unless `all`.
+std::string codeList(const std::vector<std::string>& codes, bool all, TextStyle style) {
+    const std::string hint = style.dim("(--all lists them)");
+    auto itself = [](const std::string& code) -> const std::string& { return code; };
+    auto shown = TopMarkets::shortened(TopMarkets::sorted(codes, itself), all, listedCodes, itself);
+    if (shown.listed.empty()) return count(shown.more, "country", "countries") + " " + hint;
+    std::vector<std::string> items;
+    for (const auto& code : shown.listed) items.push_back(storefrontCode(code));
+    if (shown.more > 0) items.push_back(number(shown.more) + " more");
+    std::string out = ReleaseCheck::list(items, false);
+    if (shown.more > 0) out += " " + hint;
+    return out;
+}
 
 // The other countries a change covers beside its own storefront. A count below zero from the
 // service is read as none, so that the subtraction cannot overflow.
@@ -125,6 +151,28 @@ std::string job(const StoreJob& job) {
     if (job.state == "undoing") return "being undone, " + number(job.done) + " left";
     if (job.state == "undone") return "undone";
     return Format::shown(job.state);
+}
+
+std::string introTerms(std::string_view mode, std::optional<std::string_view> duration, std::int64_t periods,
+                       const std::optional<Decimal>& price, const std::optional<Decimal>& discount,
+                       std::optional<std::string_view> currency, std::optional<std::string_view> country) {
+    std::string lasting = introLength(duration, periods);
+    if (mode == "freetrial" || (!discount && !price)) return "a free trial of " + lasting;
+    if (discount) return offerMode(mode) + ", at least " + discount->text() + "% off for " + lasting;
+    std::string amount = amountIn(*price, currency, country);
+    if (mode != "payupfront") amount = perPeriod(amount, duration);
+    return offerMode(mode) + ", " + amount + " for " + lasting;
+}
+
+std::vector<std::string> availabilityChange(const JobDetails& details, bool all, TextStyle style) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (details.addedCountries) rows.emplace_back("Goes on sale", codeList(*details.addedCountries, all, style));
+    if (details.removedCountries) rows.emplace_back("Comes off sale", codeList(*details.removedCountries, all, style));
+    if (details.newCountries == "on") rows.emplace_back("New countries", "Apple will put it on sale as they open");
+    if (details.newCountries == "off") rows.emplace_back("New countries", "Apple won't put it on sale as they open");
+    if (details.onSaleIn) rows.emplace_back("On sale after", count(*details.onSaleIn, "country", "countries"));
+    if (rows.empty()) return {};
+    return TextLayout::labelled(rows, style);
 }
 
 } // namespace morvu::Format

@@ -1,9 +1,10 @@
+#include "MorvuCLI/Store/PriceChanges.h"
+
 #include <algorithm>
 
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Release/ReleaseCheck.h"
-#include "MorvuCLI/Store/PriceText.h"
-#include "MorvuCLI/Store/ProductText.h"
+#include "MorvuCLI/Store/StoreWords.h"
 #include "MorvuCLI/Store/TopMarkets.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
@@ -15,6 +16,11 @@ using Lines = std::vector<std::string>;
 
 // Beyond this many matched storefronts only the largest ones are listed.
 constexpr std::int64_t listedMatches = 25;
+
+std::string signedText(const Decimal& amount) {
+    if (amount > Decimal()) return "+" + amount.text();
+    return amount.text();
+}
 
 bool hasOwnPriceIn(const std::vector<OwnPrice>& own, std::string_view storefront) {
     return std::any_of(own.begin(), own.end(),
@@ -63,6 +69,86 @@ Row changeRow(const PriceChangeLine& line, TextStyle style) {
 }
 
 } // namespace
+
+std::optional<Decimal> storePrice(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0) return std::nullopt;
+    if (digits < text.size()) {
+        std::string_view fraction = text.substr(digits);
+        if (fraction.size() < 2 || fraction.size() > 3 || fraction[0] != '.') return std::nullopt;
+        for (char c : fraction.substr(1))
+            if (c < '0' || c > '9') return std::nullopt;
+    }
+    return Decimal::parse(text);
+}
+
+const OwnPrice* onlyOwnPrice(const std::optional<std::vector<OwnPrice>>& own) {
+    const OwnPrice* found = nullptr;
+    if (!own) return nullptr;
+    for (const auto& one : *own) {
+        if (one.how == "kept") continue;
+        if (found) return nullptr;
+        found = &one;
+    }
+    return found;
+}
+
+std::string existingSubscribers(bool pay, const std::optional<std::vector<PriceChangeLine>>& changes) {
+    bool allDown = changes && !changes->empty();
+    if (allDown) {
+        for (const auto& line : *changes) {
+            auto from = line.from ? Decimal::parse(*line.from) : std::nullopt;
+            auto to = Decimal::parse(line.to);
+            if (!from || !to || !(*to < *from)) {
+                allDown = false;
+                break;
+            }
+        }
+    }
+    if (allDown) return "get the lower price too, as Apple gives everyone a decrease";
+    return pay ? "pay the new price too" : "keep their current price";
+}
+
+std::optional<std::string> price(std::optional<std::string_view> text, std::optional<std::string_view> currency) {
+    if (!text) return std::nullopt;
+    auto amount = Decimal::parse(*text);
+    if (!amount) return std::nullopt;
+    if (currency) return money(*amount, *currency, false);
+    return amount->text();
+}
+
+std::string why(std::string_view how, const std::optional<Decimal>& by) {
+    if (how == "given") return "base";
+    if (how == "match") return "auto";
+    if (how == "price") return "exact";
+    if (how == "kept") return "kept";
+    if (how == "derived") return by ? "\u00D7" + by->text() : "derived";
+    if (!by) return std::string(how);
+    std::string out = signedText(*by);
+    if (how == "percent" || how == "discount") out += "%";
+    return out;
+}
+
+std::string andMatch(std::int64_t others) {
+    if (others <= 0) return "";
+    return ", Apple's match in " + count(others, "other country", "other countries");
+}
+
+std::vector<std::string> ownRows(const std::vector<OwnPrice>& own, TextStyle style) {
+    std::vector<Row> rows;
+    for (const auto& one : own)
+        rows.push_back({"  " + style.dim(storefrontCode(one.storefront)),
+                        price(viewOf(one.price), viewOf(one.currency)).value_or(""), style.dim(why(one.how, one.by))});
+    return nonEmptyLines(table(rows));
+}
+
+std::vector<std::string> ownPrices(const std::vector<OwnPrice>& own, TextStyle style) {
+    if (own.empty()) return {};
+    std::vector<std::string> lines{style.bold("Overridden")};
+    for (auto& line : ownRows(own, style)) lines.push_back(std::move(line));
+    return lines;
+}
 
 std::vector<std::string> priceChanges(const JobDetails& details, bool all, TextStyle style) {
     const std::vector<OwnPrice> own = details.ownPrices.value_or(std::vector<OwnPrice>{});

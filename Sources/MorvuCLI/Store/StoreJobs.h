@@ -10,10 +10,8 @@
 
 #include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Service/ChangeDetails.h"
-#include "MorvuCLI/Store/StorePrices.h"
 
 namespace morvu {
-
 
 // A service job with its progress.
 struct StoreJob {

@@ -1,13 +1,10 @@
 #include "MorvuCLI/Store/StoreText.h"
 
-#include <algorithm>
-#include <map>
 #include <utility>
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Store/PlanDetails.h"
-#include "MorvuCLI/Store/ProductText.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::StoreText {
@@ -44,59 +41,6 @@ std::vector<std::string> shellWords(std::string_view command) {
 
 std::int64_t length(std::string_view text) { return static_cast<std::int64_t>(Unicode::graphemeCount(text)); }
 
-// The period of a subscription row: "1 month", "3 months"; a word not known comes back unchanged.
-std::string periodCell(const std::optional<std::string>& period) {
-    if (!period) return "";
-    return Format::period(*period);
-}
-
-std::string kindCell(const StoreProduct& product) {
-    if (product.kind == "autorenewable") return periodCell(product.period);
-    if (product.kind == "nonconsumable") return "non-consumable";
-    if (product.kind == "nonrenewingsubscription") return "non-renewing subscription";
-    return product.kind;
-}
-
-// The section a product belongs to: a subscription's group (empty without one); nothing for the
-// in-app purchases.
-std::optional<std::string> sectionKey(const StoreProduct& product) {
-    if (product.kind != "autorenewable") return std::nullopt;
-    return product.groupId.value_or("");
-}
-
-std::string batchAmount(const OfferCodes& batch) {
-    if (!batch.count) return "";
-    const bool one = *batch.count == 1;
-    const char* word = batch.code ? (one ? "redemption" : "redemptions") : (one ? "code" : "codes");
-    return Format::number(*batch.count) + " " + word;
-}
-
-std::string batchFlags(const OfferCodes& batch) {
-    std::string flags;
-    if (batch.sandbox) flags = "sandbox";
-    if (!batch.active) flags += flags.empty() ? "off" : ", off";
-    return flags;
-}
-
-Lines offerCard(const StoreOffer& offer, TextStyle style) {
-    std::vector<Format::Row> rows;
-    for (const auto& batch : offer.codes) {
-        std::string dotted = batch.active ? style.green("\u25CF") : style.red("\u25CF");
-        std::string name = batch.code ? style.bold(*batch.code) : std::string("one-time codes");
-        rows.push_back({dotted + " " + name, batchAmount(batch),
-                        batch.expires ? "until " + Format::day(*batch.expires) : std::string("no end"),
-                        batchFlags(batch), style.dim(batch.id)});
-    }
-    Lines body;
-    if (auto sentence = terms(offer)) body.push_back(*sentence);
-    if (!rows.empty())
-        for (auto& line : Format::nonEmptyLines(Format::table(rows))) body.push_back(std::move(line));
-    for (auto& line : body) line = "  " + line;
-    const std::string title = offer.name ? *offer.name : offer.offerId;
-    const std::string ids = offer.name ? offer.offerId : std::string();
-    return TextLayout::page(title, ids, {body}, style);
-}
-
 } // namespace
 
 Lines withoutEmptyEnd(Lines lines) {
@@ -117,69 +61,6 @@ std::string hint(std::string_view label, std::string_view command, TextStyle sty
         out += dim(line, style);
     }
     return out;
-}
-
-std::string dot(const std::optional<std::string>& state, TextStyle style) {
-    if (state) {
-        if (*state == "approved") return style.green("\u25CF");
-        if (*state == "waitingforreview" || *state == "inreview" || *state == "pendingbinaryapproval")
-            return style.amber("\u25CF");
-        if (*state == "rejected" || *state == "developeractionneeded") return style.red("\u25CF");
-    }
-    return style.dim("\u25CB");
-}
-
-Lines products(const ProductList& list, TextStyle style) {
-    if (list.products.empty()) return {"No in-app purchases or subscriptions yet."};
-
-    std::map<std::string, std::string> groupNames;
-    for (const auto& group : list.groups) groupNames.try_emplace(group.groupId, group.name.value_or(group.groupId));
-
-    std::vector<std::string> subscriptionKeys;
-    bool purchases = false;
-    for (const auto& product : list.products) {
-        auto key = sectionKey(product);
-        if (!key)
-            purchases = true;
-        else if (std::find(subscriptionKeys.begin(), subscriptionKeys.end(), *key) == subscriptionKeys.end())
-            subscriptionKeys.push_back(*key);
-    }
-
-    std::vector<Format::Row> rows;
-    for (const auto& product : list.products) {
-        std::string name = product.name ? *product.name : style.dim("\u2013");
-        rows.push_back(withoutEmptyEnd({dot(product.state, style) + " " + name, style.dim(product.productId),
-                                        kindCell(product), product.state ? Format::productState(*product.state) : ""}));
-    }
-    const Lines lines = Format::nonEmptyLines(Format::table(rows));
-
-    auto sectionOf = [&](const std::optional<std::string>& key, std::string_view title) {
-        Lines own;
-        for (std::size_t i = 0; i < list.products.size() && i < lines.size(); ++i)
-            if (sectionKey(list.products[i]) == key) own.push_back(lines[i]);
-        return TextLayout::section(title, own, style);
-    };
-    std::vector<Lines> sections;
-    for (const auto& key : subscriptionKeys) {
-        std::string title;
-        if (key.empty()) {
-            title = "Subscriptions";
-        } else {
-            auto named = groupNames.find(key);
-            title = (named == groupNames.end() ? key : named->second) + " subscriptions";
-        }
-        sections.push_back(sectionOf(key, title));
-    }
-    if (purchases) sections.push_back(sectionOf(std::nullopt, "In-app purchases"));
-    return TextLayout::joined(sections);
-}
-
-Lines offers(const OfferList& list, std::string_view productId, TextStyle style) {
-    if (list.offers.empty())
-        return {"No offer codes yet.", style.dim("morvu offer-codes create " + std::string(productId) + " makes one.")};
-    std::vector<Lines> cards;
-    for (const auto& offer : list.offers) cards.push_back(offerCard(offer, style));
-    return TextLayout::joined(cards);
 }
 
 std::string subject(const StoreJob& job) {
@@ -224,7 +105,6 @@ Lines job(const StoreJob& job, std::string_view command, TextStyle style, Clock:
     }
     return TextLayout::page(subject(job), id, {TextLayout::labelled(facts, style), undo}, style);
 }
-
 
 std::vector<std::string> runnable(std::string_view command, std::string_view first, std::string_view then,
                                   std::int64_t width) {

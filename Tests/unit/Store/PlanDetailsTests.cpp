@@ -26,6 +26,15 @@ const auto now = morvu::IsoDate::parse("2026-02-15T12:00:00Z").value();
 
 morvu::Moment at(const char* iso) { return morvu::IsoDate::parse(iso).value(); }
 
+std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
+
+// n storefront codes that are none of the largest storefronts: "xaa", "xab", …
+std::vector<std::string> smallCodes(int n) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < n; ++i) codes.push_back(std::string("x") + char('a' + i / 26) + char('a' + i % 26));
+    return codes;
+}
+
 PriceChangeLine change(std::string storefront, std::string from, std::string to, std::string how) {
     return PriceChangeLine{std::move(storefront), std::move(from), std::move(to), "USD", std::move(how), std::nullopt};
 }
@@ -241,6 +250,89 @@ TEST(PlanDetailsProgress, JobWordsByState) {
         job.error = c.error;
         EXPECT_EQ(Format::job(job), c.words) << c.state;
     }
+}
+
+TEST(OffersTextTerms, IntroTermsByModePriceAndDiscount) {
+    struct Case {
+        std::string mode;
+        std::optional<std::string> duration;
+        std::int64_t periods;
+        std::optional<std::string> price, discount, currency, country;
+        std::string text;
+    };
+    const auto none = std::nullopt;
+    const Case cases[] = {
+        {"freetrial", "oneweek", 1, none, none, none, none, "a free trial of 1 week"},
+        {"freetrial", "oneweek", 2, "1.99", none, "USD", none, "a free trial of 2 weeks"},
+        {"payasyougo", "onemonth", 3, "2.99", none, "EUR", "de", "pay as you go, €2.99 a month for 3 months"},
+        {"payasyougo", "onemonth", 1, "2.99", none, "EUR", "de", "pay as you go, €2.99 a month for 1 month"},
+        {"payasyougo", "threemonths", 2, "5", none, none, "us", "pay as you go, $5 every 3 months for 6 months"},
+        {"payupfront", "sixmonths", 1, "9.99", none, none, none, "pay up front, $9.99 for 6 months"},
+        {"payupfront", "sixmonths", 1, "99", none, none, "se", "pay up front, 99 for 6 months"},
+        {"payasyougo", "onemonth", 3, none, none, "USD", none, "a free trial of 3 months"},
+        {"payasyougo", "onemonth", 3, "2.99", "25", "USD", none, "pay as you go, at least 25% off for 3 months"},
+        {"freetrial", "onemonth", 1, none, "25", none, none, "a free trial of 1 month"},
+        {"payupfront", none, 2, none, none, none, none, "a free trial of 2 periods"},
+        {"payupfront", none, 1, none, none, none, none, "a free trial of 1 period"},
+        {"payasyougo", none, 2, "1.99", none, "USD", none, "pay as you go, $1.99 a period for 2 periods"},
+        {"payasyougo", "quarter", 2, "1.99", none, "USD", none, "pay as you go, $1.99 per quarter for quarter"},
+        {"weird", "onemonth", 1, "1", none, "USD", none, "weird, $1 a month for 1 month"},
+    };
+    for (const auto& c : cases) {
+        std::optional<Decimal> price, discount;
+        if (c.price) price = Decimal::parse(*c.price);
+        if (c.discount) discount = Decimal::parse(*c.discount);
+        std::optional<std::string_view> duration, currency, country;
+        if (c.duration) duration = *c.duration;
+        if (c.currency) currency = *c.currency;
+        if (c.country) country = *c.country;
+        EXPECT_EQ(Format::introTerms(c.mode, duration, c.periods, price, discount, currency, country), c.text);
+    }
+}
+
+TEST(OffersTextAvailability, ChangesNameTheLargestStorefrontsFirst) {
+    JobDetails d;
+    d.addedCountries = smallCodes(25);
+    for (const char* code : {"fr", "us", "jp", "de", "gb"}) d.addedCountries->push_back(code);
+    EXPECT_EQ(Format::availabilityChange(d, false, plain),
+              (Lines{"Goes on sale  US, JP, GB, DE, FR and 25 more (--all lists them)"}));
+    EXPECT_EQ(Format::availabilityChange(d, false, styled),
+              (Lines{dim("Goes on sale") + "  US, JP, GB, DE, FR and 25 more " + dim("(--all lists them)")}));
+
+    auto all = Format::availabilityChange(d, true, plain);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(all[0].starts_with("Goes on sale  US, JP, GB, DE, FR, XAA, XAB, ")) << all[0];
+    EXPECT_TRUE(all[0].ends_with(", XAX and XAY")) << all[0];
+
+    // 25 codes are never shortened; 26 without a large storefront are only counted.
+    d.addedCountries = smallCodes(25);
+    EXPECT_TRUE(Format::availabilityChange(d, false, plain)[0].ends_with("XAX and XAY"));
+    d.addedCountries = smallCodes(26);
+    EXPECT_EQ(Format::availabilityChange(d, false, plain), (Lines{"Goes on sale  26 countries (--all lists them)"}));
+    d.addedCountries = std::vector<std::string>{};
+    EXPECT_EQ(Format::availabilityChange(d, false, plain), (Lines{"Goes on sale  0 countries (--all lists them)"}));
+}
+
+TEST(OffersTextAvailability, ChangeRowsAppearOnlyForTheFieldsPresent) {
+    JobDetails d;
+    EXPECT_EQ(Format::availabilityChange(d, false, plain), Lines{});
+    d.newCountries = "maybe";
+    EXPECT_EQ(Format::availabilityChange(d, false, plain), Lines{});
+    d.onSaleIn = 1;
+    EXPECT_EQ(Format::availabilityChange(d, false, plain), (Lines{"On sale after  1 country"}));
+
+    d.addedCountries = std::vector<std::string>{"de"};
+    d.removedCountries = std::vector<std::string>{"it", "fr"};
+    d.newCountries = "on";
+    d.onSaleIn = 174;
+    EXPECT_EQ(Format::availabilityChange(d, false, plain), (Lines{
+                                                               "Goes on sale    DE",
+                                                               "Comes off sale  FR and IT",
+                                                               "New countries   Apple will put it on sale as they open",
+                                                               "On sale after   174 countries",
+                                                           }));
+    d.newCountries = "off";
+    EXPECT_EQ(Format::availabilityChange(d, false, plain)[2], "New countries   Apple won't put it on sale as they open");
 }
 
 } // namespace PlanDetailsTests

@@ -1,4 +1,4 @@
-#include "MorvuCLI/Store/CodesFile.h"
+#include "MorvuCLI/Products/CodesFile.h"
 
 #include "MorvuCLI/Core/Unicode.h"
 

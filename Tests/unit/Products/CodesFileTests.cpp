@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "MorvuCLI/Store/CodesFile.h"
+#include "MorvuCLI/Products/CodesFile.h"
 
 namespace morvu::CodesFileTests {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// A storefront's line in a price change, and a country's list of Apple's price points with the
-// window of them that the tiers listing shows by default. Only read; amounts stay exact.
+// A country's list of Apple's price points with the window of them that the tiers listing shows
+// by default. Only read; amounts stay exact.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,11 +8,8 @@
 
 #include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Format/Decimal.h"
-#include "MorvuCLI/Service/ChangeDetails.h"
 
 namespace morvu {
-
-
 
 // One of Apple's price points.
 struct PriceTier {

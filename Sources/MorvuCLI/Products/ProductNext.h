@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Format/Next.h"
-#include "MorvuCLI/Store/StoreProducts.h"
+#include "MorvuCLI/Products/Products.h"
 
 namespace morvu::NextFor {
 

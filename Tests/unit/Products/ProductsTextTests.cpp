@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Store/ProductText.h"
+#include "MorvuCLI/Products/ProductText.h"
+#include "support/Decoding.h"
 
 namespace ProductsTextTests {
 
@@ -13,6 +14,7 @@ using morvu::ProductFile;
 using morvu::ProductLanguage;
 using morvu::StoreGroup;
 using morvu::TextStyle;
+using morvu::test::read;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -44,6 +46,20 @@ ProductDetails subscription() {
     d.reviewScreenshot = ProductFile{"shot.png", "uploadcomplete"};
     d.images = {ProductFile{"icon.png", "complete"}, ProductFile{"second.png", "failed"}};
     return d;
+}
+
+morvu::ProductList sampleProducts() {
+    return read<morvu::ProductList>(R"({
+        "products": [
+            {"productId": "coins.100", "kind": "consumable", "name": "100 Coins", "state": "approved"},
+            {"productId": "pro.monthly", "kind": "autorenewable", "name": "Pro Monthly", "state": "waitingforreview",
+             "groupId": "g1", "period": "onemonth"},
+            {"productId": "pro.yearly", "kind": "autorenewable", "state": "missingmetadata", "groupId": "g1",
+             "period": "oneyear"},
+            {"productId": "noads", "kind": "nonconsumable", "name": "Remove Ads"}
+        ],
+        "groups": [{"groupId": "g1", "name": "Pro"}, {"groupId": "g1", "name": "Second"}]
+    })");
 }
 
 } // namespace
@@ -90,55 +106,6 @@ TEST(ProductsTextWords, FileTextLeavesOutMissingParts) {
         {"a.png", "processing", "a.png, processing"},
     };
     for (const auto& c : cases) EXPECT_EQ(Format::fileText(ProductFile{c.name, c.state}), c.text) << c.text;
-}
-
-TEST(ProductsTextLengths, PeriodsNameTheirCountAndUnit) {
-    struct Case {
-        std::string word, period;
-    };
-    const Case cases[] = {
-        {"threedays", "3 days"},   {"oneweek", "1 week"},         {"twoweeks", "2 weeks"},
-        {"onemonth", "1 month"},   {"twomonths", "2 months"},     {"threemonths", "3 months"},
-        {"sixmonths", "6 months"}, {"oneyear", "1 year"},         {"fortnight", "fortnight"},
-        {"OneMonth", "OneMonth"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Format::period(c.word), c.period) << c.word;
-    EXPECT_FALSE(Format::length("twoyears"));
-    auto six = Format::length("sixmonths");
-    ASSERT_TRUE(six);
-    EXPECT_EQ(six->count, 6);
-    EXPECT_EQ(six->unit, "month");
-}
-
-TEST(ProductsTextLengths, OfferLengthMultipliesPeriodsAndSaysHowOftenItIsBilled) {
-    struct Case {
-        std::string word;
-        std::int64_t periods;
-        bool billed;
-        std::string text;
-    };
-    const Case cases[] = {
-        {"onemonth", 3, true, "3 months, billed monthly"},
-        {"threemonths", 2, true, "6 months, billed every 3 months"},
-        {"oneweek", 1, false, "1 week"},
-        {"oneweek", 0, false, "1 week"},
-        {"twoweeks", -4, false, "2 weeks"},
-        {"threedays", 1, true, "3 days, billed every 3 days"},
-        {"oneyear", 1, true, "1 year, billed yearly"},
-        {"oneweek", 2, true, "2 weeks, billed weekly"},
-        {"onemonth", 1200, false, "1,200 months"},
-        {"biweekly", 3, true, "biweekly"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Format::offerLength(c.word, c.periods, c.billed), c.text) << c.text;
-    // An absurd count from the service is held, never wrapped to a negative length.
-    EXPECT_EQ(Format::offerLength("sixmonths", INT64_MAX, false).front(), '9');
-}
-
-TEST(ProductsTextLengths, PerPeriodSaysHowOftenThePriceIsPaid) {
-    EXPECT_EQ(Format::perPeriod("$9.99", "oneyear"), "$9.99 a year");
-    EXPECT_EQ(Format::perPeriod("$9.99", "sixmonths"), "$9.99 every 6 months");
-    EXPECT_EQ(Format::perPeriod("$1", std::nullopt), "$1 a period");
-    EXPECT_EQ(Format::perPeriod("$1", "quarter"), "$1 per quarter");
 }
 
 TEST(ProductsTextPage, ShowsFactsSortedLanguagesTheGroupAndTheReadyLines) {
@@ -258,6 +225,77 @@ TEST(ProductsTextPage, MissingWordsThatNeedNothingKnownLeaveTheTitleAlone) {
     auto lines = Format::productDetails(d, plain);
     EXPECT_EQ(lines.back(), "App Review still needs");
     EXPECT_EQ(lines[lines.size() - 2], "");
+}
+
+
+// --- the products list ---
+
+TEST(StoreTextProducts, PutsSubscriptionsFirstInOneSharedTable) {
+    EXPECT_EQ(Format::products(sampleProducts(), plain),
+              (Lines{
+                  "Pro subscriptions",
+                  "  \u25CF Pro Monthly  pro.monthly  1 month         waiting for review",
+                  "  \u25CB \u2013            pro.yearly   1 year          missing metadata",
+                  "",
+                  "In-app purchases",
+                  "  \u25CF 100 Coins    coins.100    consumable      approved",
+                  "  \u25CB Remove Ads   noads        non-consumable",
+              }));
+}
+
+TEST(StoreTextProducts, StylesDotsTitlesAndIdentifiers) {
+    auto lines = Format::products(sampleProducts(), styled);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "\x1b[1mPro subscriptions\x1b[22m");
+    EXPECT_TRUE(lines[1].starts_with("  \x1b[33m\u25CF\x1b[39m ")) << lines[1];
+    EXPECT_NE(lines[1].find("\x1b[2mpro.monthly\x1b[22m"), std::string::npos);
+    EXPECT_NE(lines[2].find("\x1b[2m\u25CB\x1b[22m \x1b[2m\u2013\x1b[22m"), std::string::npos);
+    EXPECT_NE(lines[5].find("\x1b[32m\u25CF\x1b[39m 100 Coins"), std::string::npos);
+    // Columns line up by visible width, whatever the escape sequences add.
+    EXPECT_EQ(TextStyle::plain(lines[1]), "  \u25CF Pro Monthly  pro.monthly  1 month         waiting for review");
+    EXPECT_EQ(TextStyle::plain(lines[6]), "  \u25CB Remove Ads   noads        non-consumable");
+}
+
+TEST(StoreTextProducts, NamesSectionsAndDropsTrailingEmptyCells) {
+    auto list = read<morvu::ProductList>(R"({
+        "products": [
+            {"productId": "a", "kind": "autorenewable", "name": "A"},
+            {"productId": "b", "kind": "autorenewable", "name": "B", "state": "approved"},
+            {"productId": "c", "kind": "autorenewable", "name": "C", "groupId": "g9", "period": "weird"}
+        ],
+        "groups": [{"groupId": "g1", "name": "Pro"}]
+    })");
+    EXPECT_EQ(Format::products(list, plain),
+              (Lines{
+                  "Subscriptions",
+                  "  \u25CB A  a",
+                  "  \u25CF B  b         approved",
+                  "",
+                  "g9 subscriptions",
+                  "  \u25CB C  c  weird",
+              }));
+    list.products = {};
+    EXPECT_EQ(Format::products(list, plain), (Lines{"No in-app purchases or subscriptions yet."}));
+}
+
+TEST(StoreTextProducts, DotsByState) {
+    struct Case {
+        std::optional<std::string> state;
+        std::string dot;
+    };
+    for (const auto& c : std::vector<Case>{
+             {std::nullopt, "\x1b[2m\u25CB\x1b[22m"},
+             {"approved", "\x1b[32m\u25CF\x1b[39m"},
+             {"waitingforreview", "\x1b[33m\u25CF\x1b[39m"},
+             {"inreview", "\x1b[33m\u25CF\x1b[39m"},
+             {"pendingbinaryapproval", "\x1b[33m\u25CF\x1b[39m"},
+             {"rejected", "\x1b[31m\u25CF\x1b[39m"},
+             {"developeractionneeded", "\x1b[31m\u25CF\x1b[39m"},
+             {"Approved", "\x1b[2m\u25CB\x1b[22m"},
+             {"readytosubmit", "\x1b[2m\u25CB\x1b[22m"},
+         })
+        EXPECT_EQ(Format::productDot(c.state, styled), c.dot) << c.state.value_or("(none)");
+    EXPECT_EQ(Format::productDot(std::string("approved"), plain), "\u25CF");
 }
 
 } // namespace ProductsTextTests

@@ -1,14 +1,16 @@
-#include "MorvuCLI/Store/ProductText.h"
+#include "MorvuCLI/Products/ProductText.h"
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <map>
 #include <utility>
 
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
-#include "MorvuCLI/Store/ProductNext.h"
+#include "MorvuCLI/Products/ProductNext.h"
+#include "MorvuCLI/Store/PeriodText.h"
 #include "MorvuCLI/Store/StoreText.h"
+#include "MorvuCLI/Store/StoreWords.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
@@ -51,36 +53,6 @@ constexpr std::array<Phrase, 4> uploadStates{{
     {"awaitingupload", "waiting for its upload"},
     {"failed", "Apple couldn't use it: upload it again"},
 }};
-
-struct LengthWord {
-    std::string_view word;
-    Length length;
-};
-
-constexpr std::array<LengthWord, 8> lengths{{
-    {"threedays", {3, "day"}},
-    {"oneweek", {1, "week"}},
-    {"twoweeks", {2, "week"}},
-    {"onemonth", {1, "month"}},
-    {"twomonths", {2, "month"}},
-    {"threemonths", {3, "month"}},
-    {"sixmonths", {6, "month"}},
-    {"oneyear", {1, "year"}},
-}};
-
-std::string adverbOf(std::string_view unit) {
-    if (unit == "day") return "daily";
-    if (unit == "week") return "weekly";
-    if (unit == "month") return "monthly";
-    return "yearly";
-}
-
-// A count of the unit with the plural "s" unless it is one: "1 month", "6 months".
-std::string units(std::int64_t count, std::string_view unit) {
-    std::string out = number(count) + " " + std::string(unit);
-    if (count != 1) out += "s";
-    return out;
-}
 
 // App Review takes no new submission while one is under way, and none for a product that is
 // approved or off sale.
@@ -132,19 +104,27 @@ Lines review(const ProductDetails& details, TextStyle style) {
             style.line("Next: morvu products submit " + shellWord(details.product.productId))};
 }
 
-} // namespace
-
-std::vector<std::string> nonEmptyLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
+// The period of a subscription row: "1 month", "3 months"; a word not known comes back unchanged.
+std::string periodCell(const std::optional<std::string>& period) {
+    if (!period) return "";
+    return Format::period(*period);
 }
+
+std::string kindCell(const StoreProduct& product) {
+    if (product.kind == "autorenewable") return periodCell(product.period);
+    if (product.kind == "nonconsumable") return "non-consumable";
+    if (product.kind == "nonrenewingsubscription") return "non-renewing subscription";
+    return product.kind;
+}
+
+// The section a product belongs to: a subscription's group (empty without one); nothing for the
+// in-app purchases.
+std::optional<std::string> sectionKey(const StoreProduct& product) {
+    if (product.kind != "autorenewable") return std::nullopt;
+    return product.groupId.value_or("");
+}
+
+} // namespace
 
 std::string productKind(std::string_view kind) { return phraseOf(kind, kinds); }
 
@@ -158,44 +138,60 @@ std::string fileText(const ProductFile& file) {
     return name + ", " + state;
 }
 
-std::optional<Length> length(std::string_view word) {
-    for (const auto& entry : lengths)
-        if (entry.word == word) return entry.length;
-    return std::nullopt;
-}
-
-std::string period(std::string_view word) {
-    auto known = length(word);
-    if (!known) return std::string(word);
-    return units(known->count, known->unit);
-}
-
-std::string offerLength(std::string_view word, std::int64_t periods, bool billed) {
-    auto known = length(word);
-    if (!known) return std::string(word);
-    std::int64_t total = 0;
-    // A period count from the service can be anything; an overflowing product is held at the
-    // largest count rather than wrapping round.
-    if (__builtin_mul_overflow(known->count, std::max<std::int64_t>(periods, 1), &total))
-        total = std::numeric_limits<std::int64_t>::max();
-    std::string out = units(total, known->unit);
-    if (billed) {
-        out += ", billed ";
-        if (known->count == 1)
-            out += adverbOf(known->unit);
-        else
-            out += "every " + std::to_string(known->count) + " " + std::string(known->unit) + "s";
+std::string productDot(const std::optional<std::string>& state, TextStyle style) {
+    if (state) {
+        if (*state == "approved") return style.green("\u25CF");
+        if (*state == "waitingforreview" || *state == "inreview" || *state == "pendingbinaryapproval")
+            return style.amber("\u25CF");
+        if (*state == "rejected" || *state == "developeractionneeded") return style.red("\u25CF");
     }
-    return out;
+    return style.dim("\u25CB");
 }
 
-std::string perPeriod(std::string_view price, std::optional<std::string_view> word) {
-    std::string out(price);
-    if (!word) return out + " a period";
-    auto known = length(*word);
-    if (!known) return out + " per " + std::string(*word);
-    if (known->count == 1) return out + " a " + std::string(known->unit);
-    return out + " every " + std::to_string(known->count) + " " + std::string(known->unit) + "s";
+std::vector<std::string> products(const ProductList& list, TextStyle style) {
+    if (list.products.empty()) return {"No in-app purchases or subscriptions yet."};
+
+    std::map<std::string, std::string> groupNames;
+    for (const auto& group : list.groups) groupNames.try_emplace(group.groupId, group.name.value_or(group.groupId));
+
+    std::vector<std::string> subscriptionKeys;
+    bool purchases = false;
+    for (const auto& product : list.products) {
+        auto key = sectionKey(product);
+        if (!key)
+            purchases = true;
+        else if (std::find(subscriptionKeys.begin(), subscriptionKeys.end(), *key) == subscriptionKeys.end())
+            subscriptionKeys.push_back(*key);
+    }
+
+    std::vector<Format::Row> rows;
+    for (const auto& product : list.products) {
+        std::string name = product.name ? *product.name : style.dim("\u2013");
+        rows.push_back(StoreText::withoutEmptyEnd({productDot(product.state, style) + " " + name,
+                                                   style.dim(product.productId), kindCell(product),
+                                                   product.state ? Format::productState(*product.state) : ""}));
+    }
+    const Lines lines = Format::nonEmptyLines(Format::table(rows));
+
+    auto sectionOf = [&](const std::optional<std::string>& key, std::string_view title) {
+        Lines own;
+        for (std::size_t i = 0; i < list.products.size() && i < lines.size(); ++i)
+            if (sectionKey(list.products[i]) == key) own.push_back(lines[i]);
+        return TextLayout::section(title, own, style);
+    };
+    std::vector<Lines> sections;
+    for (const auto& key : subscriptionKeys) {
+        std::string title;
+        if (key.empty()) {
+            title = "Subscriptions";
+        } else {
+            auto named = groupNames.find(key);
+            title = (named == groupNames.end() ? key : named->second) + " subscriptions";
+        }
+        sections.push_back(sectionOf(key, title));
+    }
+    if (purchases) sections.push_back(sectionOf(std::nullopt, "In-app purchases"));
+    return TextLayout::joined(sections);
 }
 
 std::vector<std::string> productDetails(const ProductDetails& details, TextStyle style) {

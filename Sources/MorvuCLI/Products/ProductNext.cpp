@@ -1,4 +1,4 @@
-#include "MorvuCLI/Store/ProductNext.h"
+#include "MorvuCLI/Products/ProductNext.h"
 
 #include "MorvuCLI/Format/Format.h"
 

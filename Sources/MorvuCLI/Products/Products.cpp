@@ -1,4 +1,4 @@
-#include "MorvuCLI/Store/StoreProducts.h"
+#include "MorvuCLI/Products/Products.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 #include <cctype>

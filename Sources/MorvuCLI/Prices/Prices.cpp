@@ -1,4 +1,4 @@
-#include "MorvuCLI/Store/StorePrices.h"
+#include "MorvuCLI/Prices/Prices.h"
 
 #include <algorithm>
 

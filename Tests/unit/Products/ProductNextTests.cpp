@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Store/ProductNext.h"
+#include "MorvuCLI/Products/ProductNext.h"
 
 namespace ProductNextTests {
 

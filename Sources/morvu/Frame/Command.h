@@ -20,11 +20,14 @@ struct Command {
     virtual void run() = 0;
 };
 
+// A subcommand's parser node and the command it runs.
+using Subcommand = std::pair<CLI::App*, std::shared_ptr<Command>>;
+
 // A command family that runs the subcommand the parse chose, or its default when none was named.
 // Declared with `addCommand`: the frame parses a parent after its subcommand, so the group is the
 // command chosen last and decides which of them runs.
 struct CommandGroup : Command {
-    std::vector<std::pair<CLI::App*, std::shared_ptr<Command>>> subcommands;
+    std::vector<Subcommand> subcommands;
     std::shared_ptr<Command> fallback;
     void run() override;
 };

@@ -22,6 +22,10 @@ const char* platformNames = "-p,--platform";
 
 } // namespace
 
+const char* const platformHelp = "ios (to start with), macos, tvos or visionos.";
+const char* const listPlatformHelp = "Only one platform's: ios, macos, tvos or visionos.";
+const char* const buildPlatformHelp = "ios, macos, tvos or visionos, where a number is on several.";
+
 const char* wireWord(TableFormat format) {
     switch (format) {
     case TableFormat::json: return "json";

@@ -36,6 +36,12 @@ void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into
 void addPlatform(CLI::App& app, std::optional<Platform>& into, const std::string& help);
 void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const std::string& help);
 
+// The help of --platform where it chooses the one platform a command works on, iOS when left out;
+// where it narrows a listing to one platform; and where it tells apart builds of one number.
+extern const char* const platformHelp;
+extern const char* const listPlatformHelp;
+extern const char* const buildPlatformHelp;
+
 // `--release-type`: manual, afterapproval or scheduled in any letter case and with any "-", kept as
 // the service's word; and `--earliest`: an ISO 8601 moment with its zone, kept as typed.
 void addReleaseType(CLI::App& app, std::optional<std::string>& into);

@@ -18,8 +18,8 @@
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
-#include "morvu/Commands/Families.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Families.h"
 
 namespace morvu {
 namespace {
@@ -60,7 +60,7 @@ void declareRoot(CLI::App& app) {
     app.set_version_flag("--version", std::string(CLI::version), "Show the version.");
     app.set_help_flag("-h,--help", "Show help information.");
     app.require_subcommand(0, 1);
-    registerFamilies(app);
+    addFamilies(app);
 }
 
 // `morvu` named alone: the logo on a terminal, then the help.

@@ -6,7 +6,7 @@ namespace morvu {
 
 void VersionTargetOptions::add(CLI::App& app) {
     app.add_option("version", version, "The version, as 1.2. The one being prepared when left out.");
-    addBuildPlatform(app, platform, "ios (to start with), macos, tvos or visionos.");
+    addBuildPlatform(app, platform, platformHelp);
     target.add(app);
 }
 

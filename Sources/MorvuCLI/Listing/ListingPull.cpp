@@ -1,0 +1,140 @@
+#include "MorvuCLI/Listing/ListingPull.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Listing/RepoListing.h"
+#include "MorvuCLI/Versions/ListingFetch.h"
+
+namespace morvu::ListingPull {
+namespace detail {
+
+namespace fs = std::filesystem;
+
+// What a pull does with one of the writer's files.
+enum class Verdict { write, unchanged, conflicting };
+
+// The file as it stands beside the content the pull would give it. A file that isn't there is
+// written; one that is there but can't be read as UTF-8 text (a folder, a dead link, another
+// encoding) counts as saying something else, so only a forced pull writes over it.
+Verdict classify(const fs::path& file, const std::string& fresh) {
+    std::string existing;
+    try {
+        existing = Files::read(file);
+    } catch (const fs::filesystem_error& error) {
+        std::error_code ignored;
+        const bool nothingThere = error.code() == std::errc::no_such_file_or_directory &&
+                                  !fs::exists(fs::symlink_status(file, ignored));
+        return nothingThere ? Verdict::write : Verdict::conflicting;
+    }
+    if (existing == fresh) return Verdict::unchanged;
+    if (!Unicode::isValidUtf8(existing) || Metadata::saysOtherwise(existing, fresh)) return Verdict::conflicting;
+    return Verdict::write;
+}
+
+// Whether `inner` is `outer` or below it; both canonical.
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Makes the missing folders of the repository-relative `path`'s parent one at a time, each only
+// where it stays inside the repository: a folder that is a link leading out is refused before
+// anything is made behind it.
+void makeFolders(const fs::path& root, std::string_view path, const fs::path& file) {
+    const fs::path realRoot = fs::canonical(root);
+    fs::path at = root;
+    const auto lastSlash = path.rfind('/');
+    std::string_view rest = lastSlash == std::string_view::npos ? std::string_view() : path.substr(0, lastSlash);
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        at /= std::string(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(at, error))) fs::create_directory(at);
+        const fs::path real = fs::canonical(at, error);
+        if (error || !isWithin(real, realRoot)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
+        if (!fs::is_directory(real)) throw Files::WriteError(Files::WriteStep::create, file, ENOTDIR);
+    }
+}
+
+// The app's first platform is the first of the platform words with a version in the listing.
+bool isFirstPlatform(const StoreListing& listing, std::string_view platform) {
+    for (auto word : Metadata::platforms) {
+        const bool held = std::any_of(listing.versions.begin(), listing.versions.end(),
+                                      [word](const StoreVersion& version) { return version.platform == word; });
+        if (held) return word == platform;
+    }
+    return false;
+}
+
+ReleaseSettings releaseSettings(const StoreVersion& version) {
+    ReleaseSettings settings;
+    settings.releaseType = version.releaseType;
+    settings.earliestReleaseDate = version.earliestReleaseDate;
+    settings.phased = version.phased.has_value();
+    if (version.build) settings.build = version.build->number;
+    return settings;
+}
+
+fs::path place(const fs::path& root, const std::string& path) {
+    auto where = Metadata::located(root, path);
+    if (!where) throw CLIError(CLIError::Kind::failed, path + " can't be a file in the repository.");
+    return *where;
+}
+
+} // namespace detail
+
+Metadata::VersionListing of(const StoreListing& listing, const StoreVersion& pulled, bool appReviewInfo) {
+    Metadata::VersionListing out;
+    out.version = pulled.version;
+    out.platform = pulled.platform;
+    out.firstPlatform = detail::isFirstPlatform(listing, pulled.platform);
+    for (auto& [locale, text] : listing.texts(pulled)) out.texts.push_back(text);
+    out.copyright = pulled.copyright;
+    if (pulled.review) out.review = ReviewInfo(*pulled.review);
+    out.release = detail::releaseSettings(pulled);
+    out.contentRights = listing.rights();
+    out.appReviewInfo = appReviewInfo;
+    return out;
+}
+
+Written write(MetadataLayout layout, const std::filesystem::path& root, const Metadata::VersionListing& listing,
+              bool force) {
+    using detail::place;
+    using detail::Verdict;
+    const auto files = Metadata::files(layout, root, listing); // sorted by path
+
+    std::vector<std::string> toWrite;
+    std::vector<std::string> conflicting;
+    std::int64_t unchanged = 0;
+    for (const auto& [path, content] : files) {
+        switch (detail::classify(place(root, path), content)) {
+        case Verdict::write: toWrite.push_back(path); break;
+        case Verdict::unchanged: ++unchanged; break;
+        case Verdict::conflicting: conflicting.push_back(path); break;
+        }
+    }
+    if (!conflicting.empty() && !force)
+        throw CLIError::notWritten(Format::count(static_cast<std::int64_t>(conflicting.size()), "file says",
+                                                 "files say") +
+                                       " something other than App Store Connect does",
+                                   conflicting);
+
+    std::vector<std::string> order = toWrite;
+    order.insert(order.end(), conflicting.begin(), conflicting.end());
+    for (const auto& path : order) {
+        const std::filesystem::path file = place(root, path);
+        detail::makeFolders(root, path, file);
+        Files::writeInRepository(root, file, files.at(path));
+    }
+    return Written{std::move(order), unchanged};
+}
+
+} // namespace morvu::ListingPull

@@ -1,0 +1,38 @@
+#pragma once
+// `metadata pull` in the library: one store version's listing from App Store Connect into the
+// repository's files. Every file is compared before any is written, so a refusal writes nothing;
+// a file is only written over when it says nothing App Store Connect doesn't, or with force.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Listing/ListingWriter.h"
+#include "MorvuCLI/Listing/MetadataLayout.h"
+#include "MorvuCLI/Versions/StoreVersions.h"
+
+namespace morvu::ListingPull {
+
+// The version's listing as the writer takes it: its texts, copyright, App Review information,
+// release settings and the app's Content Rights, kept at the top level when the version's
+// platform is the app's first; App Review information written on its own file with
+// `appReviewInfo`.
+Metadata::VersionListing of(const StoreListing& listing, const StoreVersion& pulled, bool appReviewInfo);
+
+// What a pull wrote: the paths relative to the root, those that were new or carried nothing of
+// their own first (in path order), then those written over with force; and how many files were
+// already the same.
+struct Written {
+    std::vector<std::string> paths;
+    std::int64_t unchanged = 0;
+};
+
+// Writes the listing's files in the layout below `root`, each whole, making the folders it needs
+// one at a time and only inside the repository. A file that says something other than App Store
+// Connect does (or can't be read as UTF-8 text) is written over only with `force`; without it,
+// nothing is written and CLIError names them. Throws Files::WriteError when a folder or file
+// can't be made inside the repository, and the writer's refusals.
+Written write(MetadataLayout layout, const std::filesystem::path& root, const Metadata::VersionListing& listing,
+              bool force);
+
+} // namespace morvu::ListingPull

@@ -1,0 +1,24 @@
+#pragma once
+// morvu builds list: the app's newest builds on every platform, and where each is. Also what
+// `builds` alone runs, with the same options.
+#include <memory>
+#include <optional>
+
+#include "morvu/Frame/Command.h"
+#include "morvu/Frame/Options.h"
+
+namespace morvu::commands::builds::list {
+
+struct List : Command {
+    AppOption app;
+    std::optional<BuildPlatform> platform;
+    TableOptions output;
+
+    void add(CLI::App& cli);
+    void run() override;
+};
+
+// Adds `list` to the builds family, running `list`.
+void add(CLI::App& builds, const std::shared_ptr<List>& list);
+
+} // namespace morvu::commands::builds::list

@@ -1,0 +1,23 @@
+#include "morvu/Commands/Builds/Timeout.h"
+
+#include <CLI/CLI.hpp>
+#include <limits>
+
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/TestFlight/BuildWait.h"
+#include "morvu/Frame/Command.h"
+
+namespace morvu::commands::builds {
+
+void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help) {
+    cli.add_option("--timeout", timeout, help)->option_text("<minutes>");
+    addValidation(cli, [&timeout] {
+        if (Builds::Wait::timeoutSeconds(timeout)) return;
+        const std::int64_t most = std::numeric_limits<std::int64_t>::max() / 60;
+        const std::int64_t least = std::numeric_limits<std::int64_t>::min() / 60;
+        if (timeout > 0) throw CLI::ValidationError("--timeout can't be more than " + Format::number(most) + " minutes.");
+        throw CLI::ValidationError("--timeout can't be less than " + Format::number(least) + " minutes.");
+    });
+}
+
+} // namespace morvu::commands::builds

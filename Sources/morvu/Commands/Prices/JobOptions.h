@@ -1,0 +1,35 @@
+#pragma once
+// The options of the job subcommands (status, undo): the job's ID and the app, and `--wait` with
+// `--timeout`. The store families' jobs share them: `JobGroup` says which family's job it is.
+#include <cstdint>
+#include <string>
+
+#include "MorvuCLI/Store/JobFollow.h"
+#include "morvu/Frame/Options.h"
+
+namespace CLI {
+class App;
+}
+
+namespace morvu::commands::prices {
+
+// `--wait` and `--timeout`.
+struct JobWaitOptions {
+    bool wait = false;
+    std::int64_t timeout = 240;
+
+    void add(CLI::App& cli);
+};
+
+// The job's ID and the app.
+struct JobTarget {
+    std::string job;
+    AppOption target;
+
+    // The ID argument, checked before any command runs (exit 2), and --app.
+    void add(CLI::App& cli);
+    // The ID in lower case; validated before any command runs.
+    std::string id() const;
+};
+
+} // namespace morvu::commands::prices

@@ -1,0 +1,74 @@
+#include "morvu/Commands/Versions/List.h"
+
+#include <CLI/CLI.hpp>
+#include <utility>
+#include <vector>
+
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
+#include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Terminal/Output.h"
+#include "MorvuCLI/Terminal/Table.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
+#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Versions/VersionNext.h"
+
+namespace morvu::commands::versions::list {
+
+void List::add(CLI::App& cli) {
+    app.add(cli);
+    addBuildPlatform(cli, platform, listPlatformHelp);
+    output.add(cli);
+}
+
+void List::run() {
+    const auto client = Client::signedIn();
+    const auto appId = app.resolve(client);
+    const auto answer = storeVersions(client, appId);
+
+    if (output.json()) {
+        // The service's own answer, every platform, each version with its next commands.
+        std::vector<Next::Commands> each;
+        for (const auto& version : answer.value.versions) each.push_back(NextFor::version(version, appId));
+        printLine(Format::json(answer.body, Next({}, "versions", std::move(each))));
+        return;
+    }
+
+    std::vector<StoreVersion> kept;
+    for (const auto& version : answer.value.versions)
+        if (!platform || version.platform == wireWord(*platform)) kept.push_back(version);
+
+    if (output.rows()) {
+        Table table{{"Platform", "Version", "State", "Build", "Release", "Earliest Release", "Phased", "Version ID"}, {}};
+        for (const auto& v : kept) {
+            table.rows.push_back({
+                v.platform,
+                v.version,
+                v.state,
+                v.build ? v.build->number.value_or("") : "",
+                v.releaseType.value_or(""),
+                v.earliestReleaseDate ? IsoDate::format(*v.earliestReleaseDate) : "",
+                v.phased ? v.phased->state : "",
+                v.versionId,
+            });
+        }
+        output.printRows(table);
+        return;
+    }
+
+    if (kept.empty()) {
+        printLine("No versions yet.");
+        return;
+    }
+    for (const auto& line : ReleaseText::versions(kept, TextStyle::current(), Clock::now())) printLine(line);
+}
+
+Subcommand add(CLI::App& versions, const std::shared_ptr<List>& list) {
+    CLI::App* node = addCommand(versions, "list", "The app's newest versions on every platform, and where each is.", list);
+    list->add(*node);
+    return {node, list};
+}
+
+} // namespace morvu::commands::versions::list

@@ -1,0 +1,24 @@
+#pragma once
+// morvu versions list: the app's newest versions on every platform, and where each is. Also what
+// `versions` alone runs, with the same options.
+#include <memory>
+#include <optional>
+
+#include "morvu/Frame/Command.h"
+#include "morvu/Frame/Options.h"
+
+namespace morvu::commands::versions::list {
+
+struct List : Command {
+    AppOption app;
+    std::optional<BuildPlatform> platform;
+    TableOptions output;
+
+    void add(CLI::App& cli);
+    void run() override;
+};
+
+// Adds `list` to the versions family, running `list`.
+Subcommand add(CLI::App& versions, const std::shared_ptr<List>& list);
+
+} // namespace morvu::commands::versions::list

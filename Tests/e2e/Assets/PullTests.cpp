@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "support/Answers.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+#include "support/Run.h"
+
+namespace morvu::AssetsPullTests {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeService;
+using test::RunResult;
+using test::TempDir;
+using Lines = std::vector<std::string>;
+
+using AssetsPull = test::ToolTest;
+
+constexpr const char* versionsPath = "/v1/apps/1234567/versions";
+constexpr const char* sizesPath = "/v1/apps/1234567/assets/sizes";
+constexpr const char* shownPath = "/v1/apps/1234567/versions/v-ios-20/assets";
+const std::string shots = "metadata/screenshots/";
+const std::string previews = "metadata/previews/";
+
+const char* catalog = R"({
+  "screenshots": [
+    {"group": "IPHONE_69", "name": "iPhone 6.9\"", "device": "iphone", "platform": "ios", "max": 10,
+     "images": [{"minWidth": 1320, "maxWidth": 1320, "minHeight": 2868, "maxHeight": 2868}]}],
+  "previews": [
+    {"group": "IPHONE_69", "name": "iPhone 6.9\"", "device": "iphone", "platform": "ios", "max": 3,
+     "videos": [{"minWidth": 886, "maxWidth": 886, "minHeight": 1920, "maxHeight": 1920,
+                 "fps": [{"min": 30, "max": 30}]}]}]})";
+
+// A 1320×2868 PNG's first bytes, then noise told apart by the seed.
+std::string screenshot(unsigned seed) {
+    std::string out = "\x89PNG\r\n\x1a\n";
+    out += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {1320u, 2868u})
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    out += std::string("\x08\x02\0\0\0", 5);
+    std::mt19937 random(seed);
+    for (int i = 0; i < 2000; ++i) out.push_back(static_cast<char>(random()));
+    return out;
+}
+
+std::string md5(const std::string& bytes) {
+    TempDir dir;
+    auto file = dir.write("bytes", bytes);
+    return test::Run{file.string()}.program("md5sum").go().out.substr(0, 32);
+}
+
+// One shown asset: its id, where the CDN serves it, and its extras.
+Json asset(const std::string& id, std::optional<std::string> url, bool video = false,
+           std::optional<std::string> frame = std::nullopt) {
+    Json out{{"assetId", id}};
+    if (url) out["url"] = *url;
+    if (video) out["video"] = true;
+    if (frame) out["frame"] = *frame;
+    return out;
+}
+
+Json display(const std::string& kind, const std::string& group, Json assets) {
+    return Json{{"kind", kind}, {"group", group}, {"assets", std::move(assets)}};
+}
+
+// {"languages": [...]} from (locale, displays) pairs.
+std::string shown(std::vector<std::pair<std::string, Json>> languages) {
+    Json list = Json::array();
+    for (auto& [locale, displays] : languages) list.push_back(Json{{"locale", locale}, {"displays", displays}});
+    return Json{{"languages", list}}.dump();
+}
+
+// A repository below a working folder of its own, so anything written beside it shows.
+struct Repo {
+    TempDir outer;
+    TempDir tmp; // the run's TMPDIR
+    fs::path root;
+    Repo() : root(outer.path() / "work" / "repo") { fs::create_directories(root / ".git"); }
+    fs::path write(const std::string& relative, const std::string& bytes) const {
+        return outer.write("work/repo/" + relative, bytes);
+    }
+    std::string read(const std::string& relative) const { return test::readFile(root / relative); }
+    bool has(const std::string& relative) const { return fs::exists(root / relative); }
+};
+
+struct Cdn {
+    std::string s1 = screenshot(1), s2 = screenshot(2), s3 = screenshot(3);
+    // A real 886×1920 movie, so that a later scan reads it as the display's video.
+    std::string v1 = test::readFile(fs::path(MORVU_SOURCE_DIR) / "Tests/fixtures/video/portrait-30fps-sound.mov");
+};
+
+FakeService& serve(FakeService& service, const Cdn& cdn, const std::string& shownBody) {
+    service.on("GET", versionsPath).json(200, test::Answers::preparedAndLive);
+    service.on("GET", sizesPath).json(200, catalog);
+    service.on("GET", shownPath).json(200, shownBody);
+    service.on("GET", "/cdn/s1.png").body("image/png", cdn.s1);
+    service.on("GET", "/cdn/s2.png").body("image/png", cdn.s2);
+    service.on("GET", "/cdn/s3.png").body("image/png", cdn.s3);
+    service.on("GET", "/cdn/v1.MOV").body("video/quicktime", cdn.v1);
+    return service;
+}
+
+RunResult pull(const FakeService& service, const Repo& repo, std::vector<std::string> more) {
+    std::vector<std::string> words{"assets"};
+    words.insert(words.end(), more.begin(), more.end());
+    words.insert(words.end(), {"--app", "1234567"});
+    return test::Run(words).service(service).token("t").cwd(repo.root).env("TMPDIR", repo.tmp.path().string()).go();
+}
+
+std::vector<std::string> downloads(const FakeService& service) {
+    Lines out;
+    for (const auto& request : service.requests())
+        if (request.path.rfind("/cdn/", 0) == 0) out.push_back(request.path);
+    return out;
+}
+
+// Every path below the folder, relative, sorted.
+Lines tree(const fs::path& folder) {
+    Lines out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        out.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string url(const FakeService& service, const std::string& path) { return service.url() + path; }
+
+TEST_F(AssetsPull, AFreshPullWritesNumberedFilesThePulledFilesAndThePosterFrames) {
+    Repo repo;
+    Cdn cdn;
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png")),
+                                                             asset("S2", url(service, "/cdn/s2.png"))})),
+                                        display("previews", "IPHONE_69",
+                                                Json::array({asset("V1", url(service, "/cdn/v1.MOV?sig=x"), true,
+                                                                   "00:00:05:00")}))})}}));
+
+    auto result = pull(service, repo, {"pull"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "\u2713 Wrote 2 displays of iOS 2.0's assets:\n"
+                          "  en-US  iPhone 6.9\"  2 screenshots\n"
+                          "  en-US  iPhone 6.9\"  1 app preview\n"
+                          "Commit the pulled.json in metadata/screenshots/ and previews/.\n");
+    EXPECT_EQ(result.err, "");
+
+    EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/01.jpg"), cdn.s1);
+    EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/02.jpg"), cdn.s2);
+    EXPECT_EQ(repo.read(previews + "en-US/iPhone 6.9/01.mov"), cdn.v1) << "a video keeps its address's extension";
+    EXPECT_EQ(Json::parse(repo.read(shots + "pulled.json")),
+              (Json{{"assets", {{md5(cdn.s1), "S1"}, {md5(cdn.s2), "S2"}}}}));
+    EXPECT_EQ(Json::parse(repo.read(previews + "pulled.json")), (Json{{"assets", {{md5(cdn.v1), "V1"}}}}));
+    EXPECT_EQ(Json::parse(repo.read(previews + "frames.json")), (Json{{"en-US/iPhone 6.9/01.mov", "00:00:05:00"}}));
+    EXPECT_FALSE(repo.has(shots + "frames.json")) << "screenshots have no poster frames";
+    EXPECT_EQ(test::entryNames(repo.tmp.path()), Lines{}) << "the temporary folder is gone";
+    EXPECT_EQ(test::entryNames(repo.outer.path() / "work"), Lines{"repo"});
+
+    // The poster frame written counts as the video's own: the next pull finds nothing to do.
+    auto again = pull(service, repo, {"pull"});
+    ASSERT_EQ(again.exit, 0) << again.err;
+    EXPECT_EQ(again.out, "\u2713 Your assets already match App Store Connect's (iOS 2.0).\n");
+    EXPECT_EQ(downloads(service).size(), 3u);
+}
+
+TEST_F(AssetsPull, ASecondPullFindsEverythingUnchangedAndDownloadsNothing) {
+    Repo repo;
+    Cdn cdn;
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png")),
+                                                             asset("S2", url(service, "/cdn/s2.png"))}))})},
+                 {"de-DE", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S3", url(service, "/cdn/s3.png"))}))})}}));
+    ASSERT_EQ(pull(service, repo, {"screenshots", "pull"}).exit, 0);
+    const auto before = tree(repo.root);
+    const auto fetched = downloads(service).size();
+    EXPECT_EQ(fetched, 3u);
+
+    auto again = pull(service, repo, {"screenshots", "pull"});
+    ASSERT_EQ(again.exit, 0) << again.err;
+    EXPECT_EQ(again.out, "\u2713 Your screenshots already match App Store Connect's (iOS 2.0).\n");
+
+    auto json = pull(service, repo, {"screenshots", "pull", "--json"});
+    ASSERT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(json.out, "{\n  \"left\": [],\n  \"merged\": [],\n  \"platform\": \"ios\",\n  \"processing\": [],\n"
+                        "  \"renamed\": [],\n  \"unchanged\": 2,\n  \"version\": \"2.0\",\n  \"written\": []\n}\n");
+    EXPECT_EQ(downloads(service).size(), fetched) << "nothing downloaded again";
+    EXPECT_EQ(tree(repo.root), before);
+}
+
+TEST_F(AssetsPull, FoldersWithOtherFilesAreRefusedWithoutForceAndWrittenOverWithIt) {
+    Repo repo;
+    Cdn cdn;
+    const auto ours = screenshot(40);
+    repo.write(shots + "en-US/iPhone 6.9/1.png", ours);
+    repo.write(shots + "en-US/iPhone 6.9/notes.txt", "keep me");
+    repo.write(shots + "de-DE/IPAD_13/a.png", ours); // a display the catalog lacks
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png")),
+                                                             asset("S2", url(service, "/cdn/s2.png"))}))})},
+                 {"de-DE", Json::array({display("screenshots", "IPAD_13",
+                                                Json::array({asset("S3", url(service, "/cdn/s3.png"))}))})}}));
+    const auto before = tree(repo.root);
+
+    struct Case {
+        Lines words;
+        std::string command;
+        std::string labels;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"screenshots", "pull"}, "morvu assets screenshots", ""},
+             {{"pull"}, "morvu assets", " screenshots"},
+         }) {
+        auto refused = pull(service, repo, c.words);
+        EXPECT_EQ(refused.exit, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("Your local " + std::string(c.labels.empty() ? "screenshots" : "assets") +
+                                   " differ from App Store Connect's, so nothing was pulled:\n"
+                                   "  de-DE IPAD_13" + c.labels + ": files a push doesn't send\n"
+                                   "  en-US iPhone 6.9\"" + c.labels +
+                                   ": 1 screenshot not in App Store Connect, 2 only in App Store Connect\n"
+                                   "To send yours: " + c.command + " push\n"
+                                   "To take App Store Connect's: " + c.command + " pull --force\n"),
+                  std::string::npos)
+            << refused.err;
+    }
+    EXPECT_EQ(downloads(service), Lines{}) << "nothing downloaded before the refusal";
+    EXPECT_EQ(tree(repo.root), before);
+
+    auto forced = pull(service, repo, {"screenshots", "pull", "--force"});
+    ASSERT_EQ(forced.exit, 0) << forced.err;
+    EXPECT_EQ(test::entryNames(repo.root / shots / "en-US/iPhone 6.9"), (Lines{"01.jpg", "02.jpg", "notes.txt"}));
+    EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/notes.txt"), "keep me") << "only media files are replaced";
+    EXPECT_EQ(test::entryNames(repo.root / shots / "de-DE/IPAD_13"), Lines{"01.jpg"});
+    EXPECT_EQ(repo.read(shots + "de-DE/IPAD_13/01.jpg"), cdn.s3);
+    EXPECT_EQ(forced.out.find("differ"), std::string::npos);
+}
+
+TEST_F(AssetsPull, TheLinkFileCanNameFoldersByPlacementGroupAndAnEmptyDisplayGetsItsFolder) {
+    Repo repo;
+    Cdn cdn;
+    repo.write("morvu.json", R"({"appId": 1234567, "bundleId": "com.example.app", "screenshotFolders": "ids"})");
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png"))}))})},
+                 {"de-DE", Json::array({display("screenshots", "IPHONE_69", Json::array())})}}));
+
+    auto result = pull(service, repo, {"screenshots", "pull"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "\u2713 Wrote 2 displays of iOS 2.0's screenshots:\n"
+                          "  en-US  iPhone 6.9\"  1 screenshot\n"
+                          "  de-DE  iPhone 6.9\"  0 screenshots\n"
+                          "Commit metadata/screenshots/pulled.json with them.\n");
+    EXPECT_EQ(repo.read(shots + "en-US/IPHONE_69/01.jpg"), cdn.s1);
+    EXPECT_EQ(test::entryNames(repo.root / shots / "de-DE/IPHONE_69"), Lines{});
+
+    auto json = pull(service, repo, {"screenshots", "pull", "--json"});
+    ASSERT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["written"], Json::array({shots + "de-DE/IPHONE_69"}))
+        << "an empty display shows no set, so it is written again";
+    EXPECT_EQ(Json::parse(json.out)["unchanged"], 1);
+}
+
+TEST_F(AssetsPull, TheSameAssetInTwoLanguagesIsDownloadedOnce) {
+    Repo repo;
+    Cdn cdn;
+    FakeService service;
+    auto both =
+        Json::array({display("screenshots", "IPHONE_69", Json::array({asset("S1", url(service, "/cdn/s1.png"))}))});
+    serve(service, cdn, shown({{"en-US", both}, {"de-DE", both}}));
+
+    auto result = pull(service, repo, {"screenshots", "pull"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(downloads(service), Lines{"/cdn/s1.png"});
+    EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/01.jpg"), cdn.s1);
+    EXPECT_EQ(repo.read(shots + "de-DE/iPhone 6.9/01.jpg"), cdn.s1);
+    EXPECT_EQ(Json::parse(repo.read(shots + "pulled.json")), (Json{{"assets", {{md5(cdn.s1), "S1"}}}}));
+}
+
+TEST_F(AssetsPull, DisplaysThatCantBeDownloadedAreLeftWithTheirLines) {
+    Repo repo;
+    Cdn cdn;
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png"))})),
+                                        display("previews", "IPHONE_69",
+                                                Json::array({asset("V9", url(service, "/cdn/v9.jpg"), true)}))})},
+                 {"de-DE", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S2", std::nullopt)}))})}}));
+
+    auto result = pull(service, repo, {"pull"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "\u00B7 en-US iPhone 6.9\" app previews: Apple gives no video file to download there, so it's left as "
+              "it is.\n"
+              "\u00B7 de-DE iPhone 6.9\" screenshots: something there isn't ready to download yet, so it's left for "
+              "the next pull.\n"
+              "\u2713 Wrote 1 display of iOS 2.0's assets:\n"
+              "  en-US  iPhone 6.9\"  1 screenshot\n"
+              "Commit metadata/screenshots/pulled.json with them.\n");
+    EXPECT_FALSE(repo.has(shots + "de-DE"));
+    EXPECT_FALSE(repo.has("metadata/previews"));
+
+    auto json = pull(service, repo, {"pull", "--json"});
+    ASSERT_EQ(json.exit, 0) << json.err;
+    const auto report = Json::parse(json.out);
+    EXPECT_EQ(report["processing"], Json::array({"de-DE iPhone 6.9\" screenshots"}));
+    EXPECT_EQ(report["written"], Json::array()) << "en-US is unchanged now; the preview is never reported";
+    EXPECT_EQ(report["unchanged"], 1);
+    EXPECT_NE(json.err.find("something there isn't ready"), std::string::npos);
+}
+
+TEST_F(AssetsPull, NothingToWriteSaysWhyInOneLine) {
+    Repo repo;
+    Cdn cdn;
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", std::nullopt)}))})},
+                 {"fr-FR", Json::array()}}));
+    auto none = pull(service, repo, {"previews", "pull"});
+    EXPECT_EQ(none.exit, 0);
+    EXPECT_EQ(none.out, "iOS 2.0 has no app previews in App Store Connect.\n");
+
+    auto waiting = pull(service, repo, {"screenshots", "pull"});
+    EXPECT_EQ(waiting.exit, 0);
+    EXPECT_EQ(waiting.out, "\u00B7 en-US iPhone 6.9\": something there isn't ready to download yet, so it's left for "
+                           "the next pull.\n");
+    EXPECT_FALSE(repo.has("metadata"));
+}
+
+TEST_F(AssetsPull, FastlanesScreenshotsAreLeftAlone) {
+    Repo repo;
+    Cdn cdn;
+    repo.write("fastlane/screenshots/en-US/a.png", screenshot(9));
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png"))})),
+                                        display("previews", "IPHONE_69",
+                                                Json::array({asset("V1", url(service, "/cdn/v1.MOV"), true)}))})}}));
+
+    auto refused = pull(service, repo, {"screenshots", "pull"});
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("The repo keeps its screenshots in fastlane/screenshots/. morvu assets pull writes "
+                               "morvu's own layout, metadata/screenshots/<locale>/<display>/, which morvu would then "
+                               "read instead: move fastlane's there first.\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(service.requests("GET", shownPath).size(), 0u) << "refused before anything is fetched";
+
+    auto all = pull(service, repo, {"pull"});
+    ASSERT_EQ(all.exit, 0) << all.err;
+    EXPECT_EQ(all.out.rfind("\u00B7 Screenshots: the repo keeps them in fastlane/screenshots/. morvu assets pull "
+                            "writes morvu's own layout, metadata/screenshots/<locale>/<display>/, which morvu would "
+                            "then read instead: move fastlane's there first.\n\u2713 Wrote 1 display of iOS 2.0's "
+                            "assets:\n",
+                            0),
+              0u)
+        << all.out;
+    EXPECT_EQ(downloads(service), Lines{"/cdn/v1.MOV"});
+    EXPECT_FALSE(repo.has(shots));
+    EXPECT_TRUE(repo.has(previews + "en-US/iPhone 6.9/01.mov"));
+}
+
+TEST_F(AssetsPull, TidyingRenamesFoldersAndTheJsonReportSaysSo) {
+    Repo repo;
+    Cdn cdn;
+    repo.write(shots + "en-US/IPHONE_69/01.jpg", cdn.s1);
+    repo.write(shots + "pulled.json", Json{{"assets", {{md5(cdn.s1), "S1"}}}}.dump());
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png"))}))})}}));
+
+    auto result = pull(service, repo, {"pull", "--json"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "{\n  \"left\": [],\n  \"merged\": [],\n  \"platform\": \"ios\",\n  \"processing\": [],\n"
+                          "  \"renamed\": [\n    \"metadata/screenshots/en-US/IPHONE_69 \u2192 iPhone 6.9\"\n  ],\n"
+                          "  \"unchanged\": 1,\n  \"version\": \"2.0\",\n  \"written\": []\n}\n");
+    EXPECT_EQ(result.err, "Renamed metadata/screenshots/en-US/IPHONE_69 \u2192 iPhone 6.9\n");
+    EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/01.jpg"), cdn.s1);
+    EXPECT_EQ(downloads(service), Lines{});
+}
+
+TEST_F(AssetsPull, HostileNamesFromTheServiceWriteNothingOutsideTheRepo) {
+    Repo repo;
+    Cdn cdn;
+    FakeService service;
+    auto one = [&](const std::string& group) {
+        return Json::array({display("screenshots", group, Json::array({asset("S1", url(service, "/cdn/s1.png"))}))});
+    };
+    serve(service, cdn,
+          shown({{"../../../x", one("IPHONE_69")},
+                 {"a/b", one("IPHONE_69")},
+                 {"en-US", one("../../../../y")},
+                 {"de-DE", one("a/b")},
+                 {"..", one("..")},
+                 {"fr-FR", one("IPHONE_69")}}));
+
+    auto result = pull(service, repo, {"screenshots", "pull", "--force"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const std::string left = ": App Store Connect names it in a way that can't be a folder in the repo, so it's left "
+                             "as it is.\n";
+    EXPECT_EQ(result.out.substr(0, result.out.find("\u2713")),
+              "\u00B7 ../../../x iPhone 6.9\"" + left + "\u00B7 a/b iPhone 6.9\"" + left +
+                  "\u00B7 en-US ../../../../y" + left + "\u00B7 de-DE a/b" + left + "\u00B7 .. .." + left);
+    EXPECT_EQ(test::entryNames(repo.outer.path()), Lines{"work"});
+    EXPECT_EQ(test::entryNames(repo.outer.path() / "work"), Lines{"repo"});
+    EXPECT_EQ(tree(repo.root), (Lines{".git", "metadata", "metadata/screenshots", "metadata/screenshots/fr-FR",
+                                      "metadata/screenshots/fr-FR/iPhone 6.9",
+                                      "metadata/screenshots/fr-FR/iPhone 6.9/01.jpg",
+                                      "metadata/screenshots/pulled.json"}));
+}
+
+TEST_F(AssetsPull, AFailedDownloadLeavesTheDisplayFoldersAsTheyWere) {
+    Repo repo;
+    Cdn cdn;
+    repo.write(shots + "en-US/iPhone 6.9/1.png", screenshot(40));
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png")),
+                                                             asset("S2", url(service, "/cdn/gone.png"))}))})}}));
+    const auto before = tree(repo.root);
+
+    auto result = pull(service, repo, {"screenshots", "pull", "--force"});
+    EXPECT_EQ(result.exit, 9);
+    EXPECT_NE(result.err.find("Apple's CDN didn't give an asset (404)."), std::string::npos) << result.err;
+    EXPECT_EQ(tree(repo.root), before);
+    EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/1.png"), screenshot(40));
+    EXPECT_EQ(test::entryNames(repo.tmp.path()), Lines{}) << "the temporary folder is removed on failure too";
+}
+
+} // namespace
+} // namespace morvu::AssetsPullTests

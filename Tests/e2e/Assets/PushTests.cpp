@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "support/Answers.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+#include "support/Run.h"
+#include "support/UploadHost.h"
+
+namespace morvu::AssetsPushTests {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeService;
+using test::RunResult;
+using test::TempDir;
+using test::UploadHost;
+using Lines = std::vector<std::string>;
+
+using AssetsPush = test::ToolTest;
+
+constexpr const char* versionsPath = "/v1/apps/1234567/versions";
+constexpr const char* sizesPath = "/v1/apps/1234567/assets/sizes";
+constexpr const char* planPath = "/v1/apps/1234567/versions/v-ios-20/assets";
+constexpr const char* uploadedPath = "/v1/apps/1234567/assets/uploaded";
+constexpr const char* commitPath = "/v1/apps/1234567/versions/v-ios-20/assets/commit";
+
+// A 1320×2868 PNG's first bytes, then noise enough for several parts.
+std::string screenshot(std::size_t size) {
+    std::string out = "\x89PNG\r\n\x1a\n";
+    out += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {1320u, 2868u})
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    out += std::string("\x08\x02\0\0\0", 5);
+    std::mt19937 random(5);
+    for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<char>(random()));
+    return out;
+}
+
+struct Repo {
+    TempDir dir;
+    Repo() { fs::create_directories(dir.path() / ".git"); }
+};
+
+FakeService& serviceWithVersions(FakeService& service) {
+    service.on("GET", versionsPath).json(200, test::Answers::preparedAndLive);
+    service.on("GET", sizesPath).json(200, test::Answers::iphoneScreenshots);
+    return service;
+}
+
+RunResult push(const FakeService& service, const Repo& repo, std::vector<std::string> more) {
+    std::vector<std::string> words{"assets"};
+    words.insert(words.end(), more.begin(), more.end());
+    return test::Run(words).service(service).token("t").cwd(repo.dir.path()).go();
+}
+
+Lines asked(const FakeService& service) {
+    Lines out;
+    for (const auto& request : service.requests())
+        if (request.path.rfind("/apple/", 0) != 0) out.push_back(request.method + " " + request.path);
+    return out;
+}
+
+TEST_F(AssetsPush, SendsTheFilesBytesToAppleAndCommitsWithAJsonStepReport) {
+    Repo repo;
+    auto file = repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/1.png", screenshot(600 * 1024));
+    const auto md5 = test::Run{file.string()}.program("md5sum").go().out.substr(0, 32);
+
+    FakeService service;
+    serviceWithVersions(service);
+    UploadHost host(service, fs::file_size(file));
+    auto parts = host.plan(128 * 1024);
+    host.script(2, {429});
+    Json uploads = Json::array();
+    Json partList = Json::array();
+    for (const auto& part : parts) partList.push_back(encodeFields(part));
+    uploads.push_back(Json{{"assetId", "S1"}, {"md5", md5}, {"parts", partList}});
+    service.on("POST", planPath)
+        .json(200, Json{{"languages", Json::array({Json{{"locale", "en-US"},
+                                                        {"displays", Json::array({Json{{"kind", "screenshots"},
+                                                                                       {"group", "IPHONE_69"},
+                                                                                       {"assets", Json::array({"S1"})},
+                                                                                       {"added", 1}}})}}})},
+                        {"uploads", uploads}}
+                       .dump());
+    service.on("POST", uploadedPath).json(200, "{}");
+    service.on("POST", commitPath).json(200, "{}");
+
+    auto result = push(service, repo, {"screenshots", "push", "--app", "1234567", "--json"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "{\n  \"steps\": [\n    {\n      \"state\": \"applied\",\n      \"step\": \"set en-US's "
+                          "screenshots\"\n    }\n  ]\n}\n");
+    EXPECT_NE(result.err.find("\u2713 Set en-US's screenshots, 1 file uploaded:\n  en-US  iPhone 6.9\"  1 added\n"),
+              std::string::npos)
+        << result.err;
+
+    // Apple has the file, byte for byte; the plan named it by md5sum's digest.
+    EXPECT_EQ(host.problems(), Lines{});
+    auto copy = repo.dir.write("uploaded.bin", host.bytes());
+    auto same = test::Run{"-s", file.string(), copy.string()}.program("cmp").go();
+    EXPECT_EQ(same.exit, 0);
+    EXPECT_EQ(host.requestsFor(2), 2) << "a 429 is tried again";
+    EXPECT_EQ(service.requests("POST", planPath).at(0).json()["languages"][0]["displays"][0]["files"][0]["md5"], md5);
+    EXPECT_EQ(asked(service), (Lines{std::string("GET ") + versionsPath, std::string("GET ") + sizesPath,
+                                     std::string("POST ") + planPath, std::string("POST ") + uploadedPath,
+                                     std::string("POST ") + commitPath}));
+}
+
+TEST_F(AssetsPush, LanguagesComeFromEveryLocaleFlagAndADryRunSendsNothing) {
+    Repo repo;
+    for (const char* locale : {"en-US", "de-DE", "fr-FR", "it"})
+        repo.dir.write(std::string("metadata/screenshots/") + locale + "/iPhone 6.9/1.png", screenshot(10));
+    FakeService service;
+    serviceWithVersions(service);
+    Json languages = Json::array();
+    for (const char* locale : {"de-DE", "en-US", "fr-FR"})
+        languages.push_back(Json{{"locale", locale},
+                                 {"displays", Json::array({Json{{"kind", "screenshots"}, {"group", "IPHONE_69"},
+                                                                {"assets", Json::array({"A"})}, {"unchanged", true}}})}});
+    service.on("POST", planPath).json(200, Json{{"languages", languages}, {"uploads", Json::array()}}.dump());
+    for (const auto& flags : std::vector<Lines>{{"--locale", "fr-FR, de-DE", "--locale", " , ", "--locale", "en-US"},
+                                                {"--locale=fr-FR,en-US,de-DE"}}) {
+        auto words = Lines{"push", "--app", "1234567", "--dry-run"};
+        words.insert(words.end(), flags.begin(), flags.end());
+        auto result = push(service, repo, words);
+        ASSERT_EQ(result.exit, 0) << result.err;
+        EXPECT_EQ(result.out, "\u00B7 de-DE, en-US and fr-FR's screenshots: unchanged.\n");
+    }
+    auto plans = service.requests("POST", planPath);
+    ASSERT_EQ(plans.size(), 2u);
+    for (const auto& plan : plans) {
+        EXPECT_EQ(plan.query("dryRun"), "true");
+        Lines locales;
+        const auto body = plan.json();
+        for (const auto& language : body["languages"]) locales.push_back(language["locale"].get<std::string>());
+        EXPECT_EQ(locales, (Lines{"de-DE", "en-US", "fr-FR"}));
+    }
+    EXPECT_TRUE(service.requests("POST", commitPath).empty());
+}
+
+TEST_F(AssetsPush, RefusesAVersionThatCantChangeAndARepoWithoutAssets) {
+    struct Case {
+        Lines words;
+        bool files;
+        int exit;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{"push", "1.0"}, true, 1, "iOS 1.0 is on the App Store: its assets can't change.\n"},
+        {{"previews", "push", "1.0"}, true, 1, "iOS 1.0 is on the App Store: its app previews can't change.\n"},
+        {{"screenshots", "push"}, false, 7,
+         "No iOS screenshots in the repo: morvu keeps them in metadata/screenshots/<locale>/<display>/.\n"},
+        {{"push"}, false, 7,
+         "No iOS assets in the repo: morvu keeps them in metadata/screenshots/, previews/, header/ and "
+         "search-results/, each <locale>/<display>/.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front() + " " + c.words.back());
+        Repo repo;
+        if (c.files) repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/1.png", screenshot(10));
+        FakeService service;
+        serviceWithVersions(service);
+        auto words = c.words;
+        words.insert(words.end(), {"--app", "1234567"});
+        auto result = push(service, repo, words);
+        EXPECT_EQ(result.exit, c.exit);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        EXPECT_EQ(asked(service), Lines{std::string("GET ") + versionsPath}) << "nothing read or sent after the refusal";
+    }
+}
+
+} // namespace
+} // namespace morvu::AssetsPushTests

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "MorvuCLI/Core/CLIError.h"
+#include "support/Run.h"
+
+// Named for the file: the end-to-end tests are compiled in batches.
+namespace RootTests {
+namespace {
+
+using morvu::CLIError;
+using Run = morvu::test::Run;
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+TEST(Root, AloneWhenPipedPrintsOnlyTheHelp) {
+    auto result = RootTests::Run{}.go();
+    EXPECT_EQ(result.exit, 0);
+    EXPECT_EQ(result.out.rfind("morvu from the terminal: your apps", 0), 0u) << result.out;
+    EXPECT_TRUE(endsWith(result.out, CLIError::help() + "\n")) << result.out;
+    EXPECT_EQ(result.out.find("\x1b["), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(Root, AloneOnATerminalPrintsTheLogoAndWordmarkFirst) {
+    auto result = RootTests::Run{}.terminal(100).go();
+    EXPECT_EQ(result.exit, 0);
+    auto wordmark = result.out.find("\x1b[0m morvu 1.1.2\r\n\r\n");
+    ASSERT_NE(wordmark, std::string::npos) << result.out;
+    auto help = result.out.find("morvu from the terminal: your apps");
+    ASSERT_NE(help, std::string::npos);
+    EXPECT_LT(wordmark, help);
+    // The logo stands above the wordmark, separated by an empty line.
+    EXPECT_NE(result.out.substr(0, wordmark).find("\r\n\r\n\x1b[38;"), std::string::npos);
+}
+
+TEST(Root, HelpWordAndHelpFlagAgree) {
+    auto word = RootTests::Run{"help"}.go();
+    auto flag = RootTests::Run{"--help"}.go();
+    EXPECT_EQ(word.exit, 0);
+    EXPECT_EQ(flag.exit, 0);
+    EXPECT_EQ(word.out, flag.out);
+    EXPECT_TRUE(endsWith(flag.out, CLIError::help() + "\n"));
+}
+
+TEST(Root, MovedWordIsAnnouncedOnStandardError) {
+    auto result = RootTests::Run({"whatsnew", "list"}).go();
+    EXPECT_EQ(result.err.rfind("morvu whatsnew is now morvu kit whats-new.\n", 0), 0u) << result.err;
+}
+
+TEST(Root, ArgumentErrorsExitTwoWithNothingOnStandardOutput) {
+    for (auto words : std::vector<std::vector<std::string>>{{"Flags"}, {"--nope"}, {"nope", "--json"}}) {
+        auto result = RootTests::Run(words).go();
+        EXPECT_EQ(result.exit, 2) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err, "");
+    }
+}
+
+TEST(Root, ColumnsThatAreNotAWidthDoNotBreakHelp) {
+    for (const char* columns : {"0", "-5", "wide", "99999999999999999999999"}) {
+        auto result = RootTests::Run{"--help"}.env("COLUMNS", columns).go();
+        EXPECT_EQ(result.exit, 0) << columns;
+        EXPECT_TRUE(endsWith(result.out, CLIError::help() + "\n"));
+    }
+}
+
+} // namespace RootTests

@@ -1,0 +1,41 @@
+#include "support/Answers.h"
+
+#include <chrono>
+#include <utility>
+
+namespace morvu::test::Answers {
+
+std::string planPath(const std::string& id) { return "/v1/plans/" + id; }
+
+std::string inAnHour() {
+    return IsoDate::format(std::chrono::time_point_cast<Moment::duration>(std::chrono::system_clock::now() +
+                                                                         std::chrono::hours(1)));
+}
+
+std::string plan(const std::string& state, const std::string& expiresAt, const std::string& id) {
+    return Json{{"id", id}, {"state", state}, {"expiresAt", expiresAt}}.dump();
+}
+
+std::string heldForApproval(const std::string& expiresAt, const std::string& id) {
+    return Json{{"plan", {{"id", id}, {"state", "waiting"}, {"expiresAt", expiresAt}}}}.dump();
+}
+
+Json version(std::string id, std::string platform, std::string number, std::string state, Json more) {
+    Json j{{"versionId", std::move(id)},
+           {"platform", std::move(platform)},
+           {"version", std::move(number)},
+           {"state", std::move(state)},
+           {"texts", Json::array()}};
+    for (auto it = more.begin(); it != more.end(); ++it) j[it.key()] = it.value();
+    return j;
+}
+
+const char* const preparedAndLive = R"({"primaryLocale":"en-US","versions":[
+  {"versionId":"v-ios-20","platform":"ios","version":"2.0","state":"prepareforsubmission","editable":true,"texts":[]},
+  {"versionId":"v-ios-10","platform":"ios","version":"1.0","state":"readyforsale","live":true,"texts":[]}]})";
+
+const char* const iphoneScreenshots = R"({"screenshots": [
+    {"group": "IPHONE_69", "name": "iPhone 6.9\"", "device": "iphone", "platform": "ios", "max": 10,
+     "images": [{"minWidth": 1320, "maxWidth": 1320, "minHeight": 2868, "maxHeight": 2868}]}]})";
+
+} // namespace morvu::test::Answers

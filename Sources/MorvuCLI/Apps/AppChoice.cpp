@@ -7,8 +7,8 @@
 #include <unicode/unistr.h>
 
 #include "MorvuCLI/Apps/Project.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Listing/Listing.h"
 #include "MorvuCLI/Service/Client.h"
 
 namespace morvu::AppChoice {

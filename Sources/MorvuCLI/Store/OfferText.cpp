@@ -9,11 +9,12 @@
 
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Store/PriceText.h"
 #include "MorvuCLI/Store/ProductText.h"
 #include "MorvuCLI/Store/StoreText.h"
 #include "MorvuCLI/Store/TopMarkets.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
@@ -69,7 +70,7 @@ std::string codeList(const std::vector<std::string>& codes, bool all, TextStyle 
     std::vector<std::string> items;
     for (const auto& code : shown.listed) items.push_back(storefrontCode(code));
     if (shown.more > 0) items.push_back(number(shown.more) + " more");
-    std::string out = ReleaseCheck::list(items, false);
+    std::string out = Format::list(items, false);
     if (shown.more > 0) out += " " + hint;
     return out;
 }
@@ -157,9 +158,9 @@ std::vector<std::string> availability(const StoreAvailability& availability, Tex
     else if (off.empty())
         where = total == 1 ? "in its one country" : "in all " + number(total) + " countries";
     else if (off.size() < on.size())
-        where = "in " + number(onCount) + " of " + number(total) + " countries, all but " + ReleaseCheck::list(off, false);
+        where = "in " + number(onCount) + " of " + number(total) + " countries, all but " + Format::list(off, false);
     else
-        where = "in " + number(onCount) + " of " + number(total) + " countries: " + ReleaseCheck::list(on, false);
+        where = "in " + number(onCount) + " of " + number(total) + " countries: " + Format::list(on, false);
 
     return TextLayout::labelled({{"On sale", where},
                                  {"New countries", availability.newCountries ? "Apple puts it on sale as they open"
@@ -230,7 +231,7 @@ std::optional<std::string> terms(const StoreOffer& offer) {
     if (!offer.eligibilities.empty()) {
         std::vector<std::string> words;
         for (const auto& word : Format::eligibilitiesInOrder(offer.eligibilities)) words.push_back(whoWord(word));
-        std::string who = ReleaseCheck::list(words, false);
+        std::string who = Format::list(words, false);
         if (offer.mode) who += " subscribers";
         if (sentence.empty())
             sentence = "For " + who;
@@ -259,7 +260,7 @@ Lines introOffers(const std::vector<IntroOffer>& offers, bool all, std::string_v
         auto shortened = TopMarkets::shortened(std::move(priced), all, 25,
                                                [](const IntroOffer& offer) { return offer.country(); });
 
-        std::vector<Format::Row> rows;
+        std::vector<Columns::Row> rows;
         for (const auto& offer : shortened.listed) {
             std::string price;
             if (auto amount = Decimal::parse(*offer.customerPrice))
@@ -269,7 +270,7 @@ Lines introOffers(const std::vector<IntroOffer>& offers, bool all, std::string_v
 
         Lines lines{style.bold(Format::introHeading(group, now))};
         if (!rows.empty())
-            for (auto& line : Format::nonEmptyLines(Format::sideBySide(rows, 3, 6))) lines.push_back(std::move(line));
+            for (auto& line : Format::nonEmptyLines(Columns::sideBySide(rows, 3, 6))) lines.push_back(std::move(line));
         const std::int64_t more = pricedCount - static_cast<std::int64_t>(shortened.listed.size());
         if (more > 0) lines.push_back("  " + style.dim("\u2026 and " + Format::number(more) + " more: --all lists them"));
         sections.push_back(std::move(lines));

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "MorvuCLI/Events/EventTimes.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
+#include "MorvuCLI/Format/ZonedMoments.h"
 #include "MorvuCLI/Store/OfferText.h"
 #include "MorvuCLI/Store/PriceText.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
@@ -32,7 +32,7 @@ Lines eventLines(const JobDetails& details, Clock::Moment now) {
     const std::pair<const char*, const std::optional<Moment>*> dates[] = {
         {"Promoted from", &details.publishStart}, {"Starts", &details.eventStart}, {"Ends", &details.eventEnd}};
     for (const auto& [label, date] : dates)
-        if (*date) lines.push_back(std::string(label) + ": " + eventTime(**date, *zone, now));
+        if (*date) lines.push_back(std::string(label) + ": " + momentIn(**date, *zone, now));
     return lines;
 }
 
@@ -50,7 +50,7 @@ Facts availabilityFacts(const JobDetails& details) {
     if (details.removedCountries)
         parts.push_back("off sale in " + countries(static_cast<std::int64_t>(details.removedCountries->size())));
     if (parts.empty()) return {};
-    return {{"Change", ReleaseCheck::list(parts, false)}};
+    return {{"Change", Format::list(parts, false)}};
 }
 
 Facts introFacts(const JobDetails& details, const std::string& where, Clock::Moment now) {

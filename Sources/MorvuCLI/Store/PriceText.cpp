@@ -8,6 +8,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 #include "MorvuCLI/Store/ProductText.h"
 #include "MorvuCLI/Store/StoreText.h"
@@ -150,11 +151,11 @@ std::string andMatch(std::int64_t others) {
 }
 
 std::vector<std::string> ownRows(const std::vector<OwnPrice>& own, TextStyle style) {
-    std::vector<Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& one : own)
         rows.push_back({"  " + style.dim(storefrontCode(one.storefront)),
                         price(viewOf(one.price), viewOf(one.currency)).value_or(""), style.dim(why(one.how, one.by))});
-    return nonEmptyLines(table(rows));
+    return nonEmptyLines(Columns::table(rows));
 }
 
 std::vector<std::string> ownPrices(const std::vector<OwnPrice>& own, TextStyle style) {
@@ -279,14 +280,14 @@ Lines tiers(const PriceTiers& tiers, const std::optional<Decimal>& from, const s
         const std::int64_t rows = (count + across - 1) / across;
 
         const std::string header = style.dim(padded("   price", pw + 3) + "  " + padded("proceeds", rw) + "  taken");
-        std::vector<Format::Row> grid;
+        std::vector<Columns::Row> grid;
         for (std::int64_t k = 0; k < across; ++k) grid.push_back({header});
         for (std::int64_t r = 0; r < rows; ++r)
             for (std::int64_t k = 0; k < across; ++k) {
                 const std::int64_t i = k * rows + r;
                 grid.push_back({i < count ? tierLines[static_cast<std::size_t>(i)] : std::string()});
             }
-        for (auto& line : Format::nonEmptyLines(Format::sideBySide(grid, static_cast<int>(across), 6)))
+        for (auto& line : Format::nonEmptyLines(Columns::sideBySide(grid, static_cast<int>(across), 6)))
             lines.push_back(std::move(line));
     }
 

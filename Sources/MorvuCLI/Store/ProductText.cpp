@@ -9,6 +9,7 @@
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Store/ProductNext.h"
 #include "MorvuCLI/Store/StoreText.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
@@ -103,18 +104,18 @@ Lines languages(std::string_view title, std::vector<ProductLanguage> list, TextS
     if (list.empty()) return TextLayout::section(title, {"none yet"}, style);
     std::stable_sort(list.begin(), list.end(),
                      [](const ProductLanguage& a, const ProductLanguage& b) { return a.locale < b.locale; });
-    std::vector<Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& language : list) {
         std::string shown;
         if (language.description)
             shown = *language.description;
         else if (language.appName)
             shown = "shown with " + *language.appName;
-        Row row{language.locale, language.name.value_or(""), std::move(shown)};
+        Columns::Row row{language.locale, language.name.value_or(""), std::move(shown)};
         while (!row.empty() && row.back().empty()) row.pop_back();
         rows.push_back(std::move(row));
     }
-    return TextLayout::section(title, nonEmptyLines(table(rows)), style);
+    return TextLayout::section(title, nonEmptyLines(Columns::table(rows)), style);
 }
 
 Lines review(const ProductDetails& details, TextStyle style) {

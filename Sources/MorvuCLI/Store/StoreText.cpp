@@ -8,6 +8,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Store/PlanDetails.h"
 #include "MorvuCLI/Store/ProductText.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::StoreText {
@@ -79,7 +80,7 @@ std::string batchFlags(const OfferCodes& batch) {
 }
 
 Lines offerCard(const StoreOffer& offer, TextStyle style) {
-    std::vector<Format::Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& batch : offer.codes) {
         std::string dotted = batch.active ? style.green("\u25CF") : style.red("\u25CF");
         std::string name = batch.code ? style.bold(*batch.code) : std::string("one-time codes");
@@ -90,7 +91,7 @@ Lines offerCard(const StoreOffer& offer, TextStyle style) {
     Lines body;
     if (auto sentence = terms(offer)) body.push_back(*sentence);
     if (!rows.empty())
-        for (auto& line : Format::nonEmptyLines(Format::table(rows))) body.push_back(std::move(line));
+        for (auto& line : Format::nonEmptyLines(Columns::table(rows))) body.push_back(std::move(line));
     for (auto& line : body) line = "  " + line;
     const std::string title = offer.name ? *offer.name : offer.offerId;
     const std::string ids = offer.name ? offer.offerId : std::string();
@@ -145,13 +146,13 @@ Lines products(const ProductList& list, TextStyle style) {
             subscriptionKeys.push_back(*key);
     }
 
-    std::vector<Format::Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& product : list.products) {
         std::string name = product.name ? *product.name : style.dim("\u2013");
         rows.push_back(withoutEmptyEnd({dot(product.state, style) + " " + name, style.dim(product.productId),
                                         kindCell(product), product.state ? Format::productState(*product.state) : ""}));
     }
-    const Lines lines = Format::nonEmptyLines(Format::table(rows));
+    const Lines lines = Format::nonEmptyLines(Columns::table(rows));
 
     auto sectionOf = [&](const std::optional<std::string>& key, std::string_view title) {
         Lines own;

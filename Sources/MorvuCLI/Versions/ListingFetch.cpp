@@ -8,10 +8,6 @@ Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId) 
     return client.get<StoreVersions>("/v1/apps/" + std::to_string(appId) + "/versions");
 }
 
-Response<StoreListing> storeListing(const Client& client, std::int64_t appId) {
-    return client.get<StoreListing>("/v1/apps/" + std::to_string(appId) + "/listing");
-}
-
 std::string versionPath(std::int64_t appId, const StoreVersion& version) {
     return "/v1/apps/" + std::to_string(appId) + "/versions/" + Client::segment(version.versionId);
 }

@@ -20,7 +20,6 @@
 #include "MorvuCLI/Listing/AppInfoText.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
 #include "morvu/Frame/ContentRightsOption.h"
 #include "morvu/Frame/Options.h"
 #include "morvu/Frame/VersionTargetOptions.h"
@@ -113,7 +112,7 @@ struct CategoriesSet : Command {
 
     void run() override {
         const auto client = Client::signedIn();
-        const std::string done = ReleaseText::categoriesSet(primary, subcategory, secondary, secondarySubcategory) +
+        const std::string done = Format::categoriesSet(primary, subcategory, secondary, secondarySubcategory) +
                                  "\n" +
                                  TextStyle::current().dim("They show with the next version App Review approves.");
         const auto appId = target.resolve(client);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 
 namespace CLI {
 class App;

@@ -24,6 +24,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Listing/ListingWriter.h"
 #include "MorvuCLI/Listing/RepoListing.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"

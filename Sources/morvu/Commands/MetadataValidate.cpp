@@ -21,7 +21,7 @@
 #include "MorvuCLI/Listing/History.h"
 #include "MorvuCLI/Release/AssetRule.h"
 #include "MorvuCLI/Release/StaleCheck.h"
-#include "MorvuCLI/Release/TextChecks.h"
+#include "MorvuCLI/Listing/TextChecks.h"
 #include "morvu/Commands/MetadataListing.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/LayoutOption.h"
@@ -36,7 +36,7 @@ bool judgedAlone(const Finding& finding) { return finding.rule != "required" && 
 
 std::vector<Finding> textFindings(const RepoListing& listing, const std::string& primary) {
     std::vector<Finding> out;
-    for (auto& finding : ReleaseCheck::texts(listing.resolved(), primary, false))
+    for (auto& finding : TextChecks::texts(listing.resolved(), primary, false))
         if (judgedAlone(finding)) out.push_back(std::move(finding));
     return out;
 }

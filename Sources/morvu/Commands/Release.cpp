@@ -28,9 +28,10 @@
 #include "MorvuCLI/Kit/WhatsNewList.h"
 #include "MorvuCLI/Listing/History.h"
 #include "MorvuCLI/Listing/RepoListing.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Release/AssetRule.h"
 #include "MorvuCLI/Release/StaleCheck.h"
-#include "MorvuCLI/Release/TextChecks.h"
+#include "MorvuCLI/Listing/TextChecks.h"
 #include "MorvuCLI/Release/VersionRules.h"
 #include "MorvuCLI/Release/WhatsNewRules.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
@@ -160,7 +161,7 @@ struct Check : Command {
         bool update = false;
         for (const auto& v : listing.versions)
             if (v.platform == platform && v.version != name) update = true;
-        append(findings, ReleaseCheck::texts(textsToCheck(listing.texts(storeVersion), repo), listing.primaryLocale, update));
+        append(findings, TextChecks::texts(textsToCheck(listing.texts(storeVersion), repo), listing.primaryLocale, update));
 
         if (repo) {
             const std::string folder = repo->layout == MetadataLayout::fastlane ? "fastlane/metadata" : "metadata";

@@ -15,7 +15,7 @@
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Versions/VersionText.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "MorvuCLI/Versions/VersionNext.h"
 #include "morvu/Commands/Families.h"
@@ -80,7 +80,7 @@ struct List : Command {
             printLine("No versions yet.");
             return;
         }
-        for (const auto& line : ReleaseText::versions(kept, TextStyle::current(), Clock::now())) printLine(line);
+        for (const auto& line : VersionText::versions(kept, TextStyle::current(), Clock::now())) printLine(line);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu {
@@ -43,15 +44,6 @@ namespace {
 // 80 columns less the 13 before a value: two of indentation, "Approvals" and two.
 constexpr std::int64_t allowedWidth = 67;
 
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0) out += separator;
-        out += pieces[i];
-    }
-    return out;
-}
-
 std::string approvals(const std::optional<std::string>& rule) {
     if (rule == "every") return "every change waits for you in the morvu app";
     if (rule == "auto") return "full auto, nothing waits";
@@ -82,7 +74,7 @@ std::vector<std::string> whoami(const Me& me, bool fromEnvironment, TextStyle st
 
     std::vector<std::string> scopes;
     for (const auto& scope : grant.scopes) scopes.push_back(Format::shown(scope));
-    std::string allowed = joined(wrapped(joined(scopes, ", "), allowedWidth), "\n");
+    std::string allowed = Format::joined(wrapped(Format::joined(scopes, ", "), allowedWidth), "\n");
 
     std::vector<std::pair<std::string, std::string>> rows{
         {"Name", name}, {"Apps", apps}, {"Allowed", allowed}, {"Approvals", approvals(grant.approvals)}};

@@ -10,6 +10,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/ApprovalLine.h"
 #include "MorvuCLI/Service/SignedIn.h"
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
@@ -68,8 +69,7 @@ DeviceFlow::Approved run(const DeviceFlow::Request& request, const Output& outpu
         }
     }
     const Clock::Moment now = Clock::now();
-    output.say("● Waiting for your approval in the morvu app, until " +
-               Format::moment(DeviceFlow::deadline(started, now), now) + "…");
+    output.say(ApprovalLine::waiting({}, DeviceFlow::deadline(started, now), now, ApprovalLine::Deadline::shown));
 
     DeviceFlow::Approved approved = DeviceFlow::wait(started, client);
     try {

@@ -8,8 +8,8 @@
 
 #include "MorvuCLI/Apps/AppsPaths.h"
 #include "MorvuCLI/Apps/Project.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Listing/Listing.h"
 #include "MorvuCLI/Service/Client.h"
 
 namespace morvu::AppChoice {

@@ -5,6 +5,7 @@
 #include "MorvuCLI/Apps/AppStates.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::AppsText {
@@ -32,17 +33,17 @@ std::vector<std::string> apps(const std::vector<App>& apps, std::optional<std::i
     }
     bool marked = std::any_of(marks.begin(), marks.end(), [](const std::string& m) { return !m.empty(); });
 
-    std::vector<Format::Row> rows;
+    std::vector<Columns::Row> rows;
     for (std::size_t i = 0; i < apps.size(); ++i) {
         const App& app = apps[i];
-        Format::Row row{(app.preLaunch ? style.dim("○") : style.green("●")) + " " + Format::shown(app.name),
+        Columns::Row row{(app.preLaunch ? style.dim("○") : style.green("●")) + " " + Format::shown(app.name),
                         app.version ? Format::shown(*app.version) : style.dim("–"),
                         style.dim(Format::shown(app.bundleId)), style.dim(std::to_string(app.id))};
         if (marked) row.push_back(style.dim(marks[i]));
         rows.push_back(std::move(row));
     }
     std::vector<std::string> tableLines;
-    std::string table = Format::table(rows);
+    std::string table = Columns::table(rows);
     for (std::size_t start = 0; !rows.empty() && start <= table.size();) {
         std::size_t end = std::min(table.find('\n', start), table.size());
         tableLines.push_back(TextLayout::withoutTrailingSpaces(std::string_view(table).substr(start, end - start)));

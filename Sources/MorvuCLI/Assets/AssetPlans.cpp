@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu {
 
@@ -34,7 +34,7 @@ std::string PlannedDisplay::change() const {
     add(moved, "moved");
     if (framed && *framed > 0)
         phrases.push_back(Format::number(*framed) + (*framed == 1 ? " poster frame" : " poster frames") + " changed");
-    return ReleaseCheck::list(phrases, false);
+    return Format::list(phrases, false);
 }
 
 bool PlannedLanguage::unchanged() const {

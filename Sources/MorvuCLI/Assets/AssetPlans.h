@@ -10,7 +10,7 @@
 
 #include "MorvuCLI/Assets/AssetKinds.h"
 #include "MorvuCLI/Core/Fields.h"
-#include "MorvuCLI/TestFlight/Builds.h"
+#include "MorvuCLI/Service/UploadPart.h"
 
 namespace morvu {
 

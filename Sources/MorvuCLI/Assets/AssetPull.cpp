@@ -17,6 +17,7 @@
 #include "MorvuCLI/Assets/FolderTidy.h"
 #include "MorvuCLI/Assets/PosterFrames.h"
 #include "MorvuCLI/Assets/PullDifferences.h"
+#include "MorvuCLI/Assets/PullText.h"
 #include "MorvuCLI/Assets/PulledFile.h"
 #include "MorvuCLI/Assets/VideoProbe.h"
 #include "MorvuCLI/Core/CLIError.h"
@@ -25,7 +26,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Retry.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Terminal/Columns.h"
 
 namespace morvu::AssetPull {
 
@@ -372,7 +373,7 @@ std::vector<std::string> answer(const Outcome& outcome, const StoreVersion& vers
     const std::string named = Format::version(version.platform, version.version, std::nullopt);
     const std::string words = AssetKinds::words(kinds);
     if (!outcome.displays.empty()) {
-        ReleaseText::Rows rows;
+        std::vector<Columns::Row> rows;
         std::set<AssetKind> written;
         for (const auto& display : outcome.displays) {
             rows.push_back({forPeople(display.locale), forPeople(display.display),
@@ -380,7 +381,7 @@ std::vector<std::string> answer(const Outcome& outcome, const StoreVersion& vers
                                           AssetKinds::singular(display.kind), AssetKinds::plural(display.kind))});
             written.insert(display.kind);
         }
-        return ReleaseText::pulled(rows, named + "'s " + words, outcome.report.unchanged, written, style);
+        return PullText::lines(rows, named + "'s " + words, outcome.report.unchanged, written, style);
     }
     if (!outcome.report.processing.empty()) return {};
     if (outcome.anyShown)

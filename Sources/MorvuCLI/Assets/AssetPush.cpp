@@ -16,9 +16,10 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Service/PartUploader.h"
 #include "MorvuCLI/Service/Retry.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Terminal/Columns.h"
 
 namespace morvu::AssetPush {
 
@@ -43,7 +44,7 @@ std::vector<std::string> localesOf(const std::vector<const AssetSet*>& sets) {
     return {locales.begin(), locales.end()};
 }
 
-std::string ofLanguages(const std::vector<const AssetSet*>& sets) { return ReleaseText::ofLanguages(localesOf(sets)); }
+std::string ofLanguages(const std::vector<const AssetSet*>& sets) { return Format::ofLanguages(localesOf(sets)); }
 
 CLIError unexpected(const std::string& kinds) {
     return CLIError(CLIError::Kind::unavailable, "morvu's answer for the " + kinds +
@@ -58,7 +59,7 @@ struct Job {
 
 } // namespace assetPushDetail
 
-void assets(const ListingPush& push, const std::vector<AssetSet>& sets, Steps& steps) {
+void assets(const VersionAddress& push, const std::vector<AssetSet>& sets, Steps& steps) {
     using namespace assetPushDetail;
 
     std::vector<const AssetSet*> all;
@@ -101,7 +102,7 @@ void assets(const ListingPush& push, const std::vector<AssetSet>& sets, Steps& s
     if (!unchangedLocales.empty()) {
         std::vector<std::string> named;
         for (const auto& locale : unchangedLocales) named.push_back(locale + "'s " + firstKinds);
-        steps.unchanged(named, ReleaseText::ofLanguages(unchangedLocales) + " " + firstKinds);
+        steps.unchanged(named, Format::ofLanguages(unchangedLocales) + " " + firstKinds);
     }
 
     std::vector<const AssetSet*> changed;
@@ -128,14 +129,14 @@ void assets(const ListingPush& push, const std::vector<AssetSet>& sets, Steps& s
     const std::int64_t sending = plan.sending ? *plan.sending : static_cast<std::int64_t>(plan.uploads.size());
     const std::string phrase = sending == 0 ? std::string("nothing") : Format::count(sending, "file", "files");
     const bool kindColumn = kindsWord(changed) == "assets";
-    ReleaseText::Rows rows;
+    std::vector<Columns::Row> rows;
     for (const auto& [set, display] : placed) {
         std::vector<std::string> row{set->locale, set->display.name};
         if (kindColumn) row.push_back(AssetKinds::plural(set->kind));
         row.push_back(display->change());
         rows.push_back(std::move(row));
     }
-    const auto lines = ReleaseText::rows(rows);
+    const auto lines = Columns::indented(rows);
 
     // 9. A dry run stops before anything is sent.
     if (steps.dryRun) {

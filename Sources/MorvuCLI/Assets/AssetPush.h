@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MorvuCLI/Assets/AssetScan.h"
-#include "MorvuCLI/Listing/ListingPush.h"
-#include "MorvuCLI/Versions/Steps.h"
+#include "MorvuCLI/Service/Steps.h"
+#include "MorvuCLI/Versions/VersionAddress.h"
 
 namespace morvu::AssetPush {
 
@@ -30,6 +30,6 @@ namespace morvu::AssetPush {
 // sent to Apple; the service's refusal of the uploaded notice; and the errors of the plan
 // request, of the uploads and of the commit unchanged. Nothing is committed unless every upload
 // and the notice went through.
-void assets(const ListingPush& push, const std::vector<AssetSet>& sets, Steps& steps);
+void assets(const VersionAddress& push, const std::vector<AssetSet>& sets, Steps& steps);
 
 } // namespace morvu::AssetPush

@@ -7,10 +7,10 @@
 #include "MorvuCLI/Assets/NaturalOrder.h"
 #include "MorvuCLI/Assets/PosterFrames.h"
 #include "MorvuCLI/Assets/PulledFile.h"
+#include "MorvuCLI/Core/LocaleName.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Listing/RepoListing.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu {
 
@@ -104,7 +104,7 @@ private:
         for (; it != fs::directory_iterator(); it.increment(error)) {
             if (error) break;
             std::string name = it->path().filename().string();
-            if (Metadata::isLocale(name)) names.push_back(std::move(name));
+            if (isLocaleName(name)) names.push_back(std::move(name));
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -239,7 +239,7 @@ private:
             if (!differ) continue;
             std::vector<std::string> names;
             for (const auto* copy : copies) names.push_back(copy->name);
-            problem(ReleaseCheck::list(names, false) + " are the same video with different poster frames in " +
+            problem(Format::list(names, false) + " are the same video with different poster frames in " +
                     kindFolder_ + "/frames.json; a video has one.");
         }
     }

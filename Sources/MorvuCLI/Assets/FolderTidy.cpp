@@ -9,9 +9,9 @@
 #include "MorvuCLI/Assets/NaturalOrder.h"
 #include "MorvuCLI/Assets/PosterFrames.h"
 #include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/LocaleName.h"
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/Listing/RepoListing.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu::Assets {
 namespace fs = std::filesystem;
@@ -104,7 +104,7 @@ std::vector<std::string> languages(const fs::path& kindFolder) {
     std::error_code error;
     for (fs::directory_iterator it(kindFolder, error), end; !error && it != end; it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (Metadata::isLocale(name)) found.push_back(std::move(name));
+        if (isLocaleName(name)) found.push_back(std::move(name));
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -181,7 +181,7 @@ Tidied tidyFolders(AssetKind kind, const fs::path& root, const AssetCatalog& cat
                 tidied.merged.push_back(from + " → " + *newName);
             } else {
                 sortNaturally(merge.differing);
-                tidied.left.push_back(from + " and " + to + " both have " + ReleaseCheck::list(merge.differing, false) +
+                tidied.left.push_back(from + " and " + to + " both have " + Format::list(merge.differing, false) +
                                       ", different files: left in " + from + " for you to keep one");
             }
         }

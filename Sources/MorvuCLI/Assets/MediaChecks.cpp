@@ -5,7 +5,7 @@
 #include "MorvuCLI/Assets/AssetFile.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu {
 
@@ -37,7 +37,7 @@ std::vector<std::string> fileProblems(std::int64_t bytes, std::string_view fileE
         for (const auto& extension : *extensions)
             if (Unicode::asciiLowered(extension) == dotted) taken = true;
         if (!taken)
-            out.push_back("is a " + dotted + ", and Apple takes " + ReleaseCheck::list(*extensions, true) + " here");
+            out.push_back("is a " + dotted + ", and Apple takes " + Format::list(*extensions, true) + " here");
     }
     if (maxBytes && bytes > *maxBytes)
         out.push_back("is " + Format::bytes(bytes) + ", and Apple takes " + Format::bytes(*maxBytes) + " at most");

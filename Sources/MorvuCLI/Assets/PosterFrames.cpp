@@ -7,7 +7,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Listing/JsonFile.h"
+#include "MorvuCLI/Core/JsonFile.h"
 
 namespace morvu::Frames {
 
@@ -57,7 +57,7 @@ void save(const FrameMap& frames, AssetKind kind, const fs::path& root) {
         fs::remove(file); // throws filesystem_error when it can't be removed; a missing file is fine
         return;
     }
-    Files::writeInRepository(root, file, Metadata::json(encodeValue(frames)));
+    Files::writeInRepository(root, file, JsonFile::text(encodeValue(frames)));
 }
 
 bool twoDigits(std::string_view field) {

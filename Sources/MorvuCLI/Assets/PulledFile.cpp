@@ -2,7 +2,7 @@
 
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Listing/JsonFile.h"
+#include "MorvuCLI/Core/JsonFile.h"
 
 namespace morvu::PulledAssets {
 
@@ -11,7 +11,7 @@ std::string path(AssetKind kind) { return "metadata/" + std::string(AssetKinds::
 std::string contents(const std::map<std::string, std::string>& assets) {
     File file;
     file.assets = assets;
-    return Metadata::json(file);
+    return JsonFile::text(file);
 }
 
 std::map<std::string, std::string> read(AssetKind kind, const std::filesystem::path& root) {

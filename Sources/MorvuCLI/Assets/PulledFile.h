@@ -33,7 +33,7 @@ struct File {
 std::string path(AssetKind kind);
 
 // The file's text for a map from MD5 digest to asset id: {"assets": {...}} in the repository's
-// JSON form (Metadata::json), also for an empty map.
+// JSON form (JsonFile::text), also for an empty map.
 std::string contents(const std::map<std::string, std::string>& assets);
 
 // The kind's map from MD5 digest to asset id below `root`: "images" with every entry of

@@ -2,10 +2,10 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
 
-namespace morvu::ReleaseText {
+namespace morvu::SizesText {
 
 namespace sizes_text_detail {
 
@@ -18,12 +18,12 @@ std::string title(AssetKind kind) {
 
 std::vector<std::string> kindLines(const AssetDisplays& kind, TextStyle style) {
     if (kind.displays.empty()) return {"Apple's catalog has none now."};
-    Rows rows;
+    std::vector<Columns::Row> rows;
     for (const auto& display : kind.displays)
         // Names and groups come from Apple's catalog: shown without control characters.
         rows.push_back({Format::shown(display.name), std::to_string(display.max) + " at most",
                         style.dim(Format::shown(display.group))});
-    const auto tableLines = table(rows);
+    const auto tableLines = Columns::lines(rows);
     std::vector<std::string> out;
     for (std::size_t i = 0; i < kind.displays.size() && i < tableLines.size(); ++i) {
         out.push_back(tableLines[i]);
@@ -75,4 +75,4 @@ Table assetSizesTable(const AssetCatalog& catalog, std::span<const AssetKind> ki
     return out;
 }
 
-} // namespace morvu::ReleaseText
+} // namespace morvu::SizesText

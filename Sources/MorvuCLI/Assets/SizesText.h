@@ -1,8 +1,8 @@
 #pragma once
 // The sizes listing of Apple's display catalog: for each kind asked for, its displays in catalog
 // order with the most files each takes, its placement group and the sizes it takes; as lines for
-// people or as a table for CSV and Markdown. Part of the release texts; kept beside the catalog
-// they render. They fetch nothing and never fail.
+// people or as a table for CSV and Markdown, kept beside the catalog they render. They fetch
+// nothing and never fail.
 #include <span>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 
-namespace morvu::ReleaseText {
+namespace morvu::SizesText {
 
 // A display's sizes: one text of all its image sizes ("1320 × 2868, 2868 × 1320 (alpha)"), when
 // it takes images, then one text per video size ("886 × 1920 video, 15–30 s, 30 fps").
@@ -25,4 +25,4 @@ std::vector<std::string> assetSizes(const AssetCatalog& catalog, std::span<const
 // Kind, Display, Display ID, At Most, Sizes: one row per display, the sizes joined by "; ".
 Table assetSizesTable(const AssetCatalog& catalog, std::span<const AssetKind> kinds);
 
-} // namespace morvu::ReleaseText
+} // namespace morvu::SizesText

@@ -7,7 +7,7 @@
 
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Prices/PriceText.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Store/PeriodText.h"
 #include "MorvuCLI/Store/StoreWords.h"
 #include "MorvuCLI/Store/TopMarkets.h"
@@ -72,9 +72,9 @@ std::vector<std::string> availability(const StoreAvailability& availability, Tex
     else if (off.empty())
         where = total == 1 ? "in its one country" : "in all " + number(total) + " countries";
     else if (off.size() < on.size())
-        where = "in " + number(onCount) + " of " + number(total) + " countries, all but " + ReleaseCheck::list(off, false);
+        where = "in " + number(onCount) + " of " + number(total) + " countries, all but " + Format::list(off, false);
     else
-        where = "in " + number(onCount) + " of " + number(total) + " countries: " + ReleaseCheck::list(on, false);
+        where = "in " + number(onCount) + " of " + number(total) + " countries: " + Format::list(on, false);
 
     return TextLayout::labelled({{"On sale", where},
                                  {"New countries", availability.newCountries ? "Apple puts it on sale as they open"
@@ -97,7 +97,7 @@ std::vector<std::string> introOffers(const std::vector<IntroOffer>& offers, bool
         auto shortened = TopMarkets::shortened(std::move(priced), all, 25,
                                                [](const IntroOffer& offer) { return offer.country(); });
 
-        std::vector<Format::Row> rows;
+        std::vector<Columns::Row> rows;
         for (const auto& offer : shortened.listed) {
             std::string price;
             if (auto amount = Decimal::parse(*offer.customerPrice))
@@ -107,7 +107,7 @@ std::vector<std::string> introOffers(const std::vector<IntroOffer>& offers, bool
 
         Lines lines{style.bold(Format::introHeading(group, now))};
         if (!rows.empty())
-            for (auto& line : Format::nonEmptyLines(Format::sideBySide(rows, 3, 6))) lines.push_back(std::move(line));
+            for (auto& line : Format::nonEmptyLines(Columns::sideBySide(rows, 3, 6))) lines.push_back(std::move(line));
         const std::int64_t more = pricedCount - static_cast<std::int64_t>(shortened.listed.size());
         if (more > 0) lines.push_back("  " + style.dim("\u2026 and " + Format::number(more) + " more: --all lists them"));
         sections.push_back(std::move(lines));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -164,3 +165,22 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text) {
 }
 
 } // namespace morvu::Unicode
+
+namespace morvu {
+
+bool unicodeEqual(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (Unicode::isAscii(a) && Unicode::isAscii(b)) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return false;
+    auto normal = [&](std::string_view s) {
+        icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+        return nfc->normalize(text, status);
+    };
+    icu::UnicodeString left = normal(a);
+    icu::UnicodeString right = normal(b);
+    return U_SUCCESS(status) && left == right;
+}
+
+} // namespace morvu

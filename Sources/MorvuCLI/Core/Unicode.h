@@ -49,3 +49,11 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at);
 std::vector<std::string_view> nonEmptyLines(std::string_view text);
 
 } // namespace morvu::Unicode
+
+namespace morvu {
+
+// Whether two texts are the same Unicode text: canonically equivalent forms (a precomposed
+// letter and the letter with a combining mark) are equal.
+bool unicodeEqual(std::string_view a, std::string_view b);
+
+} // namespace morvu

@@ -9,7 +9,9 @@
 #include "MorvuCLI/Events/EventTimes.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Format/Words.h"
+#include "MorvuCLI/Format/ZonedMoments.h"
+#include "MorvuCLI/Terminal/Columns.h"
 
 namespace morvu::Format {
 namespace {
@@ -44,7 +46,7 @@ Lines facts(const StoreEvent& event, const icu::TimeZone& zone, Clock::Moment no
     pairs.emplace_back("When", when(event, zone, now));
     if (const EventSchedule* first = event.schedule()) {
         if (first->publishStart && first->eventStart && *first->publishStart < *first->eventStart)
-            pairs.emplace_back("Promoted", "from " + eventTime(*first->publishStart, zone, now));
+            pairs.emplace_back("Promoted", "from " + momentIn(*first->publishStart, zone, now));
         auto countries = static_cast<std::int64_t>(first->territories.size());
         pairs.emplace_back("Where", number(countries) + (countries == 1 ? " country" : " countries"));
     }
@@ -74,15 +76,15 @@ Lines languages(const EventDetails& details, TextStyle style) {
         groups.push_back(std::move(group));
     }
     Lines lines = groups.empty() ? Lines{"none yet"} : TextLayout::joined(groups);
-    return ReleaseText::section("Languages", lines, style);
+    return TextLayout::section("Languages", lines, style, TextLayout::EmptyLines::kept);
 }
 
 Lines closing(const EventDetails& details, std::string_view title, TextStyle style) {
     if (!details.missing.empty()) {
-        ReleaseText::Rows rows;
+        std::vector<Columns::Row> rows;
         for (const auto& need : NextFor::needs(details))
             rows.push_back({style.dim(need.label), "morvu " + need.words});
-        return ReleaseText::section("App Review still needs", ReleaseText::table(rows), style);
+        return TextLayout::section("App Review still needs", Columns::lines(rows), style, TextLayout::EmptyLines::kept);
     }
     if (details.event.editable)
         return {"Ready for App Review.", style.dim("Next: morvu events submit " + shellWord(title))};
@@ -108,7 +110,7 @@ std::string eventDot(const std::optional<std::string>& state, TextStyle style) {
 }
 
 Lines events(const EventList& list, const icu::TimeZone& zone, TextStyle style, Clock::Moment now) {
-    ReleaseText::Rows rows;
+    std::vector<Columns::Row> rows;
     for (const auto& event : list.events) {
         std::optional<std::string> days;
         if (const EventSchedule* first = event.schedule()) days = eventDays(*first, zone, now);
@@ -117,7 +119,7 @@ Lines events(const EventList& list, const icu::TimeZone& zone, TextStyle style, 
                         event.badge ? EventNames::badgeWords(*event.badge) : style.dim("\u2013"),
                         days ? *days : style.dim("no dates yet")});
     }
-    return ReleaseText::table(rows);
+    return Columns::lines(rows);
 }
 
 Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextStyle style, Clock::Moment now) {
@@ -126,6 +128,13 @@ Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextS
     const std::string ids = event.name ? event.eventId : "";
     return TextLayout::page(title, ids, {facts(event, zone, now, style), languages(details, style), closing(details, title, style)},
                             style);
+}
+
+std::string eventChange(std::string_view name, const std::vector<EventChange>& changes) {
+    std::vector<std::string> parts;
+    for (const auto& change : changes)
+        parts.push_back((parts.empty() ? possessive(name) : std::string("its")) + " " + change.what + " to " + change.to);
+    return "\u2713 Set " + list(parts, false) + ".";
 }
 
 } // namespace morvu::Format

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unicode/timezone.h>
 
@@ -26,5 +27,13 @@ TextLayout::Lines events(const EventList& list, const icu::TimeZone& zone, TextS
 // needs (or how to submit it).
 TextLayout::Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextStyle style,
                                Clock::Moment now);
+
+// One change of an event: what changed and what it is now.
+struct EventChange {
+    std::string what;
+    std::string to;
+};
+// "✓ Set Spring Sale's badge to challenge and its start to …."
+std::string eventChange(std::string_view name, const std::vector<EventChange>& changes);
 
 } // namespace morvu::Format

@@ -1,6 +1,6 @@
 #pragma once
 // Values put into words for people. Every command and renderer goes through these, so numbers,
-// amounts, sizes, times and columns read the same everywhere. All of them write en_US, whatever
+// amounts, sizes and times read the same everywhere. All of them write en_US, whatever
 // the user's own locale; moments are shown in the user's time zone. None of them throws.
 // Texts come back without a final line feed.
 #include <cstdint>
@@ -14,9 +14,7 @@
 
 namespace morvu::Format {
 
-using Row = std::vector<std::string>;
-
-// --- numbers, money, columns and JSON text ---
+// --- numbers, money and JSON text ---
 
 // 1,234,567 and -1,234; never decimals.
 std::string number(std::int64_t n);
@@ -32,12 +30,6 @@ std::string withOwnSign(std::string_view text, std::string_view code);
 std::string bytes(std::int64_t n);
 // A fraction as a whole percentage: 0.6 → "60%".
 std::string percent(double fraction);
-// Aligned columns without borders: cells padded to the visible width of their column, joined by
-// two spaces; the last cell of a row is never padded; rows joined by line feeds.
-std::string table(const std::vector<Row>& rows);
-// Small records (each a list of cells) `across` to a line, their columns aligned down the page,
-// `gap` spaces apart, every line indented by two spaces.
-std::string sideBySide(const std::vector<Row>& items, int across, int gap);
 // The word as a POSIX shell reads it back: safe words unchanged, any other in single quotes.
 // Control characters (C0 with line feed and tab, DEL and C1) are left out: suggested commands
 // never carry them.

@@ -3,7 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "MorvuCLI/Listing/Listing.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu {
 

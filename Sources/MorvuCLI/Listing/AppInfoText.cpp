@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 
 namespace morvu::Format {
@@ -82,7 +84,7 @@ Lines cardRows(const std::vector<std::pair<std::string, std::optional<std::strin
 
 bool given(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-Lines betaReviewBlock(const std::optional<BetaReview>& review, TextStyle style) {
+Lines betaReviewBlock(const std::optional<ReviewDetail>& review, TextStyle style) {
     if (!review) return TextLayout::section("Beta App Review", {"none yet: App Store Connect makes it with the app's first build"}, style);
     std::vector<std::string> names;
     if (review->contactFirstName) names.push_back(*review->contactFirstName);
@@ -225,6 +227,25 @@ Lines ageRating(const AppInfo& info, TextStyle style) {
     if (!yesNo.empty()) sections.push_back(TextLayout::section("Yes or no", yesNo, style));
     if (!other.empty()) sections.push_back(TextLayout::section("Other", other, style));
     return TextLayout::joined(sections);
+}
+
+std::string categoriesSet(const std::optional<std::string>& primary, const std::vector<std::string>& subcategories,
+                          const std::optional<std::string>& secondary,
+                          const std::vector<std::string>& secondarySubcategories) {
+    auto named = [](const std::string& category, const std::vector<std::string>& subs) {
+        return subs.empty() ? category : category + " (" + joined(subs, ", ") + ")";
+    };
+    std::vector<std::string> parts;
+    if (primary) parts.push_back("Set the primary category to " + named(*primary, subcategories));
+    if (secondary) {
+        const bool afterPrimary = !parts.empty();
+        if (Unicode::asciiLowered(*secondary) == "none")
+            parts.emplace_back(afterPrimary ? "took the secondary off" : "Took the secondary category off");
+        else
+            parts.push_back((afterPrimary ? "the secondary to " : "Set the secondary category to ") +
+                            named(*secondary, secondarySubcategories));
+    }
+    return "\u2713 " + joined(parts, " and ") + ".";
 }
 
 Lines testInfo(const TestInfo& answer, std::string_view ids, TextStyle style) {

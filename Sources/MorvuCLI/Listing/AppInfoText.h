@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MorvuCLI/Listing/AppInfo.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
@@ -22,6 +23,10 @@ const std::map<std::string, std::string, std::less<>>& categoryNames();
 std::string contentRights(const std::optional<ContentRights>& rights, TextStyle style);
 // The "Primary" and "Secondary" lines, subcategories after a colon.
 TextLayout::Lines categories(const AppInfo::Categories& categories, TextStyle style);
+// "✓ Set the primary category to Games (Puzzle) and took the secondary off."
+std::string categoriesSet(const std::optional<std::string>& primary, const std::vector<std::string>& subcategories,
+                          const std::optional<std::string>& secondary,
+                          const std::vector<std::string>& secondarySubcategories);
 // The rating heading, then the questionnaire's answers grouped as "How often", "Yes or no"
 // and "Other".
 TextLayout::Lines ageRating(const AppInfo& info, TextStyle style);

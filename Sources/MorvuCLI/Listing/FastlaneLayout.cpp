@@ -5,6 +5,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/LocaleName.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Metadata {
@@ -21,7 +22,7 @@ constexpr std::string_view reviewFolder = "fastlane/metadata/review_information"
 std::vector<std::string> localeFolders(const fs::path& root, std::string_view folder) {
     std::vector<std::string> out;
     for (auto& name : entryNames(root, folder)) {
-        if (name != "default" && !isLocale(name)) continue;
+        if (name != "default" && !isLocaleName(name)) continue;
         if (!isFolderAt(root, std::string(folder) + "/" + name)) continue;
         out.push_back(std::move(name));
     }

@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/LocaleName.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Listing/OwnLayout.h"
 
@@ -19,7 +20,7 @@ std::vector<LocaleFile> localeFiles(const fs::path& root, std::string_view folde
         if (dot == std::string::npos || dot == 0) continue;
         if (!Unicode::equalsCaseless(std::string_view(name).substr(dot + 1), extension)) continue;
         std::string locale = name.substr(0, dot);
-        if (!(isLocale(locale) || (defaultCounts && locale == "default"))) continue;
+        if (!(isLocaleName(locale) || (defaultCounts && locale == "default"))) continue;
         out.push_back({std::move(locale), std::string(folder) + "/" + name});
     }
     // Two files of one locale (fr.json and fr.JSON) come in the order of their names, so every

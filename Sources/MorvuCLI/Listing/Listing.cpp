@@ -1,26 +1,8 @@
 #include "MorvuCLI/Listing/Listing.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
 #include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu {
-
-bool unicodeEqual(std::string_view a, std::string_view b) {
-    if (a == b) return true;
-    if (Unicode::isAscii(a) && Unicode::isAscii(b)) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return false;
-    auto normal = [&](std::string_view s) {
-        icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-        return nfc->normalize(text, status);
-    };
-    icu::UnicodeString left = normal(a);
-    icu::UnicodeString right = normal(b);
-    return U_SUCCESS(status) && left == right;
-}
 
 namespace {
 

@@ -12,10 +12,6 @@
 
 namespace morvu {
 
-// Whether two texts are the same Unicode text: canonically equivalent forms (a precomposed
-// letter and the letter with a combining mark) are equal.
-bool unicodeEqual(std::string_view a, std::string_view b);
-
 // One of the ten listing fields. Four belong to the app information, six to each version.
 struct ListingField {
     enum Case {
@@ -95,61 +91,6 @@ struct LocaleText {
     Json encode() const;
     // Texts compare as Unicode text.
     bool operator==(const LocaleText& other) const;
-};
-
-// One language's version text as the service sends it.
-struct StoreVersionText {
-    std::string locale;
-    std::optional<std::string> description;
-    std::optional<std::string> keywords;
-    std::optional<std::string> whatsNew;
-    std::optional<std::string> promotionalText;
-    std::optional<std::string> marketingUrl;
-    std::optional<std::string> supportUrl;
-
-    static constexpr auto wireFields() {
-        return std::tuple{
-            Field{"locale", &StoreVersionText::locale},
-            Field{"description", &StoreVersionText::description},
-            Field{"keywords", &StoreVersionText::keywords},
-            Field{"whatsNew", &StoreVersionText::whatsNew},
-            Field{"promotionalText", &StoreVersionText::promotionalText},
-            Field{"marketingUrl", &StoreVersionText::marketingUrl},
-            Field{"supportUrl", &StoreVersionText::supportUrl},
-        };
-    }
-};
-
-// One language's app-information text as the service sends it.
-struct StoreAppInfoText {
-    std::string locale;
-    std::optional<std::string> name;
-    std::optional<std::string> subtitle;
-    std::optional<std::string> privacyPolicyUrl;
-    std::optional<std::string> privacyChoicesUrl;
-
-    static constexpr auto wireFields() {
-        return std::tuple{
-            Field{"locale", &StoreAppInfoText::locale},
-            Field{"name", &StoreAppInfoText::name},
-            Field{"subtitle", &StoreAppInfoText::subtitle},
-            Field{"privacyPolicyUrl", &StoreAppInfoText::privacyPolicyUrl},
-            Field{"privacyChoicesUrl", &StoreAppInfoText::privacyChoicesUrl},
-        };
-    }
-};
-
-// One app-information record; `live` marks the one on the App Store.
-struct StoreAppInfo {
-    std::vector<StoreAppInfoText> texts;
-    WhenTrue live;
-
-    static constexpr auto wireFields() {
-        return std::tuple{
-            Field{"texts", &StoreAppInfo::texts},
-            Field{"live", &StoreAppInfo::live},
-        };
-    }
 };
 
 } // namespace morvu

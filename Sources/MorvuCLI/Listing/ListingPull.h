@@ -9,6 +9,7 @@
 
 #include "MorvuCLI/Listing/ListingWriter.h"
 #include "MorvuCLI/Listing/MetadataLayout.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Versions/StoreVersions.h"
 
 namespace morvu::ListingPull {

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Listing/ListingPaths.h"
-#include "MorvuCLI/Release/TextChecks.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Listing/TextChecks.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
 
@@ -38,7 +39,7 @@ template <class Drop> std::vector<std::string> cut(std::vector<LocaleText>& chan
 std::string languageList(const std::vector<std::string>& locales) {
     std::vector<std::string> shown;
     for (const auto& locale : locales) shown.push_back(Format::shown(locale));
-    return ReleaseText::languages(shown);
+    return Format::languages(shown);
 }
 
 } // namespace listingPushDetail
@@ -94,7 +95,7 @@ std::vector<Finding> ListingPush::blocking(const std::vector<LocaleText>& change
     std::map<std::string, LocaleText> byLocale;
     for (const auto& change : changes) byLocale.emplace(change.locale, change);
     std::vector<Finding> out;
-    for (auto& finding : ReleaseCheck::texts(byLocale, std::nullopt, false))
+    for (auto& finding : TextChecks::texts(byLocale, std::nullopt, false))
         if (finding.level == Finding::Level::error && (finding.rule == "limit" || finding.rule == "url"))
             out.push_back(std::move(finding));
     return out;

@@ -17,22 +17,18 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Listing/AppInfo.h"
+#include "MorvuCLI/Listing/Findings.h"
 #include "MorvuCLI/Listing/Listing.h"
 #include "MorvuCLI/Listing/RepoListing.h"
-#include "MorvuCLI/Release/Findings.h"
-#include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Listing/StoreListing.h"
+#include "MorvuCLI/Service/Steps.h"
 #include "MorvuCLI/Versions/ReviewInfo.h"
-#include "MorvuCLI/Versions/Steps.h"
-#include "MorvuCLI/Versions/StoreVersions.h"
+#include "MorvuCLI/Versions/VersionAddress.h"
 
 namespace morvu {
 
-// One store version of one app, as the listing pushes (and the assets push) address it.
-struct ListingPush {
-    Client client;
-    std::int64_t appId = 0;
-    StoreVersion version;
-
+// The listing pushes of one store version of one app, sent to the version's address.
+struct ListingPush : VersionAddress {
     // What the texts push would send, before anything is said or sent.
     struct TextPlan {
         // Per language, only the fields to send, in language-code order.

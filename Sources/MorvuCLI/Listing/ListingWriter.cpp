@@ -7,8 +7,9 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/JsonFile.h"
+#include "MorvuCLI/Core/LocaleName.h"
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/Listing/JsonFile.h"
 #include "MorvuCLI/Listing/JsonLayout.h"
 #include "MorvuCLI/Listing/OwnLayout.h"
 #include "MorvuCLI/Listing/RepoListing.h"
@@ -38,7 +39,7 @@ std::optional<Json> asJson(const std::optional<std::string>& value) {
 // The service's names become paths only as single, plain segments: a language of the locale
 // shape, a version of letters, digits, ".", "+" and "-".
 void checkLocale(const std::string& locale) {
-    if (!isLocale(locale) || !Files::isSafeName(locale))
+    if (!isLocaleName(locale) || !Files::isSafeName(locale))
         throw CLIError(CLIError::Kind::failed, "App Store Connect's language \"" + Unicode::withoutControls(locale) +
                                                    "\" can't name a file in the repository, so nothing was written.");
 }
@@ -73,7 +74,7 @@ bool isFolder(const fs::path& root, std::string_view path) {
 }
 
 // The file text of a JSON object, as every listing file is written.
-std::string serialized(const Json& object) { return json(object); }
+std::string serialized(const Json& object) { return JsonFile::text(object); }
 
 // Every listing field that App Store Connect holds as the empty text counts as not given.
 std::vector<LocaleText> normalized(std::vector<LocaleText> texts) {
@@ -143,7 +144,7 @@ private:
         }
         Json content = encodeValue(*listing_.review);
         if (password) content["demoAccountPassword"] = *password;
-        out_[*target] = json(content);
+        out_[*target] = JsonFile::text(content);
     }
 
     // Lays the entries over the file on disk: the first platform's values (and shared ones) at the
@@ -225,8 +226,8 @@ void jsonLayout(const fs::path& root, const VersionListing& listing, const std::
         Json version = Json::object();
         for (auto field : text.given())
             (field.isAppInfo() ? appInfo : version)[std::string(field.rawValue())] = *text[field];
-        if (!appInfo.empty()) out["metadata/app-info/" + text.locale + ".json"] = json(appInfo);
-        if (!version.empty()) out[versions + "/" + listing.version + "/" + text.locale + ".json"] = json(version);
+        if (!appInfo.empty()) out["metadata/app-info/" + text.locale + ".json"] = JsonFile::text(appInfo);
+        if (!version.empty()) out[versions + "/" + listing.version + "/" + text.locale + ".json"] = JsonFile::text(version);
     }
 }
 

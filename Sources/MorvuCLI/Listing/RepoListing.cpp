@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <system_error>
-
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
@@ -38,35 +34,6 @@ std::map<std::string, LocaleText> RepoListing::resolved(const std::vector<std::s
 }
 
 namespace Metadata {
-
-namespace repo_detail {
-
-// The locale shape, compiled once. Without PCRE2_UTF the pattern works on bytes: a name that
-// isn't UTF-8 simply doesn't match. "$" matches only at the very end, so "en\n" is no locale.
-struct LocalePattern {
-    pcre2_code* code = nullptr;
-    LocalePattern() {
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(localeShape.data()), localeShape.size(),
-                             PCRE2_DOLLAR_ENDONLY, &error, &offset, nullptr);
-    }
-    ~LocalePattern() { pcre2_code_free(code); }
-    LocalePattern(const LocalePattern&) = delete;
-    LocalePattern& operator=(const LocalePattern&) = delete;
-};
-
-} // namespace repo_detail
-
-bool isLocale(std::string_view name) {
-    static const repo_detail::LocalePattern pattern;
-    if (!pattern.code) return false;
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
-        pcre2_match_data_create_from_pattern(pattern.code, nullptr), &pcre2_match_data_free);
-    if (!match) return false;
-    return pcre2_match(pattern.code, reinterpret_cast<PCRE2_SPTR>(name.data()), name.size(), 0, 0, match.get(),
-                       nullptr) >= 0;
-}
 
 bool isPlatform(std::string_view word) {
     return std::find(platforms.begin(), platforms.end(), word) != platforms.end();

@@ -59,14 +59,6 @@ inline constexpr std::string_view demoPasswordVariable = "MORVU_REVIEW_DEMO_PASS
 // The platform words, in the order in which a listing's platforms are taken.
 inline constexpr std::array<std::string_view, 4> platforms{"ios", "macos", "tvos", "visionos"};
 
-// What a file or folder name must look like to be read as a locale: two or three letters, then
-// at most three parts of a hyphen and two to eight letters or digits (en, en-US, zh-Hans,
-// es-419, sr-Latn-RS). Letter case is free; "default" does not match.
-inline constexpr std::string_view localeShape = "^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8}){0,3}$";
-
-// Whether the whole name has the locale shape.
-bool isLocale(std::string_view name);
-
 // Whether `word` is one of the platform words.
 bool isPlatform(std::string_view word);
 

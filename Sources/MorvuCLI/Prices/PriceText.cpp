@@ -10,6 +10,7 @@
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Store/PriceChanges.h"
 #include "MorvuCLI/Store/StoreWords.h"
+#include "MorvuCLI/Terminal/Columns.h"
 
 namespace morvu::Format {
 
@@ -162,14 +163,14 @@ std::vector<std::string> tiers(const PriceTiers& tiers, const std::optional<Deci
         const std::int64_t rows = (count + across - 1) / across;
 
         const std::string header = style.dim(padded("   price", pw + 3) + "  " + padded("proceeds", rw) + "  taken");
-        std::vector<Format::Row> grid;
+        std::vector<Columns::Row> grid;
         for (std::int64_t k = 0; k < across; ++k) grid.push_back({header});
         for (std::int64_t r = 0; r < rows; ++r)
             for (std::int64_t k = 0; k < across; ++k) {
                 const std::int64_t i = k * rows + r;
                 grid.push_back({i < count ? tierLines[static_cast<std::size_t>(i)] : std::string()});
             }
-        for (auto& line : Format::nonEmptyLines(Format::sideBySide(grid, static_cast<int>(across), 6)))
+        for (auto& line : Format::nonEmptyLines(Columns::sideBySide(grid, static_cast<int>(across), 6)))
             lines.push_back(std::move(line));
     }
 

@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Store/PeriodText.h"
 #include "MorvuCLI/Store/StoreWords.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
@@ -71,7 +72,7 @@ std::string batchFlags(const OfferCodes& batch) {
 }
 
 Lines offerCard(const StoreOffer& offer, TextStyle style) {
-    std::vector<Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& batch : offer.codes) {
         std::string dotted = batch.active ? style.green("\u25CF") : style.red("\u25CF");
         std::string name = batch.code ? style.bold(*batch.code) : std::string("one-time codes");
@@ -82,7 +83,7 @@ Lines offerCard(const StoreOffer& offer, TextStyle style) {
     Lines body;
     if (auto sentence = offerTerms(offer)) body.push_back(*sentence);
     if (!rows.empty())
-        for (auto& line : nonEmptyLines(table(rows))) body.push_back(std::move(line));
+        for (auto& line : nonEmptyLines(Columns::table(rows))) body.push_back(std::move(line));
     for (auto& line : body) line = "  " + line;
     const std::string title = offer.name ? *offer.name : offer.offerId;
     const std::string ids = offer.name ? offer.offerId : std::string();
@@ -108,7 +109,7 @@ std::optional<std::string> offerTerms(const StoreOffer& offer) {
     if (!offer.eligibilities.empty()) {
         std::vector<std::string> words;
         for (const auto& word : eligibilitiesInOrder(offer.eligibilities)) words.push_back(eligibility(word));
-        std::string who = ReleaseCheck::list(words, false);
+        std::string who = Format::list(words, false);
         if (offer.mode) who += " subscribers";
         if (sentence.empty())
             sentence = "For " + who;

@@ -11,6 +11,7 @@
 #include "MorvuCLI/Store/PeriodText.h"
 #include "MorvuCLI/Store/StoreText.h"
 #include "MorvuCLI/Store/StoreWords.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
@@ -75,18 +76,18 @@ Lines languages(std::string_view title, std::vector<ProductLanguage> list, TextS
     if (list.empty()) return TextLayout::section(title, {"none yet"}, style);
     std::stable_sort(list.begin(), list.end(),
                      [](const ProductLanguage& a, const ProductLanguage& b) { return a.locale < b.locale; });
-    std::vector<Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& language : list) {
         std::string shown;
         if (language.description)
             shown = *language.description;
         else if (language.appName)
             shown = "shown with " + *language.appName;
-        Row row{language.locale, language.name.value_or(""), std::move(shown)};
+        Columns::Row row{language.locale, language.name.value_or(""), std::move(shown)};
         while (!row.empty() && row.back().empty()) row.pop_back();
         rows.push_back(std::move(row));
     }
-    return TextLayout::section(title, nonEmptyLines(table(rows)), style);
+    return TextLayout::section(title, nonEmptyLines(Columns::table(rows)), style);
 }
 
 Lines review(const ProductDetails& details, TextStyle style) {
@@ -164,14 +165,14 @@ std::vector<std::string> products(const ProductList& list, TextStyle style) {
             subscriptionKeys.push_back(*key);
     }
 
-    std::vector<Format::Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& product : list.products) {
         std::string name = product.name ? *product.name : style.dim("\u2013");
         rows.push_back(StoreText::withoutEmptyEnd({productDot(product.state, style) + " " + name,
                                                    style.dim(product.productId), kindCell(product),
                                                    product.state ? Format::productState(*product.state) : ""}));
     }
-    const Lines lines = Format::nonEmptyLines(Format::table(rows));
+    const Lines lines = Format::nonEmptyLines(Columns::table(rows));
 
     auto sectionOf = [&](const std::optional<std::string>& key, std::string_view title) {
         Lines own;

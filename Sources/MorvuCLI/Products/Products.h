@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Fields.h"
-#include "MorvuCLI/TestFlight/Builds.h"
+#include "MorvuCLI/Service/UploadPart.h"
 
 namespace morvu {
 

@@ -1,6 +1,6 @@
 #include "MorvuCLI/Release/AssetRule.h"
 
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu::ReleaseCheck {
 
@@ -25,7 +25,7 @@ std::vector<Finding> assets(const std::vector<AssetKind>& kinds, const CatalogOu
         std::vector<std::string> labels;
         for (AssetKind kind : kinds) labels.push_back(AssetKinds::plural(kind));
         return {Finding{Finding::Level::note, "assets", std::nullopt,
-                        "The " + list(labels, false) + " weren't checked against Apple's specs: " +
+                        "The " + Format::list(labels, false) + " weren't checked against Apple's specs: " +
                             refusal->description()}};
     }
     const auto& displays = std::get<AssetCatalog>(catalog);

@@ -16,7 +16,7 @@
 #include "MorvuCLI/Assets/DisplayCatalog.h"
 #include "MorvuCLI/Assets/VideoProbe.h"
 #include "MorvuCLI/Core/CLIError.h"
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 
 namespace morvu {
 

@@ -31,7 +31,7 @@ std::string line(const Finding& finding) {
 }
 
 std::optional<CLIError> failure(const std::vector<Finding>& findings, bool strict) {
-    if (!ReleaseCheck::fails(findings, strict)) return std::nullopt;
+    if (!Findings::fails(findings, strict)) return std::nullopt;
     auto count = [&](Finding::Level level) {
         return std::count_if(findings.begin(), findings.end(),
                              [level](const Finding& finding) { return finding.level == level; });

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 
 namespace morvu::FindingsReport {
 

@@ -8,8 +8,8 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Listing/History.h"
+#include "MorvuCLI/Listing/TextChecks.h"
 #include "MorvuCLI/Release/StaleCheck.h"
-#include "MorvuCLI/Release/TextChecks.h"
 
 namespace morvu::Validate {
 namespace detail {
@@ -20,7 +20,7 @@ bool judgedAlone(const Finding& finding) { return finding.rule != "required" && 
 
 std::vector<Finding> textFindings(const RepoListing& listing, const std::string& primary) {
     std::vector<Finding> out;
-    for (auto& finding : ReleaseCheck::texts(listing.resolved(), primary, false))
+    for (auto& finding : TextChecks::texts(listing.resolved(), primary, false))
         if (judgedAlone(finding)) out.push_back(std::move(finding));
     return out;
 }

@@ -11,7 +11,7 @@
 
 #include "MorvuCLI/Listing/RepoListing.h"
 #include "MorvuCLI/Release/AssetRule.h"
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 
 namespace morvu::Validate {
 

@@ -1,4 +1,3 @@
-#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Release/ReleaseCheck.h"
 
 #include <future>
@@ -13,14 +12,16 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Kit/FlagScan.h"
 #include "MorvuCLI/Kit/Kit.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Kit/WhatsNewList.h"
 #include "MorvuCLI/Listing/History.h"
+#include "MorvuCLI/Listing/TextChecks.h"
 #include "MorvuCLI/Release/AssetRule.h"
 #include "MorvuCLI/Release/StaleCheck.h"
-#include "MorvuCLI/Release/TextChecks.h"
 #include "MorvuCLI/Release/VersionRules.h"
 #include "MorvuCLI/Release/WhatsNewRules.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
@@ -28,18 +29,6 @@
 #include "MorvuCLI/Versions/VersionTarget.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
-
-namespace morvu::ReleaseCheck {
-
-std::string list(const std::vector<std::string>& items, bool either) {
-    if (items.empty()) return {};
-    std::string result = items.front();
-    for (std::size_t i = 1; i + 1 < items.size(); ++i) result.append(", ").append(items[i]);
-    if (items.size() > 1) result.append(either ? " or " : " and ").append(items.back());
-    return result;
-}
-
-} // namespace morvu::ReleaseCheck
 
 namespace morvu::Check {
 namespace detail {
@@ -151,7 +140,7 @@ Outcome run(const Start& start) {
     bool update = false;
     for (const auto& v : listing.versions)
         if (v.platform == platform && v.version != name) update = true;
-    append(findings, ReleaseCheck::texts(textsToCheck(listing.texts(storeVersion), repo), listing.primaryLocale, update));
+    append(findings, TextChecks::texts(textsToCheck(listing.texts(storeVersion), repo), listing.primaryLocale, update));
 
     if (repo) {
         const std::string folder = repo->layout == MetadataLayout::fastlane ? "fastlane/metadata" : "metadata";

@@ -12,17 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "MorvuCLI/Listing/Findings.h"
 #include "MorvuCLI/Listing/RepoListing.h"
-#include "MorvuCLI/Release/Findings.h"
 #include "MorvuCLI/Service/Client.h"
-
-namespace morvu::ReleaseCheck {
-
-// Names several things in one English sentence: "x", "x and y", "x, y and z" (or "or" in
-// place of "and" when `either` is true). No comma before the conjunction.
-std::string list(const std::vector<std::string>& items, bool either);
-
-} // namespace morvu::ReleaseCheck
 
 namespace morvu::Check {
 

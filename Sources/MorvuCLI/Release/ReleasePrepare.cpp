@@ -12,9 +12,10 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Versions/VersionText.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
 
 namespace morvu::Prepare {
@@ -202,7 +203,7 @@ void run(const Wish& wish, const Start& start, const Output& output, bool dryRun
     if (!settings.empty()) {
         const Moment now = Clock::now();
         auto sentence = [&](bool done) {
-            return ReleaseText::versionChange(label, settings.attachedBuild, settings.change.releaseType, settings.shown,
+            return VersionText::versionChange(label, settings.attachedBuild, settings.change.releaseType, settings.shown,
                                               settings.copyright, done, now);
         };
         steps.change(client, "PATCH", VersionsPaths::version(start.appId, record.versionId), settings.change.encode(),

@@ -16,11 +16,12 @@
 #include "MorvuCLI/Assets/AssetScan.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Listing/RepoListing.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Service/Steps.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/TestFlight/Builds.h"
 #include "MorvuCLI/Versions/ReleaseSettings.h"
-#include "MorvuCLI/Versions/Steps.h"
 #include "MorvuCLI/Versions/StoreVersions.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 

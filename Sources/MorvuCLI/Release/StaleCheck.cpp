@@ -1,6 +1,6 @@
 #include "MorvuCLI/Release/StaleCheck.h"
 
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu::ReleaseCheck {
 
@@ -29,7 +29,7 @@ std::vector<Finding> stale(const std::map<std::string, std::map<ListingField, st
         }
         for (const auto& [pair, labels] : groups)
             findings.push_back(Finding{Finding::Level::warning, "stale", language,
-                                       language + ": " + list(labels, false) + " last changed before " + *primary +
+                                       language + ": " + Format::list(labels, false) + " last changed before " + *primary +
                                            "'s, so may not say what it says now."});
     }
     return findings;

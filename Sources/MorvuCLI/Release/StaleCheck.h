@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Listing/Findings.h"
 #include "MorvuCLI/Listing/Listing.h"
-#include "MorvuCLI/Release/Findings.h"
 
 namespace morvu::ReleaseCheck {
 

@@ -5,7 +5,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu::ReleaseCheck {
 namespace versionrules_detail {
@@ -96,7 +96,7 @@ std::vector<Finding> review(const ReviewInfo& info, bool password) {
     if (isEmpty(info.contactPhone)) missing.push_back("phone");
     if (isEmpty(info.contactEmail)) missing.push_back("email");
     if (!missing.empty())
-        out.push_back(found(Finding::Level::error, "review", "App Review's contact has no " + list(missing, false) + "."));
+        out.push_back(found(Finding::Level::error, "review", "App Review's contact has no " + Format::list(missing, false) + "."));
 
     if (info.demoAccountRequired.value_or(false)) {
         if (isEmpty(info.demoAccountName))

@@ -8,7 +8,7 @@
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Listing/AppInfo.h"
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 #include "MorvuCLI/TestFlight/Builds.h"
 #include "MorvuCLI/Versions/ReviewInfo.h"
 #include "MorvuCLI/Versions/StoreVersions.h"

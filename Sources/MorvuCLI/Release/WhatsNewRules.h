@@ -9,7 +9,7 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Kit/FlagScan.h"
 #include "MorvuCLI/Kit/WhatsNewList.h"
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
 
 namespace morvu::ReleaseCheck {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "MorvuCLI/Events/EventTimes.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
+#include "MorvuCLI/Format/ZonedMoments.h"
 #include "MorvuCLI/Store/PeriodText.h"
 #include "MorvuCLI/Store/PriceChanges.h"
 #include "MorvuCLI/Store/StoreWords.h"
@@ -41,7 +41,7 @@ std::string codeList(const std::vector<std::string>& codes, bool all, TextStyle 
     std::vector<std::string> items;
     for (const auto& code : shown.listed) items.push_back(storefrontCode(code));
     if (shown.more > 0) items.push_back(number(shown.more) + " more");
-    std::string out = ReleaseCheck::list(items, false);
+    std::string out = Format::list(items, false);
     if (shown.more > 0) out += " " + hint;
     return out;
 }
@@ -58,7 +58,7 @@ Lines eventLines(const JobDetails& details, Clock::Moment now) {
     const std::pair<const char*, const std::optional<Moment>*> dates[] = {
         {"Promoted from", &details.publishStart}, {"Starts", &details.eventStart}, {"Ends", &details.eventEnd}};
     for (const auto& [label, date] : dates)
-        if (*date) lines.push_back(std::string(label) + ": " + eventTime(**date, *zone, now));
+        if (*date) lines.push_back(std::string(label) + ": " + momentIn(**date, *zone, now));
     return lines;
 }
 
@@ -76,7 +76,7 @@ Facts availabilityFacts(const JobDetails& details) {
     if (details.removedCountries)
         parts.push_back("off sale in " + countries(static_cast<std::int64_t>(details.removedCountries->size())));
     if (parts.empty()) return {};
-    return {{"Change", ReleaseCheck::list(parts, false)}};
+    return {{"Change", Format::list(parts, false)}};
 }
 
 Facts introFacts(const JobDetails& details, const std::string& where, Clock::Moment now) {

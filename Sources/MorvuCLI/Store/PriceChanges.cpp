@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Store/StoreWords.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Store/TopMarkets.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
@@ -32,7 +34,7 @@ Lines keptLine(const std::vector<OwnPrice>& own) {
     for (const auto& one : own)
         if (one.how == "kept") codes.push_back(storefrontCode(one.storefront));
     if (codes.empty()) return {};
-    return {"Kept: " + ReleaseCheck::list(codes, false) + "."};
+    return {"Kept: " + Format::list(codes, false) + "."};
 }
 
 // Storefronts where the change leaves new subscribers' price as it is still raise it for
@@ -61,7 +63,7 @@ Lines existingNote(const JobDetails& details, const std::vector<PriceChangeLine>
             "older price."};
 }
 
-Row changeRow(const PriceChangeLine& line, TextStyle style) {
+Columns::Row changeRow(const PriceChangeLine& line, TextStyle style) {
     std::string before = price(viewOf(line.from), viewOf(line.currency)).value_or("none") + " \u2192";
     std::string after = price(std::string_view(line.to), viewOf(line.currency)).value_or(line.to);
     return {style.dim(storefrontCode(line.storefront)), style.dim(before) + " " + style.bold(after),
@@ -136,11 +138,11 @@ std::string andMatch(std::int64_t others) {
 }
 
 std::vector<std::string> ownRows(const std::vector<OwnPrice>& own, TextStyle style) {
-    std::vector<Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& one : own)
         rows.push_back({"  " + style.dim(storefrontCode(one.storefront)),
                         price(viewOf(one.price), viewOf(one.currency)).value_or(""), style.dim(why(one.how, one.by))});
-    return nonEmptyLines(table(rows));
+    return nonEmptyLines(Columns::table(rows));
 }
 
 std::vector<std::string> ownPrices(const std::vector<OwnPrice>& own, TextStyle style) {
@@ -179,7 +181,7 @@ std::vector<std::string> priceChanges(const JobDetails& details, bool all, TextS
     auto shown = TopMarkets::shortened(TopMarkets::sorted(std::move(matched), byStorefront), all, listedMatches,
                                        byStorefront);
 
-    std::vector<Row> rows;
+    std::vector<Columns::Row> rows;
     for (const auto& line : ownLines) rows.push_back(changeRow(line, style));
     for (const auto& line : shown.listed) rows.push_back(changeRow(line, style));
 
@@ -191,7 +193,7 @@ std::vector<std::string> priceChanges(const JobDetails& details, bool all, TextS
         title = lines == 1 ? "1 country changes" : number(lines) + " countries change";
 
     Lines first{style.bold(title)};
-    for (auto& line : nonEmptyLines(sideBySide(rows, 2, 6))) first.push_back(std::move(line));
+    for (auto& line : nonEmptyLines(Columns::sideBySide(rows, 2, 6))) first.push_back(std::move(line));
     if (shown.more > 0)
         first.push_back("  " + style.dim("\u2026 and " + number(shown.more) + " more" +
                                          (details.mode ? "" : " at Apple's price") + ": --all lists them"));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Store/PriceAmounts.h"
 
 namespace morvu {
@@ -31,7 +31,7 @@ PriceLanding PriceLanding::read(const std::optional<std::string>& round, const s
     if (round) {
         std::string word = Unicode::asciiLowered(*round);
         if (std::find(rounds.begin(), rounds.end(), word) == rounds.end())
-            throw StoreRefusal(named("round") + " is " + ReleaseCheck::list(landing_detail::words(rounds), true));
+            throw StoreRefusal(named("round") + " is " + Format::list(landing_detail::words(rounds), true));
         out.round = word;
     }
     if (nice) {
@@ -44,7 +44,7 @@ PriceLanding PriceLanding::read(const std::optional<std::string>& round, const s
     }
     if (ending) {
         if (std::find(endings.begin(), endings.end(), *ending) == endings.end())
-            throw StoreRefusal(named("nice-ending") + " is " + ReleaseCheck::list(landing_detail::words(endings), true));
+            throw StoreRefusal(named("nice-ending") + " is " + Format::list(landing_detail::words(endings), true));
         if (!out.nice) throw StoreRefusal(named("nice-ending") + " goes with " + named("nice"));
         out.ending = *ending;
     }

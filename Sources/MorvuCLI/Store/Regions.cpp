@@ -4,7 +4,7 @@
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
 namespace morvu::StoreCountry {
 
@@ -46,7 +46,7 @@ std::string said(const std::vector<std::string>& regions) {
     std::vector<std::string> shown;
     shown.reserve(regions.size());
     for (const auto& region : regions) shown.push_back(isGroup(region) ? region : Unicode::asciiUppered(region));
-    return ReleaseCheck::list(shown, false);
+    return Format::list(shown, false);
 }
 
 Query query(const std::optional<std::vector<std::string>>& regions) {

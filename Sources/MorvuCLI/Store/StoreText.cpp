@@ -5,6 +5,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Store/PlanDetails.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::StoreText {

@@ -45,6 +45,4 @@ bool styles();
 // The small koala peeking up beside the lines on standard error (about one second).
 void peek(const std::vector<std::string>& beside);
 
-void updateNotice(); // after the command: a newer release on standard error, when one was heard and is due
-
 } // namespace morvu::Console

@@ -46,11 +46,12 @@ Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, Te
     return result;
 }
 
-Lines section(std::string_view title, const Lines& lines, TextStyle style) {
+Lines section(std::string_view title, const Lines& lines, TextStyle style, EmptyLines empty) {
     Lines result;
     result.reserve(lines.size() + 1);
     result.push_back(style.bold(title));
-    for (const auto& line : lines) result.push_back("  " + line);
+    for (const auto& line : lines)
+        result.push_back(line.empty() && empty == EmptyLines::kept ? line : "  " + line);
     return result;
 }
 

@@ -17,8 +17,12 @@ using Lines = std::vector<std::string>;
 // label. A value of several lines continues under its first line.
 Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, TextStyle style);
 
+// What `section` does with an empty line among its lines: indent it like any other, or keep it
+// empty (for lines that are blocks with empty lines between them).
+enum class EmptyLines { indented, kept };
+
 // The title in bold, then each line indented by two spaces.
-Lines section(std::string_view title, const Lines& lines, TextStyle style);
+Lines section(std::string_view title, const Lines& lines, TextStyle style, EmptyLines empty = EmptyLines::indented);
 
 // The non-empty blocks with exactly one empty line between two of them.
 Lines joined(const std::vector<Lines>& blocks);

@@ -7,8 +7,8 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Format/Words.h"
+#include "MorvuCLI/Terminal/Columns.h"
 
 namespace morvu::TestFlightText {
 
@@ -18,7 +18,7 @@ std::string quotedList(const std::vector<std::string>& names) {
     std::vector<std::string> quoted;
     quoted.reserve(names.size());
     for (const auto& name : names) quoted.push_back("\"" + Format::shown(name) + "\"");
-    return ReleaseCheck::list(quoted, false);
+    return Format::list(quoted, false);
 }
 
 } // namespace buildTextDetail
@@ -90,7 +90,7 @@ std::string setTestInfo(const std::vector<std::string>& keys, std::string_view l
     for (const auto& [key, name] : named)
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) words.emplace_back(name);
     return "\u2713 Set the test information in " + std::string(language) + ": its " +
-           ReleaseCheck::list(words, false) + ".";
+           Format::list(words, false) + ".";
 }
 
 std::string setReview(bool contact, bool signIn, bool notes) {
@@ -98,10 +98,10 @@ std::string setReview(bool contact, bool signIn, bool notes) {
     if (contact) words.emplace_back("contact");
     if (signIn) words.emplace_back("sign-in");
     if (notes) words.emplace_back("notes");
-    return "\u2713 Set what Beta App Review is told: its " + ReleaseCheck::list(words, false) + ".";
+    return "\u2713 Set what Beta App Review is told: its " + Format::list(words, false) + ".";
 }
 
-std::vector<std::string> rows(const std::vector<std::vector<std::string>>& input) { return ReleaseText::table(input); }
+std::vector<std::string> rows(const std::vector<std::vector<std::string>>& input) { return Columns::lines(input); }
 
 std::string buildDot(std::string_view state, const TextStyle& style) {
     static constexpr std::string_view dot = "\u25CF";

@@ -1,14 +1,13 @@
 #pragma once
-// TestFlight builds as the service manages them, the unfinished uploads of a build number, one
-// answer of the build long poll, and the planned parts that every upload sends straight to Apple.
-// All are only read; where a command prints one as JSON it prints the service's own body.
+// TestFlight builds as the service manages them, the unfinished uploads of a build number and one
+// answer of the build long poll. All are only read; where a command prints one as JSON it prints
+// the service's own body.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Assets/UploadPart.h"
 #include "MorvuCLI/Core/Fields.h"
 
 namespace morvu {

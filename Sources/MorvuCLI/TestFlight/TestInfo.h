@@ -9,31 +9,9 @@
 
 #include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/TestFlight/BuildText.h"
+#include "MorvuCLI/Versions/ReviewDetail.h"
 
 namespace morvu {
-
-// What Beta App Review is told. The answer never carries the demo account's password.
-struct BetaReview {
-    std::optional<std::string> contactFirstName;
-    std::optional<std::string> contactLastName;
-    std::optional<std::string> contactPhone;
-    std::optional<std::string> contactEmail;
-    std::optional<std::string> demoAccountName;
-    WhenTrue demoAccountRequired;
-    std::optional<std::string> notes;
-
-    static constexpr auto wireFields() {
-        return std::tuple{
-            Field{"contactFirstName", &BetaReview::contactFirstName},
-            Field{"contactLastName", &BetaReview::contactLastName},
-            Field{"contactPhone", &BetaReview::contactPhone},
-            Field{"contactEmail", &BetaReview::contactEmail},
-            Field{"demoAccountName", &BetaReview::demoAccountName},
-            Field{"demoAccountRequired", &BetaReview::demoAccountRequired},
-            Field{"notes", &BetaReview::notes},
-        };
-    }
-};
 
 // The test information of one language. The addresses stay the text the service sent.
 struct BetaLanguage {
@@ -55,7 +33,7 @@ struct BetaLanguage {
 };
 
 struct TestInfo {
-    std::optional<BetaReview> review; // absent before the app's first build
+    std::optional<ReviewDetail> review; // what Beta App Review is told; absent before the app's first build
     std::vector<BetaLanguage> localizations;
     std::vector<std::string> missing; // keys such as description, feedbackEmail, contact
 

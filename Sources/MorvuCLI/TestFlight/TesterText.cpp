@@ -4,7 +4,7 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/TestFlight/BuildText.h"
 
 namespace morvu::TestFlightText {
@@ -57,7 +57,7 @@ std::string invited(const std::vector<std::string>& emails, const std::vector<st
     std::vector<std::string> quoted;
     quoted.reserve(groupNames.size());
     for (const auto& name : groupNames) quoted.push_back("\"" + testerTextDetail::cell(name) + "\"");
-    const std::string to = ReleaseCheck::list(quoted, false);
+    const std::string to = Format::list(quoted, false);
     if (emails.size() == 1)
         return "\u2713 Invited " + testerTextDetail::cell(emails.front()) + " to " + to + ". Apple emails the invite.";
     return "\u2713 Invited " + testerTextDetail::who(emails) + " to " + to + ". Apple emails each their invite.";

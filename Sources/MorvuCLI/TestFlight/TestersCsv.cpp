@@ -8,6 +8,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Terminal/Table.h"
 
 namespace morvu::TestersCSV {
@@ -144,15 +145,6 @@ Records records(std::string_view text) {
     return out;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 std::optional<std::string> name(const std::string& cell) {
     if (cell.empty()) return std::nullopt;
     return cell;
@@ -205,7 +197,7 @@ std::vector<Row> parse(std::string_view text) {
         }
         if (row.email.find('@') == std::string::npos)
             throw CLIError(CLIError::Kind::failed,
-                           "Row " + std::to_string(record.line) + " has no email: " + joined(cells, ","));
+                           "Row " + std::to_string(record.line) + " has no email: " + Format::joined(cells, ","));
         rows.push_back(std::move(row));
     }
     if (found.openQuoteLine)
@@ -219,7 +211,7 @@ std::string write(const std::vector<Row>& rows) {
     cells.reserve(rows.size());
     for (const auto& row : rows)
         cells.push_back({row.firstName.value_or(""), row.lastName.value_or(""), row.email,
-                         testers_csv_detail::joined(row.groups, ";")});
+                         Format::joined(row.groups, ";")});
     return CSV::write({"First Name", "Last Name", "Email", "Groups"}, cells);
 }
 

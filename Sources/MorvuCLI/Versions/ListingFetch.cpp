@@ -8,8 +8,4 @@ Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId) 
     return client.get<StoreVersions>(VersionsPaths::versions(appId));
 }
 
-Response<StoreListing> storeListing(const Client& client, std::int64_t appId) {
-    return client.get<StoreListing>(VersionsPaths::listing(appId));
-}
-
 } // namespace morvu

@@ -1,6 +1,6 @@
 #pragma once
-// The two reads of what App Store Connect holds about an app's App Store versions. The service
-// answers for every platform at once; callers narrow by platform themselves.
+// The read of an app's App Store versions (the whole listing's is Listing/StoreListing's). The
+// service answers for every platform at once; callers narrow by platform themselves.
 #include <cstdint>
 #include <string>
 
@@ -12,7 +12,5 @@ namespace morvu {
 // GET /v1/apps/<id>/versions: the versions in the service's order, with the body as received.
 Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId);
 
-// GET /v1/apps/<id>/listing: the versions with the app information and Content Rights.
-Response<StoreListing> storeListing(const Client& client, std::int64_t appId);
 
 } // namespace morvu

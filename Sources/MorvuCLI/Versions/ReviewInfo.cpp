@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "MorvuCLI/Listing/Listing.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu {
 
@@ -32,7 +32,7 @@ constexpr std::array<TextField, 6> texts = [] {
 
 } // namespace
 
-ReviewInfo::ReviewInfo(const StoreReviewDetail& detail)
+ReviewInfo::ReviewInfo(const ReviewDetail& detail)
     : contactFirstName(detail.contactFirstName), contactLastName(detail.contactLastName),
       contactPhone(detail.contactPhone), contactEmail(detail.contactEmail), demoAccountName(detail.demoAccountName),
       notes(detail.notes) {
@@ -47,7 +47,7 @@ ReviewInfo ReviewInfo::merging(const ReviewInfo& other) const {
     return out;
 }
 
-std::optional<ReviewInfo> ReviewInfo::changes(const std::optional<StoreReviewDetail>& current) const {
+std::optional<ReviewInfo> ReviewInfo::changes(const std::optional<ReviewDetail>& current) const {
     const ReviewInfo now = current ? ReviewInfo(*current) : ReviewInfo();
     ReviewInfo out;
     for (const auto& text : texts) {

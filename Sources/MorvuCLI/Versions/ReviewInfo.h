@@ -6,31 +6,9 @@
 #include <string>
 
 #include "MorvuCLI/Core/Fields.h"
+#include "MorvuCLI/Versions/ReviewDetail.h"
 
 namespace morvu {
-
-// App Review information as the service sends it with each store version.
-struct StoreReviewDetail {
-    std::optional<std::string> contactFirstName;
-    std::optional<std::string> contactLastName;
-    std::optional<std::string> contactPhone;
-    std::optional<std::string> contactEmail;
-    std::optional<std::string> demoAccountName;
-    WhenTrue demoAccountRequired;
-    std::optional<std::string> notes;
-
-    static constexpr auto wireFields() {
-        return std::tuple{
-            Field{"contactFirstName", &StoreReviewDetail::contactFirstName},
-            Field{"contactLastName", &StoreReviewDetail::contactLastName},
-            Field{"contactPhone", &StoreReviewDetail::contactPhone},
-            Field{"contactEmail", &StoreReviewDetail::contactEmail},
-            Field{"demoAccountName", &StoreReviewDetail::demoAccountName},
-            Field{"demoAccountRequired", &StoreReviewDetail::demoAccountRequired},
-            Field{"notes", &StoreReviewDetail::notes},
-        };
-    }
-};
 
 // App Review information as the repository keeps it. None means the repository does not say;
 // the empty text is said, and clears App Store Connect's text.
@@ -45,13 +23,13 @@ struct ReviewInfo {
 
     ReviewInfo() = default;
     // App Store Connect's false and its silence are the same to the repository: both give none.
-    explicit ReviewInfo(const StoreReviewDetail& detail);
+    explicit ReviewInfo(const ReviewDetail& detail);
 
     // This record with `other` laid over it: what `other` sets wins (the opposite direction of
     // LocaleText::over).
     ReviewInfo merging(const ReviewInfo& other) const;
     // What this wanted record would change in App Store Connect's; none when nothing would.
-    std::optional<ReviewInfo> changes(const std::optional<StoreReviewDetail>& current) const;
+    std::optional<ReviewInfo> changes(const std::optional<ReviewDetail>& current) const;
     // The texts that are set, by JSON key; demoAccountRequired is never among them.
     std::map<std::string, std::string> fields() const;
 

@@ -2,18 +2,38 @@
 // An app's App Store versions as the service shows them, alone or within the whole listing,
 // and the rules by which commands pick one version out of an answer.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "MorvuCLI/Core/Fields.h"
-#include "MorvuCLI/Listing/AppInfo.h"
-#include "MorvuCLI/Listing/Listing.h"
-#include "MorvuCLI/Versions/ReviewInfo.h"
+#include "MorvuCLI/Versions/ReviewDetail.h"
 
 namespace morvu {
+
+// One language's version text as the service sends it.
+struct StoreVersionText {
+    std::string locale;
+    std::optional<std::string> description;
+    std::optional<std::string> keywords;
+    std::optional<std::string> whatsNew;
+    std::optional<std::string> promotionalText;
+    std::optional<std::string> marketingUrl;
+    std::optional<std::string> supportUrl;
+
+    static constexpr auto wireFields() {
+        return std::tuple{
+            Field{"locale", &StoreVersionText::locale},
+            Field{"description", &StoreVersionText::description},
+            Field{"keywords", &StoreVersionText::keywords},
+            Field{"whatsNew", &StoreVersionText::whatsNew},
+            Field{"promotionalText", &StoreVersionText::promotionalText},
+            Field{"marketingUrl", &StoreVersionText::marketingUrl},
+            Field{"supportUrl", &StoreVersionText::supportUrl},
+        };
+    }
+};
 
 // The build attached to a version.
 struct StoreVersionBuild {
@@ -50,7 +70,7 @@ struct StoreVersion {
     std::optional<std::string> copyright;
     std::optional<StoreVersionBuild> build;
     std::optional<StorePhasedRelease> phased;
-    std::optional<StoreReviewDetail> review;
+    std::optional<ReviewDetail> review;
     std::vector<StoreVersionText> texts;
     WhenTrue editable;
     WhenTrue textEditable;
@@ -105,29 +125,5 @@ struct VersionListing {
 
 // The answer of GET /v1/apps/<id>/versions: the listing's fields and no more.
 struct StoreVersions : VersionListing {};
-
-// The answer of GET /v1/apps/<id>/listing: the versions with the app information and the
-// Content Rights declaration.
-struct StoreListing : VersionListing {
-    std::vector<StoreAppInfo> infos;
-    std::optional<std::string> contentRights;
-
-    // The declaration, when the word is one of the service's two.
-    std::optional<ContentRights> rights() const;
-    // The app information that changes go to: the first one not live, else the first one.
-    std::optional<StoreAppInfo> editableInfo() const;
-    // Each language's texts: the app-information fields from editableInfo(), the version's own
-    // fields from `version` (when given). A later entry for the same language wins, none
-    // included. Language codes are matched exactly.
-    std::map<std::string, LocaleText> texts(const std::optional<StoreVersion>& version) const;
-
-    static constexpr auto wireFields() {
-        auto own = std::tuple{
-            Field{"infos", &StoreListing::infos},
-            Field{"contentRights", &StoreListing::contentRights},
-        };
-        return std::tuple_cat(VersionListing::wireFields(), own);
-    }
-};
 
 } // namespace morvu

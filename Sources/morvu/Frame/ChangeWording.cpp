@@ -1,23 +1,13 @@
-#include <chrono>
-
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/ApprovalLine.h"
 #include "MorvuCLI/Store/PlanDetails.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu {
 namespace {
-
-constexpr std::string_view waitingLine = "\u25cf Waiting for your approval in the morvu app";
-
-// The waiting line names the deadline only when it is near enough to matter today.
-std::string waitingFor(const Plan& plan, Clock::Moment now) {
-    std::string line(waitingLine);
-    if (plan.expiresAt - now < std::chrono::hours(24)) line += ", until " + Format::moment(plan.expiresAt, now);
-    return line + "\u2026";
-}
 
 // What the change does, from the service's own description; its texts reach the terminal, so
 // they are shown without control characters.
@@ -37,7 +27,7 @@ Response<ChangeAnswer> ChangeOptions::change(const Client& client, const Change&
     auto waiting = [this, &change](const Plan& plan) {
         auto now = Clock::now();
         if (change.showsPlan) sayLines(detailLines(plan.details, change.all, now));
-        say(waitingFor(plan, now));
+        say(ApprovalLine::waiting({}, plan.expiresAt, now, ApprovalLine::Deadline::withinADay));
     };
     auto answer = client.change(change.method, change.path, change.query, change.body, dryRun, change.wait, waiting);
     if (dryRun) {

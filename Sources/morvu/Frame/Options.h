@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "MorvuCLI/Service/ApprovalLine.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 
@@ -81,7 +82,7 @@ struct Change {
     std::optional<Json> body;
     std::string done;               // the done line for people when the change went through
     bool wait = true;               // wait for approval in the morvu app
-    std::string left = "\u25cf Waiting for your approval in the morvu app."; // done line while it still waits
+    std::string left = ApprovalLine::stillWaiting(); // done line while it still waits
     bool last = true;               // this change is the command's final answer
     bool showsPlan = true;          // show what the change does above the waiting line
     bool all = false;               // list every storefront in the plan lines

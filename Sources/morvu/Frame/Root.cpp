@@ -13,6 +13,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Service/UpdateNoticeConsole.h"
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
 #include "MorvuCLI/Terminal/Output.h"
@@ -41,7 +42,7 @@ const std::map<std::string, std::string>& moved() {
 
 // After the command, a newer release may be announced; never changes the exit status.
 void awaitUpdateNotice() {
-    Console::updateNotice();
+    UpdateNotice::show();
 }
 
 // The deepest command the parse went into.

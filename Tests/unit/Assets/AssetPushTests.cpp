@@ -15,6 +15,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Program.h"
+#include "MorvuCLI/Versions/VersionAddress.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Pipes.h"
@@ -102,7 +103,7 @@ struct Pushing {
     }
     // Runs the step; gives what it said.
     std::string run(const std::vector<AssetSet>& sets, Steps& steps) {
-        ListingPush push{Client{std::string("t"), service.url()}, 1234567, version()};
+        VersionAddress push{Client{std::string("t"), service.url()}, 1234567, version()};
         return test::consoleError([&] { AssetPush::assets(push, sets, steps); });
     }
     // The paths the service was asked for, in order.

@@ -209,13 +209,13 @@ TEST(SizesText, LinesTableAndSections) {
     })");
     const TextStyle plain{};
     const AssetKind shots[] = {AssetKind::screenshots};
-    EXPECT_EQ(ReleaseText::assetSizes(catalog, shots, plain),
+    EXPECT_EQ(SizesText::assetSizes(catalog, shots, plain),
               (std::vector<std::string>{"iPhone 6.9\"  10 at most  IPHONE_69",
                                         "  1320 \u00d7 2868, 2868 \u00d7 1320 (alpha)",
                                         "iPad 13      10 at most  IPAD_13", "  2064 \u00d7 2752"}));
 
     const AssetKind three[] = {AssetKind::previews, AssetKind::header, AssetKind::screenshots};
-    auto lines = ReleaseText::assetSizes(catalog, three, plain);
+    auto lines = SizesText::assetSizes(catalog, three, plain);
     const std::vector<std::string> expected{
         "App previews",
         "  iPhone 6.9  3 at most  IPHONE_69",
@@ -232,26 +232,26 @@ TEST(SizesText, LinesTableAndSections) {
         "    2064 \u00d7 2752",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_TRUE(ReleaseText::assetSizes(catalog, {}, plain).empty());
+    EXPECT_TRUE(SizesText::assetSizes(catalog, {}, plain).empty());
 
-    auto table = ReleaseText::assetSizesTable(catalog, three);
+    auto table = SizesText::assetSizesTable(catalog, three);
     EXPECT_EQ(table.header, (std::vector<std::string>{"Kind", "Display", "Display ID", "At Most", "Sizes"}));
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0], (std::vector<std::string>{"previews", "iPhone 6.9", "IPHONE_69", "3",
                                                         "886 \u00d7 1920 video, 15\u201330 s, 30 fps; 1920 \u00d7 886 video"}));
     EXPECT_EQ(table.rows[2][0], "screenshots");
-    EXPECT_TRUE(ReleaseText::assetSizesTable(catalog, {}).rows.empty());
+    EXPECT_TRUE(SizesText::assetSizesTable(catalog, {}).rows.empty());
 }
 
 TEST(SizesText, ControlCharactersFromTheCatalogAreNotShown) {
     AssetCatalog catalog;
     catalog.kinds["header"] = {AssetDisplay{"G\x1b[31m", "Bad\x07Name", "any", "ios", 1, {}, {}}};
     const AssetKind header[] = {AssetKind::header};
-    auto lines = ReleaseText::assetSizes(catalog, header, TextStyle{});
+    auto lines = SizesText::assetSizes(catalog, header, TextStyle{});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "BadName  1 at most  G[31m");
     // The table keeps what Apple sent, for programs.
-    EXPECT_EQ(ReleaseText::assetSizesTable(catalog, header).rows[0][1], "Bad\x07Name");
+    EXPECT_EQ(SizesText::assetSizesTable(catalog, header).rows[0][1], "Bad\x07Name");
 }
 
 } // namespace

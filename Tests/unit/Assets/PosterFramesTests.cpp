@@ -6,7 +6,7 @@
 
 #include "MorvuCLI/Assets/PosterFrames.h"
 #include "MorvuCLI/Core/CLIError.h"
-#include "MorvuCLI/Listing/JsonFile.h"
+#include "MorvuCLI/Core/JsonFile.h"
 #include "support/Fixtures.h"
 
 namespace morvu::PosterFramesTests {
@@ -19,7 +19,7 @@ using test::TempDir;
 const char* const notFramesTail =
     " isn't each video's path and its poster frame, as {\"en-US/iPhone 6.9/01.mov\": \"00:00:05:00\"}.";
 
-std::string framesFile(const Map& frames) { return Metadata::json(encodeValue(frames)); }
+std::string framesFile(const Map& frames) { return JsonFile::text(encodeValue(frames)); }
 
 TEST(PosterFrames, TheTimecodeGrammar) {
     for (const char* good : {"00:00:05:00", "99:59:59:99", "00:59:00:29"}) EXPECT_TRUE(Frames::isFrame(good)) << good;

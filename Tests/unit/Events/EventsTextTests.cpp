@@ -242,4 +242,10 @@ TEST(EventPage, NeedsTable) {
     EXPECT_EQ(Format::eventDetails(d, *losAngeles, off, now).back(), "App Review still needs");
 }
 
+TEST(EventsTextChange, OneSentenceNamingTheEventOnce) {
+    EXPECT_EQ(Format::eventChange("Spring Sale", {{"badge", "challenge"}}), "\u2713 Set Spring Sale's badge to challenge.");
+    EXPECT_EQ(Format::eventChange("Games", {{"badge", "premiere"}, {"priority", "high"}, {"purpose", "appropriate"}}),
+              "\u2713 Set Games' badge to premiere, its priority to high and its purpose to appropriate.");
+}
+
 } // namespace EventsTextTests

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ namespace {
 
 morvu::TestInfo fullInfo() {
     morvu::TestInfo info;
-    morvu::BetaReview review;
+    morvu::ReviewDetail review;
     review.contactFirstName = "Ada";
     review.contactLastName = "Lovelace";
     review.contactEmail = "ada@example.com";
@@ -220,7 +221,7 @@ TEST(AppInfoText, ServiceTextsLoseTheirControlCharacters) {
     EXPECT_EQ(Format::ageRating(info, off), (Lines{"Rated r", "", "Other", "  kids band  a\tb", "             c"}));
 
     morvu::TestInfo test;
-    test.review = morvu::BetaReview{};
+    test.review = morvu::ReviewDetail{};
     test.review->contactFirstName = "Ada\x1b]0;title\x07";
     test.review->notes = "Tap\x7f twice.";
     morvu::BetaLanguage language;
@@ -244,6 +245,23 @@ TEST(TestFlightDoneLines, NameWhatWasSetInAFixedOrder) {
     EXPECT_EQ(Text::setReview(false, true, false), "\u2713 Set what Beta App Review is told: its sign-in.");
     EXPECT_EQ(Text::setReview(true, false, true), "\u2713 Set what Beta App Review is told: its contact and notes.");
     EXPECT_EQ(Text::setReview(true, true, true), "\u2713 Set what Beta App Review is told: its contact, sign-in and notes.");
+}
+
+TEST(AppInfoTextCategoriesSet, OneSentenceForBothCategories) {
+    using Subs = std::vector<std::string>;
+    struct Case {
+        std::optional<std::string> primary;
+        Subs subs;
+        std::optional<std::string> secondary;
+        Subs secondarySubs;
+        std::string line;
+    } cases[] = {
+        {"GAMES", {"PUZZLE", "BOARD"}, "None", {}, "\u2713 Set the primary category to GAMES (PUZZLE, BOARD) and took the secondary off."},
+        {"GAMES", {}, "UTILITIES", {}, "\u2713 Set the primary category to GAMES and the secondary to UTILITIES."},
+        {std::nullopt, {}, "NONE", {}, "\u2713 Took the secondary category off."},
+        {std::nullopt, {}, "GAMES", {"CARD"}, "\u2713 Set the secondary category to GAMES (CARD)."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Format::categoriesSet(c.primary, c.subs, c.secondary, c.secondarySubs), c.line);
 }
 
 } // namespace AppInfoTextTests

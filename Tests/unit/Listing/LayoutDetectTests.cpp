@@ -100,14 +100,6 @@ TEST(MetadataRead, EachLayoutReadsItsOwnFiles) {
                  Metadata::read(MetadataLayout::morvu, repo.path(), version, "macos"));
 }
 
-TEST(MetadataLocaleShape, MatchesTheWholeName) {
-    for (const char* yes : {"en", "EN-us", "zh-Hant-TW", "es-419", "sr-Latn-RS-abc", "fil", "de-DE", "zh-Hans"})
-        EXPECT_TRUE(Metadata::isLocale(yes)) << yes;
-    for (const char* no : {"e", "english", "en_US", "default", "Default", "en-US-a", "sr-Latn-RS-abc-def", "en-",
-                           "", "en\n", " en", "en-US.json", "../en", "en/US", "ënglish", "en-\xff\xfe"})
-        EXPECT_FALSE(Metadata::isLocale(no)) << no;
-}
-
 TEST(MetadataPlatforms, WordsInOrder) {
     EXPECT_EQ(std::vector<std::string>(Metadata::platforms.begin(), Metadata::platforms.end()),
               (std::vector<std::string>{"ios", "macos", "tvos", "visionos"}));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Listing/AppInfo.h"
 #include "MorvuCLI/Listing/Listing.h"
+#include "MorvuCLI/Listing/StoreListing.h"
+#include "MorvuCLI/Versions/ReviewDetail.h"
 #include "MorvuCLI/Versions/ReviewInfo.h"
+#include "MorvuCLI/Versions/StoreVersions.h"
 
 namespace ListingModelTests {
 
@@ -166,16 +170,16 @@ TEST(StoreTextModels, ReadTheServicesRecords) {
 }
 
 TEST(ReviewInfoModel, FromTheServicesRecordFalseBecomesNone) {
-    auto empty = decodeValue<StoreReviewDetail>(Json::object());
+    auto empty = decodeValue<ReviewDetail>(Json::object());
     EXPECT_FALSE(empty.demoAccountRequired);
     EXPECT_EQ(ReviewInfo(empty), ReviewInfo());
 
-    auto required = decodeValue<StoreReviewDetail>(Json({{"demoAccountRequired", true}, {"notes", "Tap twice"}}));
+    auto required = decodeValue<ReviewDetail>(Json({{"demoAccountRequired", true}, {"notes", "Tap twice"}}));
     EXPECT_EQ(ReviewInfo(required).demoAccountRequired, true);
     EXPECT_EQ(ReviewInfo(required).notes, "Tap twice");
-    auto notRequired = decodeValue<StoreReviewDetail>(Json({{"demoAccountRequired", false}}));
+    auto notRequired = decodeValue<ReviewDetail>(Json({{"demoAccountRequired", false}}));
     EXPECT_FALSE(ReviewInfo(notRequired).demoAccountRequired);
-    EXPECT_THROW(decodeValue<StoreReviewDetail>(Json({{"contactPhone", 5551234}})), DecodeError);
+    EXPECT_THROW(decodeValue<ReviewDetail>(Json({{"contactPhone", 5551234}})), DecodeError);
 }
 
 TEST(ReviewInfoModel, WritesOnlyWhatIsSet) {
@@ -215,7 +219,7 @@ TEST(ReviewInfoModel, ChangesAgainstAppStoreConnect) {
     saysFalse.demoAccountRequired = false;
     EXPECT_FALSE(saysFalse.changes(std::nullopt));
 
-    StoreReviewDetail connect;
+    ReviewDetail connect;
     connect.demoAccountRequired = true;
     connect.contactPhone = "+1 555 0100";
     connect.notes = "Old notes";

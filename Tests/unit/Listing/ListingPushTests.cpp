@@ -8,6 +8,7 @@
 
 #include "MorvuCLI/Core/Program.h"
 #include "MorvuCLI/Listing/ListingPush.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Pipes.h"

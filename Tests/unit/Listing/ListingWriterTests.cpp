@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MorvuCLI/Core/CLIError.h"
-#include "MorvuCLI/Listing/JsonFile.h"
+#include "MorvuCLI/Core/JsonFile.h"
 #include "MorvuCLI/Listing/ListingWriter.h"
 #include "support/Fixtures.h"
 
@@ -11,7 +11,7 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 // The file text of a JSON document written compactly here for reading's sake.
-std::string file(std::string_view json) { return Metadata::json(JsonText::parse(json)); }
+std::string file(std::string_view json) { return JsonFile::text(JsonText::parse(json)); }
 
 LocaleText english() {
     LocaleText text("en-US");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Release/PrepareRest.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"

@@ -19,6 +19,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Service/Http.h"
 #include "MorvuCLI/Service/UpdateNotice.h"
+#include "MorvuCLI/Service/UpdateNoticeConsole.h"
 #include "MorvuCLI/Terminal/Console.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
@@ -521,12 +522,12 @@ protected:
     }
 
     // Runs the notice with standard error on a pipe and gives what it wrote.
-    std::string onPipe() { return test::consoleError([] { Console::updateNotice(); }); }
+    std::string onPipe() { return test::consoleError([] { UpdateNotice::show(); }); }
     // Runs the notice with standard error on a terminal of that width and gives what it showed.
     std::string onTerminal(unsigned short columns) {
         TerminalReader terminal(columns);
         Console::useStreams({0, 1, terminal.slave()});
-        Console::updateNotice();
+        UpdateNotice::show();
         Console::useStreams(saved_);
         return terminal.finish();
     }

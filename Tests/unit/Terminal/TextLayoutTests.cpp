@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "MorvuCLI/Release/ReleaseCheck.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace TextLayoutTests {
@@ -39,6 +38,12 @@ TEST(TextLayoutLabelled, MeasuresLabelsWithTheStylingTheyCarry) {
 TEST(TextLayoutSection, BoldTitleThenIndentedLines) {
     EXPECT_EQ(TextLayout::section("Builds", {"1.0 (3)", ""}, on), (Lines{"\x1b[1mBuilds\x1b[22m", "  1.0 (3)", "  "}));
     EXPECT_EQ(TextLayout::section("Builds", {}, off), (Lines{"Builds"}));
+}
+
+TEST(TextLayoutSection, EmptyLinesMayStayEmpty) {
+    EXPECT_EQ(TextLayout::section("Title", {"one", "", "two"}, off, TextLayout::EmptyLines::kept),
+              (Lines{"Title", "  one", "", "  two"}));
+    EXPECT_EQ(TextLayout::section("Title", {}, on, TextLayout::EmptyLines::kept), Lines{"\x1b[1mTitle\x1b[22m"});
 }
 
 TEST(TextLayoutJoined, OneEmptyLineBetweenNonEmptyBlocks) {
@@ -94,26 +99,6 @@ TEST(TextLayoutTrailingSpaces, DropsOnlySpacesAtTheEnd) {
     }
     // Spaces inside a styled cell stay: only what follows the last style ending is dropped.
     EXPECT_EQ(TextLayout::withoutTrailingSpaces(on.dim("a ") + "  "), on.dim("a "));
-}
-
-TEST(ReleaseCheckList, JoinsWithCommasAndAFinalConjunction) {
-    struct Case {
-        std::vector<std::string> items;
-        bool either;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {{}, false, ""},
-        {{}, true, ""},
-        {{"x"}, false, "x"},
-        {{"x"}, true, "x"},
-        {{"x", "y"}, false, "x and y"},
-        {{"x", "y"}, true, "x or y"},
-        {{"x", "y", "z"}, false, "x, y and z"},
-        {{"x", "y", "z"}, true, "x, y or z"},
-        {{"a", "", "c", "d"}, false, "a, , c and d"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(morvu::ReleaseCheck::list(c.items, c.either), c.expected);
 }
 
 } // namespace TextLayoutTests

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
 #include "MorvuCLI/Versions/VersionTarget.h"
 #include "support/FakeService.h"

@@ -17,9 +17,9 @@
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Listing/ListingPush.h"
 #include "MorvuCLI/Service/Client.h"
-#include "MorvuCLI/Versions/Steps.h"
+#include "MorvuCLI/Service/Steps.h"
+#include "MorvuCLI/Versions/VersionAddress.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 #include "morvu/Frame/VersionTargetOptions.h"
@@ -84,7 +84,7 @@ struct Push : Command {
                                                          " in the repo: morvu keeps them in " + folders() + ".");
 
         Steps steps(options, options.dryRun);
-        AssetPush::assets(ListingPush{client, appId, pushed}, selection.sets, steps);
+        AssetPush::assets(VersionAddress{client, appId, pushed}, selection.sets, steps);
         steps.finish();
     }
 };

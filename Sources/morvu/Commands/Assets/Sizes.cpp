@@ -57,14 +57,14 @@ struct Sizes : Command {
                 return;
             }
         if (options.rows()) {
-            options.printRows(ReleaseText::assetSizesTable(catalog.value, kinds));
+            options.printRows(SizesText::assetSizesTable(catalog.value, kinds));
             return;
         }
         if (options.json()) {
             printLine(Format::json(catalog.body, Next{}));
             return;
         }
-        for (const auto& line : ReleaseText::assetSizes(catalog.value, kinds, TextStyle::current())) printLine(line);
+        for (const auto& line : SizesText::assetSizes(catalog.value, kinds, TextStyle::current())) printLine(line);
     }
 };
 

@@ -11,7 +11,7 @@
 #include "MorvuCLI/Listing/ListingPaths.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Versions/VersionText.h"
 #include "morvu/Commands/Metadata/AppInfo.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/InformationGroup.h"
@@ -61,7 +61,7 @@ struct CategoriesSet : Command {
 
     void run() override {
         const auto client = Client::signedIn();
-        const std::string done = ReleaseText::categoriesSet(primary, subcategory, secondary, secondarySubcategory) +
+        const std::string done = Format::categoriesSet(primary, subcategory, secondary, secondarySubcategory) +
                                  "\n" +
                                  TextStyle::current().dim("They show with the next version App Review approves.");
         const auto appId = target.resolve(client);

@@ -16,12 +16,12 @@ void report(std::vector<Finding> findings, const TableOptions& options, bool str
             const std::optional<std::string>& hint, const std::map<std::string, std::string>& next) {
     findings = FindingsReport::ordered(std::move(findings));
     const auto failure = FindingsReport::failure(findings, strict);
-    const auto summary = ReleaseCheck::summary(findings, ready, strict);
+    const auto summary = Findings::summary(findings, ready, strict);
 
     if (options.json()) {
         printLine(Format::json(FindingsReport::document(findings), failure ? Next() : Next(next)));
     } else if (options.rows()) {
-        options.printRows(ReleaseCheck::table(findings));
+        options.printRows(Findings::table(findings));
         if (summary) options.say(*summary);
     } else {
         const auto& style = TextStyle::current();

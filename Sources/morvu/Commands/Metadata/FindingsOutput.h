@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 
 namespace morvu {
 struct TableOptions;

@@ -12,7 +12,7 @@
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "MorvuCLI/Versions/ListingFetch.h"
-#include "MorvuCLI/Versions/ReleaseText.h"
+#include "MorvuCLI/Versions/VersionText.h"
 #include "MorvuCLI/Versions/VersionNext.h"
 
 namespace morvu::commands::versions::list {
@@ -62,7 +62,7 @@ void List::run() {
         printLine("No versions yet.");
         return;
     }
-    for (const auto& line : ReleaseText::versions(kept, TextStyle::current(), Clock::now())) printLine(line);
+    for (const auto& line : VersionText::versions(kept, TextStyle::current(), Clock::now())) printLine(line);
 }
 
 Subcommand add(CLI::App& versions, const std::shared_ptr<List>& list) {

@@ -1,6 +1,8 @@
 // The update notice after the command: the newer version the service named, a few lines of its
 // release notes and the command that updates, on standard error, at most once a local day.
 // It never fails the command and never changes its exit code.
+#include "MorvuCLI/Service/UpdateNoticeConsole.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -11,7 +13,7 @@
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 
-namespace morvu::Console {
+namespace morvu::UpdateNotice {
 namespace {
 
 // The mascot's 24 columns and the three spaces before the text.
@@ -19,11 +21,11 @@ constexpr std::size_t mascotColumns = 27;
 
 std::size_t errorWidth() {
     winsize size{};
-    if (::ioctl(streams().error, TIOCGWINSZ, &size) != 0) return 0;
+    if (::ioctl(Console::streams().error, TIOCGWINSZ, &size) != 0) return 0;
     return size.ws_col;
 }
 
-void show() {
+void notice() {
     // Cheapest checks first: the network is asked only when the notice will be shown.
     auto version = UpdateNotice::newer();
     if (!version) return;
@@ -34,7 +36,7 @@ void show() {
     if (!due) return;
     auto notes = UpdateNotice::notes(*version);
 
-    bool styled = ::isatty(streams().error) && !std::getenv("NO_COLOR");
+    bool styled = ::isatty(Console::streams().error) && !std::getenv("NO_COLOR");
     auto display = UpdateNotice::lines(*version, notes, styled);
     auto plain = UpdateNotice::lines(*version, notes, false);
     std::size_t widest = 0;
@@ -46,23 +48,23 @@ void show() {
         bool fits = errorWidth() >= widest + mascotColumns;
         UpdateNotice::shown(*version, fits, today, file);
         if (fits) {
-            peek(display);
+            Console::peek(display);
             return;
         }
     } else {
         UpdateNotice::shown(*version, false, today, file);
     }
-    for (const auto& line : display) error(line);
+    for (const auto& line : display) Console::error(line);
 }
 
 } // namespace
 
-void updateNotice() {
+void show() {
     try {
-        show();
+        notice();
     } catch (...) {
         // Whatever went wrong, the command's own result stands.
     }
 }
 
-} // namespace morvu::Console
+} // namespace morvu::UpdateNotice

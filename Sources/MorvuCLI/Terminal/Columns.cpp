@@ -1,9 +1,11 @@
-#include <algorithm>
+#include "MorvuCLI/Terminal/Columns.h"
 
-#include "MorvuCLI/Format/Format.h"
+#include <algorithm>
+#include <cstddef>
+
 #include "MorvuCLI/Terminal/TextStyle.h"
 
-namespace morvu::Format {
+namespace morvu::Columns {
 
 std::string table(const std::vector<Row>& rows) {
     std::vector<std::size_t> widths;
@@ -22,6 +24,38 @@ std::string table(const std::vector<Row>& rows) {
             out.append("  ");
         }
     }
+    return out;
+}
+
+Lines lines(const std::vector<Row>& rows) {
+    if (rows.empty()) return {};
+    std::vector<Row> trimmed;
+    trimmed.reserve(rows.size());
+    for (const auto& row : rows) {
+        auto end = row.size();
+        while (end > 0 && row[end - 1].empty()) --end;
+        trimmed.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    const auto text = table(trimmed);
+    Lines out;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find('\n', start);
+        if (at == std::string::npos) {
+            out.push_back(text.substr(start));
+            break;
+        }
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    return out;
+}
+
+Lines indented(const std::vector<Row>& rows) {
+    Lines out = lines(rows);
+    // A row without cells stays an empty line rather than two blanks.
+    for (auto& line : out)
+        if (!line.empty()) line.insert(0, "  ");
     return out;
 }
 
@@ -54,4 +88,4 @@ std::string sideBySide(const std::vector<Row>& items, int across, int gap) {
     return out;
 }
 
-} // namespace morvu::Format
+} // namespace morvu::Columns

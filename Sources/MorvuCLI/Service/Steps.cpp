@@ -1,8 +1,9 @@
-#include "MorvuCLI/Versions/Steps.h"
+#include "MorvuCLI/Service/Steps.h"
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
+#include "MorvuCLI/Service/ApprovalLine.h"
 
 namespace morvu {
 
@@ -43,8 +44,7 @@ Response<ChangeAnswer> Steps::change(const Client& client, std::string_view meth
                                      const std::optional<Json>& body, std::string_view done, std::string_view would,
                                      const std::vector<std::string>& lines) {
     auto waiting = [&](const Plan& plan) {
-        output.say("\u25CF Waiting for your approval in the morvu app to " + std::string(would) + ", until " +
-                   Format::moment(plan.expiresAt, Clock::now()) + "\u2026");
+        output.say(ApprovalLine::waiting(would, plan.expiresAt, Clock::now(), ApprovalLine::Deadline::shown));
     };
     auto answer = client.change(method, path, {}, body, dryRun, true, waiting);
     if (dryRun)

@@ -52,7 +52,7 @@ struct Finding {
     }
 };
 
-namespace ReleaseCheck {
+namespace Findings {
 
 // The header Level, Rule, Language, Message and one row per finding, in the order given; a
 // finding without a language has an empty cell there.
@@ -65,6 +65,6 @@ bool fails(const std::vector<Finding>& findings, bool strict);
 // warnings + "."; nothing when the findings fail it. `ready` is a sentence without its full stop.
 std::optional<std::string> summary(const std::vector<Finding>& findings, std::string_view ready, bool strict);
 
-} // namespace ReleaseCheck
+} // namespace Findings
 
 } // namespace morvu

@@ -7,19 +7,19 @@
 
 #include "MorvuCLI/Core/Json.h"
 
-namespace morvu::Metadata {
+namespace morvu::JsonFile {
 
 // The file's text: pretty-printed with a two-space indent, the members of every object sorted by
 // key, "/" written as itself, invalid UTF-8 replaced by U+FFFD, and exactly one "\n" at the end.
-std::string json(const Json& value);
+std::string text(const Json& value);
 
 // Any value the field lists encode (a ReviewInfo, ReleaseSettings, a map of texts, …), written
 // the same way. Dates come out as ISO 8601 in UTC with "Z" (2026-11-02T09:00:00Z); members that
 // are not set are left out.
 template <class T>
     requires(!std::is_same_v<std::remove_cvref_t<T>, Json>)
-std::string json(const T& value) {
-    return json(encodeValue(value));
+std::string text(const T& value) {
+    return text(encodeValue(value));
 }
 
-} // namespace morvu::Metadata
+} // namespace morvu::JsonFile

@@ -1,4 +1,4 @@
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,7 @@ Finding::Level Finding::Level::decode(const Json& j) {
     return *level;
 }
 
-namespace ReleaseCheck {
+namespace Findings {
 
 Table table(const std::vector<Finding>& findings) {
     Table out;
@@ -57,6 +57,6 @@ std::optional<std::string> summary(const std::vector<Finding>& findings, std::st
     return line;
 }
 
-} // namespace ReleaseCheck
+} // namespace Findings
 
 } // namespace morvu

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "MorvuCLI/Release/Findings.h"
+#include "MorvuCLI/Listing/Findings.h"
 
 namespace morvu::FindingsTests {
 namespace {
@@ -32,9 +32,9 @@ TEST(Finding, EncodesItsLanguageOnlyWhenItHasOne) {
 }
 
 TEST(FindingTable, HasOneRowPerFindingWithAnEmptyCellForNoLanguage) {
-    EXPECT_EQ(ReleaseCheck::table({}).header, (std::vector<std::string>{"Level", "Rule", "Language", "Message"}));
-    EXPECT_TRUE(ReleaseCheck::table({}).rows.empty());
-    auto table = ReleaseCheck::table({warning(), note()});
+    EXPECT_EQ(Findings::table({}).header, (std::vector<std::string>{"Level", "Rule", "Language", "Message"}));
+    EXPECT_TRUE(Findings::table({}).rows.empty());
+    auto table = Findings::table({warning(), note()});
     EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"warning", "keywords", "de-DE", "de-DE: spaces"},
                                                                  {"note", "assets", "", "not checked"}}));
 }
@@ -58,11 +58,11 @@ TEST(FindingVerdict, FailsOnErrorsAndOnWarningsOnlyWhenStrict) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
-        EXPECT_EQ(ReleaseCheck::fails(c.findings, c.strict), c.fails) << "case " << i;
-        EXPECT_EQ(ReleaseCheck::summary(c.findings, ready, c.strict), c.summary) << "case " << i;
+        EXPECT_EQ(Findings::fails(c.findings, c.strict), c.fails) << "case " << i;
+        EXPECT_EQ(Findings::summary(c.findings, ready, c.strict), c.summary) << "case " << i;
     }
     std::vector<Finding> many(1200, warning());
-    EXPECT_EQ(ReleaseCheck::summary(many, ready, false), "✓ iOS 1.2 is ready for App Review, with 1,200 warnings.");
+    EXPECT_EQ(Findings::summary(many, ready, false), "✓ iOS 1.2 is ready for App Review, with 1,200 warnings.");
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "MorvuCLI/Core/JsonFile.h"
 #include "MorvuCLI/Core/Program.h"
-#include "MorvuCLI/Listing/JsonFile.h"
 #include "MorvuCLI/Versions/ReleaseSettings.h"
 #include "MorvuCLI/Versions/ReviewInfo.h"
 #include "support/Fixtures.h"
@@ -36,7 +36,7 @@ TEST(JsonFile, WritesNestedValuesSortedWithSlashesAsTheyAre) {
                                  "  \"supportUrl\": \"https://example.com/help\",\n"
                                  "  \"é\": \"ünï\"\n"
                                  "}\n";
-    EXPECT_EQ(Metadata::json(value), expected);
+    EXPECT_EQ(JsonFile::text(value), expected);
     EXPECT_EQ(jqSorted(expected), expected) << "valid JSON, in the form jq -S gives";
 }
 
@@ -44,27 +44,27 @@ TEST(JsonFile, WritesRecordsOnlyWithWhatIsSetAndDatesInUTC) {
     ReleaseSettings settings;
     settings.earliestReleaseDate = IsoDate::parse("2026-11-02T11:00:00+02:00");
     settings.phased = true;
-    EXPECT_EQ(Metadata::json(settings),
+    EXPECT_EQ(JsonFile::text(settings),
               "{\n  \"earliestReleaseDate\": \"2026-11-02T09:00:00Z\",\n  \"phased\": true\n}\n");
 
     ReviewInfo review;
     review.contactEmail = "ada@example.com";
     review.demoAccountRequired = false;
-    EXPECT_EQ(Metadata::json(review), "{\n  \"contactEmail\": \"ada@example.com\",\n  \"demoAccountRequired\": false\n}\n");
-    EXPECT_EQ(Metadata::json(ReviewInfo{}), "{}\n");
+    EXPECT_EQ(JsonFile::text(review), "{\n  \"contactEmail\": \"ada@example.com\",\n  \"demoAccountRequired\": false\n}\n");
+    EXPECT_EQ(JsonFile::text(ReviewInfo{}), "{}\n");
 
     const std::map<std::string, std::string> frames{{"en-US/iPhone 6.9/01.mov", "2.5"}, {"de-DE/a.mov", "1"}};
-    const std::string text = Metadata::json(frames);
+    const std::string text = JsonFile::text(frames);
     EXPECT_EQ(text, "{\n  \"de-DE/a.mov\": \"1\",\n  \"en-US/iPhone 6.9/01.mov\": \"2.5\"\n}\n");
     EXPECT_EQ(jqSorted(text), text);
-    EXPECT_EQ(Metadata::json(frames), text) << "the same data gives the same bytes";
+    EXPECT_EQ(JsonFile::text(frames), text) << "the same data gives the same bytes";
 }
 
 TEST(JsonFile, RepairsTextThatIsNotUTF8AndEscapesOnlyWhatJSONMust) {
     const Json value = {{"bad", std::string("caf\xE9")}, {"quote", "say \"hi\"\n\ttab\\"}};
-    EXPECT_EQ(Metadata::json(value),
+    EXPECT_EQ(JsonFile::text(value),
               "{\n  \"bad\": \"caf\xEF\xBF\xBD\",\n  \"quote\": \"say \\\"hi\\\"\\n\\ttab\\\\\"\n}\n");
-    EXPECT_EQ(Metadata::json(Json::object()), "{}\n");
+    EXPECT_EQ(JsonFile::text(Json::object()), "{}\n");
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvuCLI/Listing/Findings.h"
 #include "MorvuCLI/Listing/Listing.h"
-#include "MorvuCLI/Release/Findings.h"
 
-namespace morvu::ReleaseCheck {
+namespace morvu::TextChecks {
 
 // The findings of every language, languages in code order, each language's findings in the order
 // limits/web addresses/placeholders field by field, a short name, required fields, fields
@@ -28,4 +28,4 @@ std::vector<Finding> keywords(const LocaleText& text, std::string_view locale);
 // Whether the text is an http or https address (either in any letter case) with a host.
 bool isWebAddress(std::string_view text);
 
-} // namespace morvu::ReleaseCheck
+} // namespace morvu::TextChecks

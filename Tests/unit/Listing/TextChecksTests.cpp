@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MorvuCLI/Release/TextChecks.h"
+#include "MorvuCLI/Listing/TextChecks.h"
 
 namespace morvu::TextChecksTests {
 namespace {
@@ -23,7 +23,7 @@ LocaleText complete(const std::string& locale) {
     return text;
 }
 
-std::vector<Finding> checkOne(const LocaleText& text) { return ReleaseCheck::texts({{text.locale, text}}, std::nullopt, false); }
+std::vector<Finding> checkOne(const LocaleText& text) { return TextChecks::texts({{text.locale, text}}, std::nullopt, false); }
 
 std::vector<std::string> messages(const std::vector<Finding>& findings) {
     std::vector<std::string> out;
@@ -98,7 +98,7 @@ TEST(TextChecks, NamesWhatIsNotAWebAddress) {
         {"https://example.com/%zz", false},
         {" https://example.com", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReleaseCheck::isWebAddress(c.text), c.web) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(TextChecks::isWebAddress(c.text), c.web) << c.text;
 
     LocaleText text = complete("en-US");
     text.supportUrl = "example.com/help";
@@ -148,13 +148,13 @@ TEST(TextChecks, RequiresWhatAppReviewNeedsAndWhatsNewForAnUpdate) {
     LocaleText sparse("de-DE");
     sparse.name = "Koala";
     sparse.description = " "; // spaces are not empty
-    EXPECT_EQ(ReleaseCheck::texts({{"de-DE", sparse}}, std::nullopt, false),
+    EXPECT_EQ(TextChecks::texts({{"de-DE", sparse}}, std::nullopt, false),
               (std::vector<Finding>{{Level::error, "required", "de-DE", "de-DE: no keywords and support URL, which App Review needs."}}));
-    EXPECT_EQ(messages(ReleaseCheck::texts({{"de-DE", sparse}}, std::nullopt, true)),
+    EXPECT_EQ(messages(TextChecks::texts({{"de-DE", sparse}}, std::nullopt, true)),
               (std::vector<std::string>{"de-DE: no keywords, support URL and what's new, which App Review needs."}));
     LocaleText updated = complete("de-DE");
     updated.whatsNew = "Neu";
-    EXPECT_TRUE(ReleaseCheck::texts({{"de-DE", updated}}, std::nullopt, true).empty());
+    EXPECT_TRUE(TextChecks::texts({{"de-DE", updated}}, std::nullopt, true).empty());
 }
 
 TEST(TextChecks, WarnsOfWhatATranslationLacksBesideThePrimaryLanguage) {
@@ -166,15 +166,15 @@ TEST(TextChecks, WarnsOfWhatATranslationLacksBesideThePrimaryLanguage) {
     LocaleText french = complete("fr-FR");
     const std::map<std::string, LocaleText> texts{{"en-US", primary}, {"de-DE", german}, {"fr-FR", french}};
 
-    EXPECT_EQ(ReleaseCheck::texts(texts, "en-US", false),
+    EXPECT_EQ(TextChecks::texts(texts, "en-US", false),
               (std::vector<Finding>{
                   {Level::warning, "missing", "de-DE", "de-DE: no marketing URL, which en-US has."},
                   {Level::warning, "missing", "fr-FR", "fr-FR: no subtitle and marketing URL, which en-US has."},
               }))
         << "languages in code order; the primary language is never blamed";
-    EXPECT_TRUE(ReleaseCheck::texts(texts, "ja", false).empty()) << "a primary language without texts compares nothing";
-    EXPECT_TRUE(ReleaseCheck::texts(texts, std::nullopt, false).empty());
-    EXPECT_TRUE(ReleaseCheck::texts({}, "en-US", true).empty());
+    EXPECT_TRUE(TextChecks::texts(texts, "ja", false).empty()) << "a primary language without texts compares nothing";
+    EXPECT_TRUE(TextChecks::texts(texts, std::nullopt, false).empty());
+    EXPECT_TRUE(TextChecks::texts({}, "en-US", true).empty());
 }
 
 TEST(TextChecks, WarnsOfKeywordsThatWasteBytes) {
@@ -203,8 +203,8 @@ TEST(TextChecks, WarnsOfKeywordsThatWasteBytes) {
         LocaleText text = complete("en-US");
         text.name = c.name;
         text.keywords = c.keywords;
-        EXPECT_EQ(messages(ReleaseCheck::keywords(text, "en-US")), c.messages) << c.keywords;
-        for (const auto& f : ReleaseCheck::keywords(text, "en-US")) {
+        EXPECT_EQ(messages(TextChecks::keywords(text, "en-US")), c.messages) << c.keywords;
+        for (const auto& f : TextChecks::keywords(text, "en-US")) {
             EXPECT_EQ(f.level, Level::warning);
             EXPECT_EQ(f.rule, "keywords");
             EXPECT_EQ(f.locale, "en-US");
@@ -212,11 +212,11 @@ TEST(TextChecks, WarnsOfKeywordsThatWasteBytes) {
     }
     LocaleText subtitled = complete("en-US");
     subtitled.subtitle = "Trees and more";
-    EXPECT_EQ(messages(ReleaseCheck::keywords(subtitled, "en-US")),
+    EXPECT_EQ(messages(TextChecks::keywords(subtitled, "en-US")),
               (std::vector<std::string>{"en-US: the keywords repeat \"trees\" from the name or subtitle, which the App "
                                         "Store searches anyway."}));
     subtitled.keywords = "";
-    EXPECT_TRUE(ReleaseCheck::keywords(subtitled, "en-US").empty());
+    EXPECT_TRUE(TextChecks::keywords(subtitled, "en-US").empty());
 }
 
 TEST(TextChecks, OrdersOneLanguagesFindingsFieldByFieldThenByRule) {
@@ -225,7 +225,7 @@ TEST(TextChecks, OrdersOneLanguagesFindingsFieldByFieldThenByRule) {
     text.subtitle = times("s", 31) + " TODO";
     text.keywords = "x, y";
     text.supportUrl = "support";
-    EXPECT_EQ(ReleaseCheck::texts({{"en-US", text}}, std::nullopt, false),
+    EXPECT_EQ(TextChecks::texts({{"en-US", text}}, std::nullopt, false),
               (std::vector<Finding>{
                   {Level::error, "limit", "en-US", "en-US: subtitle is 36 characters, 30 at most."},
                   {Level::warning, "placeholder", "en-US", "en-US: subtitle has \"TODO\", which reads as placeholder text."},

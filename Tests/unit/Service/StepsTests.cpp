@@ -4,7 +4,7 @@
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Versions/Steps.h"
+#include "MorvuCLI/Service/Steps.h"
 #include "support/FakeService.h"
 #include "support/Pipes.h"
 

@@ -1,4 +1,4 @@
-#include "MorvuCLI/Release/TextChecks.h"
+#include "MorvuCLI/Listing/TextChecks.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -13,9 +13,9 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Icu.h"
-#include "MorvuCLI/Release/ReleaseCheck.h"
+#include "MorvuCLI/Format/Words.h"
 
-namespace morvu::ReleaseCheck {
+namespace morvu::TextChecks {
 
 namespace text_checks_detail {
 
@@ -145,14 +145,14 @@ std::string quotedList(const std::vector<std::string>& items) {
     std::vector<std::string> quoted;
     quoted.reserve(items.size());
     for (const auto& item : items) quoted.push_back("\"" + item + "\"");
-    return list(quoted, false);
+    return Format::list(quoted, false);
 }
 
 std::string labels(const std::vector<ListingField>& fields) {
     std::vector<std::string> out;
     out.reserve(fields.size());
     for (auto field : fields) out.emplace_back(field.label());
-    return list(out, false);
+    return Format::list(out, false);
 }
 
 Finding finding(Finding::Level level, const char* rule, std::string_view locale, std::string message) {
@@ -352,4 +352,4 @@ std::vector<Finding> texts(const std::map<std::string, LocaleText>& texts, const
     return out;
 }
 
-} // namespace morvu::ReleaseCheck
+} // namespace morvu::TextChecks

@@ -1,2 +1,0 @@
-#pragma once
-#include "MorvuCLI/Service/UploadPart.h" // IWYU pragma: export

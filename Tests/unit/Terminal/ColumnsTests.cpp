@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Terminal/Columns.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
+
+namespace ColumnsTests {
+
+namespace Columns = morvu::Columns;
+using morvu::TextStyle;
+using Rows = std::vector<Columns::Row>;
+using Lines = Columns::Lines;
+
+TEST(ColumnsTable, PadsToTheWidestCellButNeverTheLast) {
+    EXPECT_EQ(Columns::table({}), "");
+    EXPECT_EQ(Columns::table({{"a", "bb", "c"}, {"dddd", "e"}, {"f"}}),
+              "a     bb  c\n"
+              "dddd  e\n"
+              "f");
+    // An empty row stays an empty line.
+    EXPECT_EQ(Columns::table({{"x", "y"}, {}, {"zz", "w"}}), "x   y\n\nzz  w");
+}
+
+TEST(ColumnsTable, CountsVisibleCharacters) {
+    TextStyle style{true};
+    std::string bold = style.bold("ab"); // 2 characters, 11 bytes
+    EXPECT_EQ(Columns::table({{bold, "1"}, {"abcd", "2"}}), bold + "    1\nabcd  2");
+    // "é" as e + combining accent and "ü" are one character each.
+    EXPECT_EQ(Columns::table({{"e\u0301t\u00FC", "1"}, {"abcde", "2"}}), "e\u0301t\u00FC    1\nabcde  2");
+}
+
+TEST(ColumnsSideBySide, ItemsAcrossWithTheirColumnsAligned) {
+    Rows items = {{"SE", "59 kr"}, {"US", "$5"}, {"NO", "kr59"}, {"GB", "£4.99"}, {"JP", "¥800"}};
+    // The spacer cell of two spaces sits between two separators: six spaces between items.
+    EXPECT_EQ(Columns::sideBySide(items, 2, 6),
+              "  SE  59 kr      US  $5\n"
+              "  NO  kr59       GB  £4.99\n"
+              "  JP  ¥800");
+    // A gap of 4 or less leaves the spacer empty.
+    EXPECT_EQ(Columns::sideBySide({{"a", "b"}, {"c", "d"}}, 2, 2), "  a  b    c  d");
+    EXPECT_EQ(Columns::sideBySide({}, 3, 6), "");
+    // A count of items per line below one is taken as one.
+    EXPECT_EQ(Columns::sideBySide({{"a"}, {"b"}}, 0, 6), "  a\n  b");
+}
+
+TEST(ColumnsLines, DropsEmptyCellsAtTheEndOfARowOnly) {
+    EXPECT_EQ(Columns::lines({}), Lines{});
+    EXPECT_EQ(Columns::lines({{"a", "", "c", ""}, {"long", "x", "", ""}, {"", ""}}),
+              (Lines{"a        c", "long  x", ""}));
+}
+
+TEST(ColumnsLines, MeasuresColumnsWithoutStyles) {
+    const TextStyle styled{true};
+    EXPECT_EQ(Columns::lines({{styled.bold("ab"), "x"}, {"abcd", "y"}}),
+              (Lines{"\x1b[1mab\x1b[22m    x", "abcd  y"}));
+}
+
+TEST(ColumnsLines, IndentedRows) {
+    EXPECT_EQ(Columns::indented({{"a", "b"}, {"ccc", "d"}}), (Lines{"  a    b", "  ccc  d"}));
+}
+
+} // namespace ColumnsTests

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <httplib.h>
 #include <stdexcept>
@@ -70,6 +71,56 @@ void closeConnection(int localPort, int remotePort) {
         if (portOf(local) == localPort && portOf(peer) == remotePort) shutdown(fd, SHUT_RDWR);
     }
 }
+
+// The service's workers, made as connections come: a new one only when every worker is busy.
+// Parallel requests and delayed answers never queue behind each other, and a service that only
+// ever sees a request at a time costs one thread (a pool made whole at the start cost tens of
+// milliseconds a test to make and to stop). Stopping runs the jobs already taken and joins them.
+class Workers : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> job) override {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        // Every job waiting has a worker free to take it.
+        if (free_ < jobs_.size()) {
+            ++free_;
+            threads_.emplace_back([this] { work(); });
+        }
+        ready_.notify_one();
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        for (auto& thread : threads_) thread.join();
+    }
+
+private:
+    void work() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return; // stopping, and nothing left to do
+            auto job = std::move(jobs_.front());
+            jobs_.pop_front();
+            --free_;
+            lock.unlock();
+            job();
+            lock.lock();
+            ++free_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t free_ = 0; // workers not running a job
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
 
 } // namespace
 
@@ -165,8 +216,7 @@ Route& Route::then() {
 
 FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
     ignoreBrokenPipes(); // a client that hangs up mid-answer must not end the test process
-    // Enough workers that parallel requests and delayed answers never queue behind each other.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_->new_task_queue = [] { return new Workers; };
     // Headers and body leave in separate writes; without this each answer waits out a delayed ACK.
     server_->set_tcp_nodelay(true);
     // An idle kept-alive connection holds a worker until its time-out, and stopping the server

@@ -3,16 +3,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <algorithm>
-#include <optional>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <gtest/gtest.h>
 #include <system_error>
@@ -63,31 +65,91 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return list;
 }
 
-void say(const char* text) {
-    ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
-    (void)ignored;
+// The child's start, as posix_spawn makes it: a fresh process that shares the test process's
+// memory until it has run the program, so starting costs the same however large the test process
+// and its sanitizer mappings are (a fork copied them: tens of milliseconds a run). Everything the
+// child does before the program runs is one of these actions.
+class Spawn {
+public:
+    Spawn() {
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawnattr_init(&attributes_);
+        // The test process ignores SIGPIPE, and an ignored signal would stay ignored in the program;
+        // no signal is blocked there either.
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes_, &signals);
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes_, &signals);
+        flags_ = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    }
+    ~Spawn() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    Spawn(const Spawn&) = delete;
+    Spawn& operator=(const Spawn&) = delete;
+
+    // Its own process group, so a time-out stops whatever it started too.
+    void ownGroup() {
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        flags_ |= POSIX_SPAWN_SETPGROUP;
+    }
+    // Its own session; the first terminal it then opens becomes its controlling terminal.
+    void ownSession() { flags_ |= POSIX_SPAWN_SETSID; }
+    void dup(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
+    void open(int to, const std::string& path, int flags, mode_t mode = 0) {
+        posix_spawn_file_actions_addopen(&actions_, to, path.c_str(), flags, mode);
+    }
+
+    // Starts the program in the folder (none: the test's own) with nothing of the test process
+    // open but the standard streams (not the fake service's sockets, nor other pipes). Gives the
+    // child's id, or the error that kept it from running the program.
+    pid_t start(const std::string& folder, char* const argv[], char* const envp[], int& error) {
+        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
+        posix_spawnattr_setflags(&attributes_, static_cast<short>(flags_));
+        pid_t pid = -1;
+        error = posix_spawn(&pid, argv[0], &actions_, &attributes_, argv, envp);
+        return error == 0 ? pid : -1;
+    }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attributes_;
+    int flags_ = 0;
+};
+
+// Whether this run of the tool ends with LeakSanitizer's check. A leak hides on a road a command
+// takes, and a test's first run of the tool is the road the test is about; its later runs mostly
+// take the same command down more cases, or look at what the first one left. So the first run of
+// each test is checked and the later ones go without: the check scans the tool's memory and the
+// sanitizers' tables at exit, a third more on every run. MORVU_TEST_LEAK_CHECK=every checks every
+// run.
+bool checksLeaks() {
+    static const bool every = [] {
+        const char* setting = std::getenv("MORVU_TEST_LEAK_CHECK");
+        return setting && std::string_view(setting) == "every";
+    }();
+    if (every) return true;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return true; // outside any test (a suite's set-up): nothing to go by
+    // A test that runs again (--gtest_repeat) starts at another moment.
+    static std::mutex mutex;
+    static std::pair<const ::testing::TestInfo*, ::testing::TimeInMillis> checked{};
+    std::pair current{test, test->result()->start_timestamp()};
+    std::lock_guard lock(mutex);
+    if (checked == current) return false;
+    checked = current;
+    return true;
 }
 
-// The child's side after fork, standard streams already in place: only calls that are safe
-// between fork and exec in a process with threads.
-[[noreturn]] void becomeTool(const char* folder, char* const argv[], char* const envp[]) {
-    // The test process ignores SIGPIPE; that setting and any blocked signals would survive exec.
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigaction(SIGPIPE, &standard, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    // Nothing of the test process (the fake service's sockets, other pipes) reaches the tool.
-    if (syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
-        for (int fd = 3; fd < 4096; ++fd) close(fd);
-    if (*folder && chdir(folder) != 0) {
-        say("morvu test run: cannot enter the working folder\n");
-        _exit(127);
-    }
-    execve(argv[0], argv, envp);
-    say("morvu test run: cannot start the program\n");
-    _exit(127);
+// The name under which the terminal's slave end can be opened again.
+std::string slaveName(int slave) {
+    char name[128];
+    if (ttyname_r(slave, name, sizeof name) != 0) throw std::runtime_error("the test terminal has no name");
+    return name;
 }
 
 } // namespace
@@ -171,7 +233,7 @@ Run& Run::timeLimit(std::chrono::seconds limit) {
     return *this;
 }
 
-std::vector<std::string> Run::environment() const {
+std::vector<std::string> Run::environment(bool leakCheck) const {
     std::map<std::string, std::string> vars;
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
@@ -195,6 +257,11 @@ std::vector<std::string> Run::environment() const {
             vars[name] = *value;
         else
             vars.erase(name);
+    }
+    // Later settings win; one the test made itself stays as it is.
+    if (!leakCheck && !overrides_.count("ASAN_OPTIONS")) {
+        std::string& options = vars["ASAN_OPTIONS"];
+        options += (options.empty() ? "" : ":") + std::string("detect_leaks=0");
     }
     std::vector<std::string> list;
     for (const auto& [name, value] : vars) list.push_back(name + "=" + value);
@@ -227,7 +294,8 @@ RunResult Run::go() {
     ignoreBrokenPipes(); // writing input to a tool that has exited must not end the test process
     if (!home_ && !ownHome_) ownHome_ = std::make_unique<TempDir>();
 
-    std::vector<std::string> vars = environment();
+    // Only the tool is told whether to check for leaks; another program gets the settings as they are.
+    std::vector<std::string> vars = environment(program_ != "morvu" || checksLeaks());
     std::vector<std::string> args{executable(vars)};
     args.insert(args.end(), words_.begin(), words_.end());
     std::vector<char*> argv = pointers(args);
@@ -240,16 +308,17 @@ RunResult Run::go() {
     int outRead = -1, errRead = -1, inWrite = -1;
     bool inputIsTerminal = false;
     pid_t pid = -1;
-    // The child's ends are closed in this process when they go out of scope, after the fork.
+    int spawnError = 0;
+    // The child's ends are closed in this process when they go out of scope, once it has started.
     if (mode_ == Mode::terminal) {
         Pty terminal(columns, rows);
-        pid = fork();
-        if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
-        if (pid == 0) {
-            // Its own session with the terminal as its controlling one, on all three streams.
-            login_tty(terminal.slave);
-            becomeTool(folder.c_str(), argv.data(), envp.data());
-        }
+        // Its own session with the terminal as its controlling one, on all three streams.
+        Spawn spawn;
+        spawn.ownSession();
+        spawn.open(STDIN_FILENO, slaveName(terminal.slave), O_RDWR);
+        spawn.dup(STDIN_FILENO, STDOUT_FILENO);
+        spawn.dup(STDIN_FILENO, STDERR_FILENO);
+        pid = spawn.start(folder, argv.data(), envp.data(), spawnError);
         outRead = terminal.releaseMaster();
         inWrite = outRead;
         inputIsTerminal = true;
@@ -257,40 +326,41 @@ RunResult Run::go() {
         Pipe in, err;
         std::optional<Pipe> outPipe;
         std::optional<Pty> outTerminal;
-        int outWrite = -1;
+        Spawn spawn;
+        spawn.dup(in.read, STDIN_FILENO);
         if (mode_ == Mode::outputTerminal) {
+            // Its own session, with the output's terminal as its controlling one.
             outTerminal.emplace(columns, rows);
             outRead = outTerminal->releaseMaster();
-            outWrite = outTerminal->slave;
+            spawn.ownSession();
+            spawn.open(STDOUT_FILENO, slaveName(outTerminal->slave), O_RDWR);
         } else {
             outPipe.emplace();
             outRead = outPipe->releaseRead();
-            outWrite = outPipe->write;
+            spawn.ownGroup();
+            if (outputFile_)
+                spawn.open(STDOUT_FILENO, outputFile_->string(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            else
+                spawn.dup(outPipe->write, STDOUT_FILENO);
         }
-        // No reader from the very first write; or no reader needed, the output going to a file.
-        if (closeOutputAfter_ == 0u || outputFile_) closeFd(outRead);
-        pid = fork();
-        if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
-        if (pid == 0) {
-            if (mode_ == Mode::outputTerminal) {
-                setsid();
-                ioctl(outWrite, TIOCSCTTY, 0);
-            } else {
-                setpgid(0, 0); // its own group, so a time-out stops whatever it started too
-            }
-            dup2(in.read, STDIN_FILENO);
-            if (outputFile_) {
-                int file = ::open(outputFile_->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                if (file < 0) _exit(127);
-                outWrite = file;
-            }
-            dup2(outWrite, STDOUT_FILENO);
-            dup2(err.write, STDERR_FILENO);
-            becomeTool(folder.c_str(), argv.data(), envp.data());
-        }
-        if (mode_ == Mode::pipes) setpgid(pid, pid);
+        spawn.dup(err.write, STDERR_FILENO);
+        // No reader from the very first write; or no reader needed, the output going to a file. (A
+        // terminal hangs up just after the start instead: the tool opens it by name as it starts.)
+        bool noReader = closeOutputAfter_ == 0u || outputFile_;
+        if (noReader && mode_ == Mode::pipes) closeFd(outRead);
+        pid = spawn.start(folder, argv.data(), envp.data(), spawnError);
+        if (noReader) closeFd(outRead);
         errRead = err.releaseRead();
         inWrite = in.releaseWrite();
+    }
+    if (pid < 0) {
+        closeFd(outRead);
+        closeFd(errRead);
+        if (!inputIsTerminal) closeFd(inWrite);
+        RunResult failed;
+        failed.exit = 127;
+        failed.err = "morvu test run: cannot start " + describe() + ": " + std::strerror(spawnError) + "\n";
+        return failed;
     }
     setNonBlocking(outRead);
     setNonBlocking(errRead);

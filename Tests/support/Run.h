@@ -30,6 +30,8 @@ struct RunResult {
 //   auto result = Run{"whoami"}.service(service).token("t").go();
 // Each run gets a fresh temporary HOME (XDG_CACHE_HOME below it), no update notice, TZ and LANG
 // pinned, and none of the caller's MORVU_*, CI, colour, width, locale, XDG, git or bus settings.
+// Under the sanitizers, the tool checks for leaks at exit on its first run in each test only
+// (MORVU_TEST_LEAK_CHECK=every: on every run); see checksLeaks in Run.cpp.
 class Run {
 public:
     Run(std::initializer_list<std::string> words);
@@ -82,7 +84,7 @@ public:
 private:
     enum class Mode { pipes, terminal, outputTerminal };
 
-    std::vector<std::string> environment() const;
+    std::vector<std::string> environment(bool leakCheck) const;
     std::string executable(const std::vector<std::string>& environment) const;
     std::string describe() const;
 

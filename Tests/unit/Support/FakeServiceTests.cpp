@@ -229,4 +229,25 @@ TEST(FakeService, RecordsParallelRequests) {
     EXPECT_EQ(std::adjacent_find(bodies.begin(), bodies.end()), bodies.end()); // none lost or doubled
 }
 
+TEST(FakeService, AnswersEveryRequestInFlightAtOnce) {
+    // Each answer waits until all of them have come in, which they can only do when none waits
+    // for a free worker: as many requests at once as the clients send, however many that is.
+    constexpr int clients = 48;
+    FakeService service;
+    service.on("GET", "/together").handler([&service](const auto&, httplib::Response& response) {
+        for (int i = 0; i < 3000 && service.requests().size() < clients; ++i) std::this_thread::sleep_for(10ms);
+        response.status = service.requests().size() < clients ? 500 : 200;
+    });
+    std::atomic<int> answered = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t)
+        threads.emplace_back([&] {
+            auto client = clientFor(service);
+            client.set_read_timeout(60, 0);
+            if (auto answer = client.Get("/together"); answer && answer->status == 200) ++answered;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(answered, clients);
+}
+
 } // namespace FakeServiceTests

@@ -1,35 +1,17 @@
 #include "MorvuCLI/Apps/DoctorText.h"
 
 #include <algorithm>
-#include <cstdint>
-
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include "MorvuCLI/Account/AccountText.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Format/Icu.h"
+#include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::DoctorText {
-namespace {
 
-// The text's first character in upper case, the rest as it is.
-std::string capitalised(std::string_view text) {
-    if (text.empty()) return "";
-    std::int32_t length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-    std::int32_t end = 0;
-    UChar32 c = 0;
-    U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), end, length, c);
-    if (c < 0) return std::string(text);
-    icu::UnicodeString first(c);
-    first.toUpper(Icu::locale());
-    return Icu::utf8(first) + std::string(text.substr(static_cast<std::size_t>(end)));
-}
-
-} // namespace
+using Format::capitalised;
 
 std::string checkName(std::string_view key) {
     static constexpr std::pair<std::string_view, std::string_view> known[] = {

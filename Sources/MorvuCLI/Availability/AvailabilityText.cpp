@@ -8,6 +8,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Prices/PriceText.h"
 #include "MorvuCLI/Format/Words.h"
+#include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Store/PeriodText.h"
 #include "MorvuCLI/Store/StoreWords.h"
 #include "MorvuCLI/Store/TopMarkets.h"
@@ -107,7 +108,7 @@ std::vector<std::string> introOffers(const std::vector<IntroOffer>& offers, bool
 
         Lines lines{style.bold(Format::introHeading(group, now))};
         if (!rows.empty())
-            for (auto& line : Format::nonEmptyLines(Columns::sideBySide(rows, 3, 6))) lines.push_back(std::move(line));
+            for (auto& line : Columns::sideBySide(rows, 3, 6)) lines.push_back(std::move(line));
         const std::int64_t more = pricedCount - static_cast<std::int64_t>(shortened.listed.size());
         if (more > 0) lines.push_back("  " + style.dim("\u2026 and " + Format::number(more) + " more: --all lists them"));
         sections.push_back(std::move(lines));

@@ -1,5 +1,13 @@
 #include "MorvuCLI/Format/Words.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "MorvuCLI/Format/Icu.h"
+
 namespace morvu::Format {
 
 std::string joined(const std::vector<std::string>& parts, std::string_view between) {
@@ -31,6 +39,18 @@ std::string languages(const std::vector<std::string>& locales) {
 std::string ofLanguages(const std::vector<std::string>& locales) {
     // By count, not by the last letter: "en-US's", never "en-US'".
     return languages(locales) + (locales.size() > 4 ? "'" : "'s");
+}
+
+std::string capitalised(std::string_view text) {
+    if (text.empty()) return "";
+    std::int32_t length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    std::int32_t end = 0;
+    UChar32 c = 0;
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), end, length, c);
+    if (c < 0) return std::string(text);
+    icu::UnicodeString first(c);
+    first.toUpper(Icu::locale());
+    return Icu::utf8(first) + std::string(text.substr(static_cast<std::size_t>(end)));
 }
 
 } // namespace morvu::Format

@@ -1,7 +1,7 @@
 #pragma once
 // English word helpers for sentences that name several things or whose things: parts joined,
-// lists with a final conjunction, possessives, and a count of languages that reads well in a
-// sentence.
+// lists with a final conjunction, possessives, a count of languages that reads well in a
+// sentence, and a sentence's first letter in upper case.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +21,9 @@ std::string possessive(std::string_view name);
 std::string languages(const std::vector<std::string>& locales);
 // The possessive of `languages`: "en-US's", "5 languages'".
 std::string ofLanguages(const std::vector<std::string>& locales);
+
+// The text with its first character in upper case, every other byte as it is (text that does not
+// start with a whole UTF-8 character is left alone).
+std::string capitalised(std::string_view text);
 
 } // namespace morvu::Format

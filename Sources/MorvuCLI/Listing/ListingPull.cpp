@@ -11,7 +11,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Listing/RepoListing.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 
 namespace morvu::ListingPull {
 namespace detail {

@@ -170,7 +170,7 @@ std::vector<std::string> tiers(const PriceTiers& tiers, const std::optional<Deci
                 const std::int64_t i = k * rows + r;
                 grid.push_back({i < count ? tierLines[static_cast<std::size_t>(i)] : std::string()});
             }
-        for (auto& line : Format::nonEmptyLines(Columns::sideBySide(grid, static_cast<int>(across), 6)))
+        for (auto& line : Columns::sideBySide(grid, static_cast<int>(across), 6))
             lines.push_back(std::move(line));
     }
 

@@ -83,7 +83,7 @@ Lines offerCard(const StoreOffer& offer, TextStyle style) {
     Lines body;
     if (auto sentence = offerTerms(offer)) body.push_back(*sentence);
     if (!rows.empty())
-        for (auto& line : nonEmptyLines(Columns::table(rows))) body.push_back(std::move(line));
+        for (auto& line : Columns::nonEmpty(rows)) body.push_back(std::move(line));
     for (auto& line : body) line = "  " + line;
     const std::string title = offer.name ? *offer.name : offer.offerId;
     const std::string ids = offer.name ? offer.offerId : std::string();

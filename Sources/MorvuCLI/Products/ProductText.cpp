@@ -64,14 +64,6 @@ bool settled(std::string_view state) {
     return false;
 }
 
-// A command line dimmed after its indentation, so that continuation lines keep plain leading
-// spaces and only the command itself is dimmed.
-std::string dimmedAfterIndent(const std::string& line, TextStyle style) {
-    std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) return line;
-    return line.substr(0, start) + style.dim(std::string_view(line).substr(start));
-}
-
 Lines languages(std::string_view title, std::vector<ProductLanguage> list, TextStyle style) {
     if (list.empty()) return TextLayout::section(title, {"none yet"}, style);
     std::stable_sort(list.begin(), list.end(),
@@ -87,7 +79,7 @@ Lines languages(std::string_view title, std::vector<ProductLanguage> list, TextS
         while (!row.empty() && row.back().empty()) row.pop_back();
         rows.push_back(std::move(row));
     }
-    return TextLayout::section(title, nonEmptyLines(Columns::table(rows)), style);
+    return TextLayout::section(title, Columns::nonEmpty(rows), style);
 }
 
 Lines review(const ProductDetails& details, TextStyle style) {
@@ -96,7 +88,7 @@ Lines review(const ProductDetails& details, TextStyle style) {
         for (const auto& need : NextFor::needs(details)) {
             lines.push_back(need.label);
             for (const auto& line : StoreText::runnable("morvu " + need.words, "  ", "      ", 78))
-                lines.push_back(dimmedAfterIndent(line, style));
+                lines.push_back(StoreText::dim(line, style));
         }
         return TextLayout::section("App Review still needs", lines, style);
     }
@@ -172,7 +164,7 @@ std::vector<std::string> products(const ProductList& list, TextStyle style) {
                                                    style.dim(product.productId), kindCell(product),
                                                    product.state ? Format::productState(*product.state) : ""}));
     }
-    const Lines lines = Format::nonEmptyLines(Columns::table(rows));
+    const Lines lines = Columns::laidOut(rows); // one a product, in order
 
     auto sectionOf = [&](const std::optional<std::string>& key, std::string_view title) {
         Lines own;

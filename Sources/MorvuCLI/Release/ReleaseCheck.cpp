@@ -19,18 +19,19 @@
 #include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Kit/WhatsNewList.h"
 #include "MorvuCLI/Listing/History.h"
+#include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Listing/TextChecks.h"
 #include "MorvuCLI/Release/AssetRule.h"
 #include "MorvuCLI/Release/StaleCheck.h"
 #include "MorvuCLI/Release/VersionRules.h"
 #include "MorvuCLI/Release/WhatsNewRules.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionTarget.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
 
-namespace morvu::Check {
+namespace morvu::ReleaseCheck {
 namespace detail {
 
 // A read the sign-in may not be allowed to make: its answer, or that refusal. Any other failure
@@ -209,4 +210,4 @@ Outcome run(const Start& start) {
     return outcome;
 }
 
-} // namespace morvu::Check
+} // namespace morvu::ReleaseCheck

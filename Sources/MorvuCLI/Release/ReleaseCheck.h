@@ -2,8 +2,8 @@
 // `release check` in the library: what App Review would trip on. It reads what App Store Connect
 // will hold once the repo's listing is pushed, the version and its build, Content Rights, App
 // Review information, the assets, the What's New page, the flags the code reads, and how long App
-// Review takes now; it sends no change. The command parses its options into a `Check::Start`,
-// calls `Check::run` and reports the findings.
+// Review takes now; it sends no change. The command parses its options into a `ReleaseCheck::Start`,
+// calls `ReleaseCheck::run` and reports the findings.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,7 +16,7 @@
 #include "MorvuCLI/Listing/RepoListing.h"
 #include "MorvuCLI/Service/Client.h"
 
-namespace morvu::Check {
+namespace morvu::ReleaseCheck {
 
 // What the command settled before the check: the signed-in client, the app, the platform word,
 // the version as typed (none: the one being prepared there), the repository root, the
@@ -47,4 +47,4 @@ struct Outcome {
 // check. Throws CLIError notFound when no version is named and none is being prepared.
 Outcome run(const Start& start);
 
-} // namespace morvu::Check
+} // namespace morvu::ReleaseCheck

@@ -14,7 +14,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionText.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
 

@@ -61,6 +61,20 @@ void forgetPollingNotice() { saidPolling = false; }
 
 } // namespace detail
 
+std::optional<std::int64_t> timeoutSeconds(std::int64_t minutes) {
+    std::int64_t seconds = 0;
+    if (__builtin_mul_overflow(minutes, std::int64_t{60}, &seconds)) return std::nullopt;
+    return seconds;
+}
+
+Clock::Moment deadlineAfter(std::int64_t seconds) {
+    const auto now = Clock::now();
+    if (seconds <= 0) return now;
+    const auto room = std::chrono::duration_cast<std::chrono::seconds>(Clock::Moment::max() - now).count();
+    if (seconds >= room) return Clock::Moment::max();
+    return now + std::chrono::seconds(seconds);
+}
+
 CLIError ranOut() {
     return CLIError(CLIError::Kind::pending, "The time ran out with it still on its way. Run it again to keep waiting.");
 }

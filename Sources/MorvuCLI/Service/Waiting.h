@@ -58,6 +58,12 @@ void forgetPollingNotice();
 // "The time ran out with it still on its way. …" (pending, exit 10).
 CLIError ranOut();
 
+// A --timeout of `minutes` in seconds, or nothing when that does not fit 64 bits.
+std::optional<std::int64_t> timeoutSeconds(std::int64_t minutes);
+// The moment `seconds` from now: now itself for none or fewer (one ask, then the time is up),
+// and the clock's last moment for more than it can hold, which no wait outlives anyway.
+Clock::Moment deadlineAfter(std::int64_t seconds);
+
 // Runs `body`, and while it fails with `unavailable` and `retrying` is true, tries again every
 // 10 s as long as the next try would still come strictly before `deadline`; after that the wait
 // fails as pending. Any other failure, or `unavailable` without `retrying`, passes unchanged.

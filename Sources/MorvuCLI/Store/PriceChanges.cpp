@@ -142,7 +142,7 @@ std::vector<std::string> ownRows(const std::vector<OwnPrice>& own, TextStyle sty
     for (const auto& one : own)
         rows.push_back({"  " + style.dim(storefrontCode(one.storefront)),
                         price(viewOf(one.price), viewOf(one.currency)).value_or(""), style.dim(why(one.how, one.by))});
-    return nonEmptyLines(Columns::table(rows));
+    return Columns::nonEmpty(rows);
 }
 
 std::vector<std::string> ownPrices(const std::vector<OwnPrice>& own, TextStyle style) {
@@ -193,7 +193,7 @@ std::vector<std::string> priceChanges(const JobDetails& details, bool all, TextS
         title = lines == 1 ? "1 country changes" : number(lines) + " countries change";
 
     Lines first{style.bold(title)};
-    for (auto& line : nonEmptyLines(Columns::sideBySide(rows, 2, 6))) first.push_back(std::move(line));
+    for (auto& line : Columns::sideBySide(rows, 2, 6)) first.push_back(std::move(line));
     if (shown.more > 0)
         first.push_back("  " + style.dim("\u2026 and " + number(shown.more) + " more" +
                                          (details.mode ? "" : " at Apple's price") + ": --all lists them"));

@@ -1,13 +1,8 @@
 #include "MorvuCLI/Store/StoreWords.h"
 
 #include <algorithm>
-#include <cstdint>
-
-#include <unicode/unistr.h>
-#include <unicode/utf16.h>
 
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Format/Icu.h"
 
 namespace morvu::Format {
 
@@ -21,27 +16,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-std::vector<std::string> nonEmptyLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string capitalised(std::string_view text) {
-    if (text.empty()) return "";
-    icu::UnicodeString whole = Icu::ustring(text);
-    std::int32_t first = U16_LENGTH(whole.char32At(0));
-    icu::UnicodeString head = whole.tempSubString(0, first);
-    head.toUpper(Icu::locale());
-    return Icu::utf8(head) + Icu::utf8(whole.tempSubString(first));
-}
 
 bool isUS(std::optional<std::string_view> country) {
     return !country || equalsIgnoringCase(*country, "us") || equalsIgnoringCase(*country, "usa");

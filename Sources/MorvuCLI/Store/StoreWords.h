@@ -1,6 +1,6 @@
 #pragma once
-// The words that the texts of every store family share: places and storefront codes, an amount
-// in a sentence, a first letter in upper case, and laid-out text cut back into lines.
+// The words that the texts of every store family share: places and storefront codes, and an amount
+// in a sentence.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +15,6 @@ inline std::optional<std::string_view> viewOf(const std::optional<std::string>& 
     if (!text) return std::nullopt;
     return std::string_view(*text);
 }
-
-// Laid-out text (a table, records side by side) cut back into lines at line feeds, empty pieces
-// dropped.
-std::vector<std::string> nonEmptyLines(std::string_view text);
-
-// The text with its first character in upper case, the rest as it is.
-std::string capitalised(std::string_view text);
 
 // Whether a country stands for the United States: absent, "us" or "usa" in any letter case.
 bool isUS(std::optional<std::string_view> country);

@@ -10,15 +10,19 @@ using Row = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
 // Aligned columns without borders: cells padded to the visible width of their column, joined by
-// two spaces; the last cell of a row is never padded; rows joined by line feeds.
+// two spaces; the last cell of a row is never padded. One line a row, in the rows' order.
+Lines laidOut(const std::vector<Row>& rows);
+// Those lines joined by line feeds.
 std::string table(const std::vector<Row>& rows);
+// Those lines without the empty ones (rows without cells, or with one empty cell).
+Lines nonEmpty(const std::vector<Row>& rows);
 // The table as lines, with the empty cells at the end of each row dropped first, so no line
 // ends in blanks. No rows, no lines.
 Lines lines(const std::vector<Row>& rows);
 // Those lines indented by two spaces; a row without cells stays an empty line.
 Lines indented(const std::vector<Row>& rows);
 // Small records (each a list of cells) `across` to a line, their columns aligned down the page,
-// `gap` spaces apart, every line indented by two spaces.
-std::string sideBySide(const std::vector<Row>& items, int across, int gap);
+// `gap` spaces apart, every line indented by two spaces; no empty lines.
+Lines sideBySide(const std::vector<Row>& items, int across, int gap);
 
 } // namespace morvu::Columns

@@ -52,20 +52,6 @@ std::optional<std::string> nextStep(const ManagedBuild& build) {
 
 } // namespace detail
 
-std::optional<std::int64_t> timeoutSeconds(std::int64_t minutes) {
-    std::int64_t seconds = 0;
-    if (__builtin_mul_overflow(minutes, std::int64_t{60}, &seconds)) return std::nullopt;
-    return seconds;
-}
-
-Clock::Moment deadlineAfter(std::int64_t seconds) {
-    const auto now = Clock::now();
-    if (seconds <= 0) return now;
-    const auto room = std::chrono::duration_cast<std::chrono::seconds>(Clock::Moment::max() - now).count();
-    if (seconds >= room) return Clock::Moment::max();
-    return now + std::chrono::seconds(seconds);
-}
-
 void until(const Client& client, std::int64_t appId, const std::optional<BuildReference>& reference,
            const std::optional<std::string>& platform, bool testable, Clock::Moment deadline, const Output& options,
            const std::optional<std::string>& from) {

@@ -15,12 +15,6 @@
 
 namespace morvu::Builds::Wait {
 
-// A --timeout in minutes as seconds, or nothing when the product doesn't fit 64 bits.
-std::optional<std::int64_t> timeoutSeconds(std::int64_t minutes);
-// The moment `seconds` from now: now itself for none or fewer (one ask, then the time is up),
-// and the clock's last moment for more than it can hold.
-Clock::Moment deadlineAfter(std::int64_t seconds);
-
 // Follows the build `reference` names (the newest on `platform` without one) until Apple has
 // processed it, or with `testable` until its state is "testing", saying each new stage once
 // ("● iOS 1.2 (45) is processing…"). Ends by printing the outcome ("✓ … is ready to test.",

@@ -20,15 +20,6 @@ std::string removingAll(std::string text, std::string_view part) {
 
 } // namespace detail
 
-Clock::Moment deadlineAfter(std::int64_t minutes) {
-    const auto now = Clock::now();
-    if (minutes <= 0) return now;
-    const auto room = std::chrono::duration_cast<std::chrono::seconds>(Clock::Moment::max() - now).count();
-    const std::int64_t seconds = minutes * 60; // fits: --timeout is checked before anything runs
-    if (seconds >= room) return Clock::Moment::max();
-    return now + std::chrono::seconds(seconds);
-}
-
 void untilDecided(const Client& client, const std::string& path, std::string cursor, Clock::Moment deadline,
                   const StoreVersion& submitted, const std::string& name, const std::optional<std::string>& app,
                   const Output& output) {

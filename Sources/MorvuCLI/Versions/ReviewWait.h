@@ -13,11 +13,6 @@
 
 namespace morvu::ReviewWait {
 
-// The moment `minutes` from now. A deadline in the past stays "now"; one beyond what the clock
-// can hold is the clock's last moment, which no wait outlives anyway. `minutes` times 60 must fit
-// 64 bits (the caller checks --timeout before anything runs).
-Clock::Moment deadlineAfter(std::int64_t minutes);
-
 // Follows `submitted` (named `name` for people, as "iOS 1.2") on the long poll at `path` from
 // `cursor` until App Review decides, saying each new state once ("iOS 1.2 is Waiting for
 // Review…"). Approved, it emits the answer that said so with the done line, which suggests

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionTarget.h"
 #include "morvu/Frame/Options.h"
 

@@ -5,9 +5,7 @@
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
-namespace OptionsTests {
-
-using namespace morvu;
+namespace morvu::OptionsTests {
 
 namespace {
 
@@ -106,4 +104,4 @@ TEST(SharedOptions, JsonIsHiddenFromHelp) {
     }
 }
 
-} // namespace OptionsTests
+} // namespace morvu::OptionsTests

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,6 +123,21 @@ TEST(WaitingPause, TheSpinnerTurnsDuringThePause) {
     });
     EXPECT_EQ(bytes.substr(0, 2), "\r[");
     EXPECT_TRUE(bytes.ends_with("\r\x1b[2K")) << "the line is clear before the next try";
+}
+
+TEST(WaitingTimeout, RefusesMinutesThatOverflowAsSeconds) {
+    EXPECT_EQ(Waiting::timeoutSeconds(60), 3600);
+    EXPECT_EQ(Waiting::timeoutSeconds(-2), -120);
+    EXPECT_EQ(Waiting::timeoutSeconds(std::numeric_limits<std::int64_t>::max() / 60), std::numeric_limits<std::int64_t>::max() / 60 * 60);
+    EXPECT_FALSE(Waiting::timeoutSeconds(std::numeric_limits<std::int64_t>::max() / 60 + 1));
+    EXPECT_FALSE(Waiting::timeoutSeconds(std::numeric_limits<std::int64_t>::min() / 60 - 1));
+
+    Clock::ManualTime clock;
+    const auto now = Clock::now();
+    EXPECT_EQ(Waiting::deadlineAfter(90), now + 90s);
+    EXPECT_EQ(Waiting::deadlineAfter(0), now);
+    EXPECT_EQ(Waiting::deadlineAfter(-5), now);
+    EXPECT_EQ(Waiting::deadlineAfter(std::numeric_limits<std::int64_t>::max()), Clock::Moment::max());
 }
 
 } // namespace

@@ -34,15 +34,14 @@ TEST(ColumnsTable, CountsVisibleCharacters) {
 TEST(ColumnsSideBySide, ItemsAcrossWithTheirColumnsAligned) {
     Rows items = {{"SE", "59 kr"}, {"US", "$5"}, {"NO", "kr59"}, {"GB", "£4.99"}, {"JP", "¥800"}};
     // The spacer cell of two spaces sits between two separators: six spaces between items.
-    EXPECT_EQ(Columns::sideBySide(items, 2, 6),
-              "  SE  59 kr      US  $5\n"
-              "  NO  kr59       GB  £4.99\n"
-              "  JP  ¥800");
+    EXPECT_EQ(Columns::sideBySide(items, 2, 6), (Lines{"  SE  59 kr      US  $5",
+                                                       "  NO  kr59       GB  £4.99",
+                                                       "  JP  ¥800"}));
     // A gap of 4 or less leaves the spacer empty.
-    EXPECT_EQ(Columns::sideBySide({{"a", "b"}, {"c", "d"}}, 2, 2), "  a  b    c  d");
-    EXPECT_EQ(Columns::sideBySide({}, 3, 6), "");
+    EXPECT_EQ(Columns::sideBySide({{"a", "b"}, {"c", "d"}}, 2, 2), Lines{"  a  b    c  d"});
+    EXPECT_EQ(Columns::sideBySide({}, 3, 6), Lines{});
     // A count of items per line below one is taken as one.
-    EXPECT_EQ(Columns::sideBySide({{"a"}, {"b"}}, 0, 6), "  a\n  b");
+    EXPECT_EQ(Columns::sideBySide({{"a"}, {"b"}}, 0, 6), (Lines{"  a", "  b"}));
 }
 
 TEST(ColumnsLines, DropsEmptyCellsAtTheEndOfARowOnly) {

@@ -303,20 +303,5 @@ TEST_F(BuildWait, AFirstAskWithoutACursorDoesntRideOutAnOutage) {
     EXPECT_EQ(service.requests().size(), 1u);
 }
 
-TEST(BuildWaitTimeout, RefusesMinutesThatOverflowAsSeconds) {
-    EXPECT_EQ(Builds::Wait::timeoutSeconds(60), 3600);
-    EXPECT_EQ(Builds::Wait::timeoutSeconds(-2), -120);
-    EXPECT_EQ(Builds::Wait::timeoutSeconds(std::numeric_limits<std::int64_t>::max() / 60), std::numeric_limits<std::int64_t>::max() / 60 * 60);
-    EXPECT_FALSE(Builds::Wait::timeoutSeconds(std::numeric_limits<std::int64_t>::max() / 60 + 1));
-    EXPECT_FALSE(Builds::Wait::timeoutSeconds(std::numeric_limits<std::int64_t>::min() / 60 - 1));
-
-    Clock::ManualTime clock;
-    const auto now = Clock::now();
-    EXPECT_EQ(Builds::Wait::deadlineAfter(90), now + 90s);
-    EXPECT_EQ(Builds::Wait::deadlineAfter(0), now);
-    EXPECT_EQ(Builds::Wait::deadlineAfter(-5), now);
-    EXPECT_EQ(Builds::Wait::deadlineAfter(std::numeric_limits<std::int64_t>::max()), Clock::Moment::max());
-}
-
 } // namespace
 } // namespace morvu::BuildWaitTests

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MorvuCLI/Listing/StoreListing.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionTarget.h"
 #include "support/FakeService.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/TestFlight/BuildWait.h"
+#include "MorvuCLI/Service/Waiting.h"
 #include "morvu/Frame/Command.h"
 
 namespace morvu::commands::builds {
@@ -12,7 +12,7 @@ namespace morvu::commands::builds {
 void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help) {
     cli.add_option("--timeout", timeout, help)->option_text("<minutes>");
     addValidation(cli, [&timeout] {
-        if (Builds::Wait::timeoutSeconds(timeout)) return;
+        if (Waiting::timeoutSeconds(timeout)) return;
         const std::int64_t most = std::numeric_limits<std::int64_t>::max() / 60;
         const std::int64_t least = std::numeric_limits<std::int64_t>::min() / 60;
         if (timeout > 0) throw CLI::ValidationError("--timeout can't be more than " + Format::number(most) + " minutes.");

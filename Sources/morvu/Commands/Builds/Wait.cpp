@@ -10,6 +10,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Service/Waiting.h"
 #include "MorvuCLI/TestFlight/BuildReference.h"
 #include "MorvuCLI/TestFlight/BuildWait.h"
 #include "morvu/Commands/Builds/BuildTarget.h"
@@ -42,7 +43,7 @@ struct Wait : Command {
         const auto appId = target.resolve(client);
         std::optional<BuildReference> reference;
         if (build) reference.emplace(*build);
-        const auto deadline = Builds::Wait::deadlineAfter(*Builds::Wait::timeoutSeconds(timeout));
+        const auto deadline = Waiting::deadlineAfter(*Waiting::timeoutSeconds(timeout));
         Builds::Wait::until(client, appId, reference, platformWord(platform), testable, deadline, options,
                             std::nullopt);
     }

@@ -19,7 +19,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/LayoutOption.h"
 #include "morvu/Frame/Options.h"

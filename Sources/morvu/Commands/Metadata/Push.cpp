@@ -18,7 +18,7 @@
 #include "MorvuCLI/Listing/RepoListing.h"
 #include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Service/Client.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Service/Steps.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/LayoutOption.h"

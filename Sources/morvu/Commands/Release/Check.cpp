@@ -35,13 +35,13 @@ struct Check : Command {
     }
 
     void run() override {
-        morvu::Check::Start start{Client::signedIn(), 0, version.platformWord(), version.version, {}, {},
+        morvu::ReleaseCheck::Start start{Client::signedIn(), 0, version.platformWord(), version.version, {}, {},
                                   version.target.app};
         start.appId = version.target.resolve(start.client);
         start.root = Project::root(std::filesystem::current_path());
         const std::string platform = start.platform;
         start.repo = [this, platform](const std::string& name) { return layout.read(name, platform); };
-        auto outcome = morvu::Check::run(start);
+        auto outcome = morvu::ReleaseCheck::run(start);
         metadata::report(std::move(outcome.findings), options, strict, outcome.ready, outcome.hint, outcome.next);
     }
 };

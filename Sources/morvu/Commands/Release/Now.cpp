@@ -14,7 +14,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"

@@ -10,7 +10,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/Retry.h"
 #include "MorvuCLI/Terminal/Output.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Families.h"
 #include "morvu/Frame/Options.h"

@@ -11,7 +11,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/Waiting.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/ReviewWait.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
@@ -51,7 +51,7 @@ void Send::run() {
                                          Format::shellWord(chosen.version) + " --build <number> attaches one.");
 
     // Set before anything is sent, so time spent waiting for approval counts against it.
-    const auto deadline = ReviewWait::deadlineAfter(timeout);
+    const auto deadline = Waiting::deadlineAfter(*Waiting::timeoutSeconds(timeout));
     const std::string waitPath = VersionsPaths::versionsWait(appId);
 
     // The cursor is taken before the submission, so no decision after it can be missed.

@@ -11,7 +11,7 @@
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionText.h"
 #include "MorvuCLI/Versions/VersionNext.h"
 

@@ -12,5 +12,4 @@ namespace morvu {
 // GET /v1/apps/<id>/versions: the versions in the service's order, with the body as received.
 Response<StoreVersions> storeVersions(const Client& client, std::int64_t appId);
 
-
 } // namespace morvu

@@ -1,4 +1,4 @@
-#include "MorvuCLI/Versions/ListingFetch.h"
+#include "MorvuCLI/Versions/VersionsRead.h"
 
 #include "MorvuCLI/Versions/VersionsPaths.h"
 

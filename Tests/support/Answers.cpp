@@ -1,7 +1,10 @@
 #include "support/Answers.h"
 
 #include <chrono>
+#include <cstddef>
 #include <utility>
+
+#include "support/FakeService.h"
 
 namespace morvu::test::Answers {
 
@@ -18,6 +21,17 @@ std::string plan(const std::string& state, const std::string& expiresAt, const s
 
 std::string heldForApproval(const std::string& expiresAt, const std::string& id) {
     return Json{{"plan", {{"id", id}, {"state", "waiting"}, {"expiresAt", expiresAt}}}}.dump();
+}
+
+Route& holdForApproval(FakeService& service, const std::string& method, const std::string& path,
+                       const std::vector<std::string>& states) {
+    const std::string expires = inAnHour();
+    auto& looks = service.on("GET", planPath());
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (i > 0) looks.then();
+        looks.json(200, plan(states[i], expires));
+    }
+    return service.on(method, path).json(200, heldForApproval(expires));
 }
 
 Json version(std::string id, std::string platform, std::string number, std::string state, Json more) {
@@ -37,5 +51,18 @@ const char* const preparedAndLive = R"({"primaryLocale":"en-US","versions":[
 const char* const iphoneScreenshots = R"({"screenshots": [
     {"group": "IPHONE_69", "name": "iPhone 6.9\"", "device": "iphone", "platform": "ios", "max": 10,
      "images": [{"minWidth": 1320, "maxWidth": 1320, "minHeight": 2868, "maxHeight": 2868}]}]})";
+
+Json upload(const std::string& assetId, const std::string& md5, const std::vector<UploadPart>& parts) {
+    Json list = Json::array();
+    for (const auto& part : parts) list.push_back(encodeFields(part));
+    return Json{{"assetId", assetId}, {"md5", md5}, {"parts", std::move(list)}};
+}
+
+std::string oneScreenshotAdded(const std::string& md5, const std::vector<UploadPart>& parts) {
+    const Json display{{"kind", "screenshots"}, {"group", "IPHONE_69"}, {"assets", Json::array({"S1"})}, {"added", 1}};
+    return Json{{"languages", Json::array({Json{{"locale", "en-US"}, {"displays", Json::array({display})}}})},
+                {"uploads", Json::array({upload("S1", md5, parts)})}}
+        .dump();
+}
 
 } // namespace morvu::test::Answers

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "MorvuCLI/Core/Program.h"
+
 namespace morvu::test {
 
 TempDir::TempDir() {
@@ -36,11 +40,25 @@ std::string readFile(const std::filesystem::path& path) {
     return buffer.str();
 }
 
+std::string md5sum(const std::filesystem::path& file) {
+    auto out = Program::output("md5sum", {file.string()});
+    EXPECT_TRUE(out.has_value()) << "md5sum " << file;
+    return out ? out->substr(0, 32) : std::string();
+}
+
 std::vector<std::string> entryNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> pathsBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        paths.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 unsigned fileMode(const std::filesystem::path& path) {

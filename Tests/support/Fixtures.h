@@ -63,11 +63,18 @@ private:
 // The names in a folder, sorted.
 std::vector<std::string> entryNames(const std::filesystem::path& folder);
 
+// Every path below the folder (folders too, hidden ones too), relative to it, sorted.
+std::vector<std::string> pathsBelow(const std::filesystem::path& folder);
+
 // The permission bits of what stands at the path (a link's own, not its target's).
 unsigned fileMode(const std::filesystem::path& path);
 
 // The whole content of a file.
 std::string readFile(const std::filesystem::path& path);
+
+// md5sum's digest of a file: the oracle for the tool's own MD5. Fails the test, and gives "", when
+// md5sum can't read it.
+std::string md5sum(const std::filesystem::path& file);
 
 // Makes writing to a pipe or socket whose reader is gone an error instead of a fatal signal in
 // the test process. Started programs get the default action back before they run.

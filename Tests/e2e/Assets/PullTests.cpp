@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
 #include "support/Answers.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
 
@@ -38,21 +38,11 @@ const char* catalog = R"({
                  "fps": [{"min": 30, "max": 30}]}]}]})";
 
 // A 1320×2868 PNG's first bytes, then noise told apart by the seed.
-std::string screenshot(unsigned seed) {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    out += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t v : {1320u, 2868u})
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-    out += std::string("\x08\x02\0\0\0", 5);
-    std::mt19937 random(seed);
-    for (int i = 0; i < 2000; ++i) out.push_back(static_cast<char>(random()));
-    return out;
-}
+std::string screenshot(unsigned seed) { return test::pngHeader(1320, 2868) + test::noise(2000, seed); }
 
 std::string md5(const std::string& bytes) {
     TempDir dir;
-    auto file = dir.write("bytes", bytes);
-    return test::Run{file.string()}.program("md5sum").go().out.substr(0, 32);
+    return test::md5sum(dir.write("bytes", bytes));
 }
 
 // One shown asset: its id, where the CDN serves it, and its extras.
@@ -120,15 +110,6 @@ std::vector<std::string> downloads(const FakeService& service) {
     return out;
 }
 
-// Every path below the folder, relative, sorted.
-Lines tree(const fs::path& folder) {
-    Lines out;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        out.push_back(fs::relative(entry.path(), folder).string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 std::string url(const FakeService& service, const std::string& path) { return service.url() + path; }
 
 TEST_F(AssetsPull, AFreshPullWritesNumberedFilesThePulledFilesAndThePosterFrames) {
@@ -180,7 +161,7 @@ TEST_F(AssetsPull, ASecondPullFindsEverythingUnchangedAndDownloadsNothing) {
                  {"de-DE", Json::array({display("screenshots", "IPHONE_69",
                                                 Json::array({asset("S3", url(service, "/cdn/s3.png"))}))})}}));
     ASSERT_EQ(pull(service, repo, {"screenshots", "pull"}).exit, 0);
-    const auto before = tree(repo.root);
+    const auto before = test::pathsBelow(repo.root);
     const auto fetched = downloads(service).size();
     EXPECT_EQ(fetched, 3u);
 
@@ -193,7 +174,7 @@ TEST_F(AssetsPull, ASecondPullFindsEverythingUnchangedAndDownloadsNothing) {
     EXPECT_EQ(json.out, "{\n  \"left\": [],\n  \"merged\": [],\n  \"platform\": \"ios\",\n  \"processing\": [],\n"
                         "  \"renamed\": [],\n  \"unchanged\": 2,\n  \"version\": \"2.0\",\n  \"written\": []\n}\n");
     EXPECT_EQ(downloads(service).size(), fetched) << "nothing downloaded again";
-    EXPECT_EQ(tree(repo.root), before);
+    EXPECT_EQ(test::pathsBelow(repo.root), before);
 }
 
 TEST_F(AssetsPull, FoldersWithOtherFilesAreRefusedWithoutForceAndWrittenOverWithIt) {
@@ -210,7 +191,7 @@ TEST_F(AssetsPull, FoldersWithOtherFilesAreRefusedWithoutForceAndWrittenOverWith
                                                              asset("S2", url(service, "/cdn/s2.png"))}))})},
                  {"de-DE", Json::array({display("screenshots", "IPAD_13",
                                                 Json::array({asset("S3", url(service, "/cdn/s3.png"))}))})}}));
-    const auto before = tree(repo.root);
+    const auto before = test::pathsBelow(repo.root);
 
     struct Case {
         Lines words;
@@ -235,7 +216,7 @@ TEST_F(AssetsPull, FoldersWithOtherFilesAreRefusedWithoutForceAndWrittenOverWith
             << refused.err;
     }
     EXPECT_EQ(downloads(service), Lines{}) << "nothing downloaded before the refusal";
-    EXPECT_EQ(tree(repo.root), before);
+    EXPECT_EQ(test::pathsBelow(repo.root), before);
 
     auto forced = pull(service, repo, {"screenshots", "pull", "--force"});
     ASSERT_EQ(forced.exit, 0) << forced.err;
@@ -419,10 +400,10 @@ TEST_F(AssetsPull, HostileNamesFromTheServiceWriteNothingOutsideTheRepo) {
                   "\u00B7 en-US ../../../../y" + left + "\u00B7 de-DE a/b" + left + "\u00B7 .. .." + left);
     EXPECT_EQ(test::entryNames(repo.outer.path()), Lines{"work"});
     EXPECT_EQ(test::entryNames(repo.outer.path() / "work"), Lines{"repo"});
-    EXPECT_EQ(tree(repo.root), (Lines{".git", "metadata", "metadata/screenshots", "metadata/screenshots/fr-FR",
-                                      "metadata/screenshots/fr-FR/iPhone 6.9",
-                                      "metadata/screenshots/fr-FR/iPhone 6.9/01.jpg",
-                                      "metadata/screenshots/pulled.json"}));
+    EXPECT_EQ(test::pathsBelow(repo.root),
+              (Lines{".git", "metadata", "metadata/screenshots", "metadata/screenshots/fr-FR",
+                     "metadata/screenshots/fr-FR/iPhone 6.9", "metadata/screenshots/fr-FR/iPhone 6.9/01.jpg",
+                     "metadata/screenshots/pulled.json"}));
 }
 
 TEST_F(AssetsPull, AFailedDownloadLeavesTheDisplayFoldersAsTheyWere) {
@@ -434,12 +415,12 @@ TEST_F(AssetsPull, AFailedDownloadLeavesTheDisplayFoldersAsTheyWere) {
           shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
                                                 Json::array({asset("S1", url(service, "/cdn/s1.png")),
                                                              asset("S2", url(service, "/cdn/gone.png"))}))})}}));
-    const auto before = tree(repo.root);
+    const auto before = test::pathsBelow(repo.root);
 
     auto result = pull(service, repo, {"screenshots", "pull", "--force"});
     EXPECT_EQ(result.exit, 9);
     EXPECT_NE(result.err.find("Apple's CDN didn't give an asset (404)."), std::string::npos) << result.err;
-    EXPECT_EQ(tree(repo.root), before);
+    EXPECT_EQ(test::pathsBelow(repo.root), before);
     EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/1.png"), screenshot(40));
     EXPECT_EQ(test::entryNames(repo.tmp.path()), Lines{}) << "the temporary folder is removed on failure too";
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
 #include "support/Answers.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
 #include "support/UploadHost.h"
@@ -31,16 +31,7 @@ constexpr const char* uploadedPath = "/v1/apps/1234567/assets/uploaded";
 constexpr const char* commitPath = "/v1/apps/1234567/versions/v-ios-20/assets/commit";
 
 // A 1320×2868 PNG's first bytes, then noise enough for several parts.
-std::string screenshot(std::size_t size) {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    out += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t v : {1320u, 2868u})
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-    out += std::string("\x08\x02\0\0\0", 5);
-    std::mt19937 random(5);
-    for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<char>(random()));
-    return out;
-}
+std::string screenshot(std::size_t size) { return test::pngHeader(1320, 2868) + test::noise(size, 5); }
 
 struct Repo {
     TempDir dir;
@@ -69,25 +60,14 @@ Lines asked(const FakeService& service) {
 TEST_F(AssetsPush, SendsTheFilesBytesToAppleAndCommitsWithAJsonStepReport) {
     Repo repo;
     auto file = repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/1.png", screenshot(600 * 1024));
-    const auto md5 = test::Run{file.string()}.program("md5sum").go().out.substr(0, 32);
+    const auto md5 = test::md5sum(file);
 
     FakeService service;
     serviceWithVersions(service);
     UploadHost host(service, fs::file_size(file));
     auto parts = host.plan(128 * 1024);
     host.script(2, {429});
-    Json uploads = Json::array();
-    Json partList = Json::array();
-    for (const auto& part : parts) partList.push_back(encodeFields(part));
-    uploads.push_back(Json{{"assetId", "S1"}, {"md5", md5}, {"parts", partList}});
-    service.on("POST", planPath)
-        .json(200, Json{{"languages", Json::array({Json{{"locale", "en-US"},
-                                                        {"displays", Json::array({Json{{"kind", "screenshots"},
-                                                                                       {"group", "IPHONE_69"},
-                                                                                       {"assets", Json::array({"S1"})},
-                                                                                       {"added", 1}}})}}})},
-                        {"uploads", uploads}}
-                       .dump());
+    service.on("POST", planPath).json(200, test::Answers::oneScreenshotAdded(md5, parts));
     service.on("POST", uploadedPath).json(200, "{}");
     service.on("POST", commitPath).json(200, "{}");
 

@@ -66,12 +66,6 @@ RunResult builds(FakeService& service, std::vector<std::string> words) {
     return morvu::test::Run(all).service(service).token("t").go();
 }
 
-// The service holds the change for approval, then answers the poll with `decision`.
-void serveApproval(FakeService& service, const std::string& method, const std::string& path, const std::string& decision) {
-    service.on(method, path).json(200, Answers::heldForApproval(iso(1h)));
-    service.on("GET", Answers::planPath()).json(200, Answers::plan(decision, iso(1h)));
-}
-
 // A change that needs nothing sent, or was refused before anything was: no request but the reads.
 bool onlyReads(const FakeService& service) {
     for (const auto& request : service.requests())
@@ -233,7 +227,7 @@ TEST_F(Builds, ActionsWaitForApprovalAndStopWhenDenied) {
 
     FakeService approving;
     serveList(approving);
-    serveApproval(approving, "POST", expirePath, "applied");
+    Answers::holdForApproval(approving, "POST", expirePath, {"applied"});
     auto approved = morvu::test::Run{"builds", "expire", "1.2/45", "--app", appId}
                         .service(approving).token("t").env(pauses.variable(), pauses.file()).go();
     EXPECT_EQ(approved.exit, 0) << approved.err;
@@ -244,7 +238,7 @@ TEST_F(Builds, ActionsWaitForApprovalAndStopWhenDenied) {
 
     FakeService denying;
     serveList(denying);
-    serveApproval(denying, "POST", std::string(buildsPath) + "/b44/review", "denied");
+    Answers::holdForApproval(denying, "POST", std::string(buildsPath) + "/b44/review", {"denied"});
     auto denied = morvu::test::Run{"builds", "submit", "44", "--app", appId, "--json"}
                       .service(denying).token("t").env(pauses.variable(), pauses.file()).go();
     EXPECT_EQ(denied.exit, 5);
@@ -349,7 +343,7 @@ TEST_F(Builds, DistributeWaitsForApproval) {
     morvu::test::PauseLog pauses;
     FakeService service;
     serveList(service);
-    serveApproval(service, "PUT", path, "applied");
+    Answers::holdForApproval(service, "PUT", path, {"applied"});
     auto result = morvu::test::Run{"builds", "distribute", "7", "--add", "g3", "--app", appId, "--json"}
                       .service(service).token("t").env(pauses.variable(), pauses.file()).go();
     EXPECT_EQ(result.exit, 0) << result.err;
@@ -358,7 +352,7 @@ TEST_F(Builds, DistributeWaitsForApproval) {
 
     FakeService denying;
     serveList(denying);
-    serveApproval(denying, "PUT", path, "denied");
+    Answers::holdForApproval(denying, "PUT", path, {"denied"});
     auto denied = morvu::test::Run{"builds", "distribute", "7", "--remove", "g3", "--app", appId}
                       .service(denying).token("t").env(pauses.variable(), pauses.file()).go();
     EXPECT_EQ(denied.exit, 5);
@@ -419,7 +413,7 @@ TEST_F(Builds, TestNotesWaitForApprovalOrStopWhenDenied) {
     for (const std::string decision : {"applied", "denied"}) {
         FakeService service;
         serveList(service);
-        serveApproval(service, "PUT", path, decision);
+        Answers::holdForApproval(service, "PUT", path, {decision});
         auto result = morvu::test::Run{"builds", "test-notes", "44", "Try it", "--locale", "fr-FR", "--app", appId}
                           .service(service).token("t").env(pauses.variable(), pauses.file()).go();
         if (decision == "applied") {
@@ -444,7 +438,7 @@ TEST_F(Builds, RemoveTakesTheOneUnfinishedUpload) {
     FakeService service;
     service.on("GET", uploadsPath)
         .json(200, Json{{"uploads", {unfinished("u1", "ios", "1.2", "45"), unfinished("u2", "macos", "1.2", "45")}}}.dump());
-    serveApproval(service, "POST", removePath, "applied");
+    Answers::holdForApproval(service, "POST", removePath, {"applied"});
 
     auto result = morvu::test::Run{"builds", "remove", "1.2.0 (45)", "-p", "ios", "--app", appId}
                       .service(service).token("t").env(pauses.variable(), pauses.file()).go();
@@ -459,7 +453,7 @@ TEST_F(Builds, RemoveTakesTheOneUnfinishedUpload) {
 
     FakeService denying;
     denying.on("GET", uploadsPath).json(200, Json{{"uploads", {unfinished("u1", "ios", "1.2", "45")}}}.dump());
-    serveApproval(denying, "POST", removePath, "denied");
+    Answers::holdForApproval(denying, "POST", removePath, {"denied"});
     auto denied = morvu::test::Run{"builds", "remove", "45", "--app", appId}
                       .service(denying).token("t").env(pauses.variable(), pauses.file()).go();
     EXPECT_EQ(denied.exit, 5);

@@ -41,17 +41,6 @@ RunResult tool(const FakeService& service, std::vector<std::string> words) {
     return morvu::test::Run(words).service(service).token("t").go();
 }
 
-// The answer of a change that waits for approval, and the plan's two looks: still waiting, then `decided`.
-void waitsThen(FakeService& service, const std::string& method, const std::string& path, const std::string& decided) {
-    const std::string expires = Answers::inAnHour();
-    service.on(method, path)
-        .json(200, Answers::heldForApproval(expires));
-    service.on("GET", Answers::planPath())
-        .json(200, Answers::plan("waiting", expires))
-        .then()
-        .json(200, Answers::plan(decided, expires));
-}
-
 // ---- categories
 
 TEST_F(AppInformation, CategoriesAloneIsItsView) {
@@ -336,7 +325,7 @@ TEST_F(AppInformation, ContentRightsSetTakesYesAndNoInAnyCase) {
 
 TEST_F(AppInformation, ContentRightsSetWaitsForApproval) {
     FakeService service;
-    waitsThen(service, "PUT", rightsPath, "applied");
+    Answers::holdForApproval(service, "PUT", rightsPath, {"waiting", "applied"});
     PauseLog pauses;
     auto result = Run{"metadata", "content-rights", "set", "--third-party-content", "no", "--app", "1234567"}
                       .service(service)
@@ -350,7 +339,7 @@ TEST_F(AppInformation, ContentRightsSetWaitsForApproval) {
     EXPECT_EQ(service.requests("GET", Answers::planPath()).size(), 2u);
 
     FakeService refused;
-    waitsThen(refused, "PUT", ageRatingPath, "denied");
+    Answers::holdForApproval(refused, "PUT", ageRatingPath, {"waiting", "denied"});
     auto denied = Run{"metadata", "age-rating", "set", "--answer", "gambling=no", "--app", "1234567"}
                       .service(refused)
                       .token("t")

@@ -132,10 +132,7 @@ TEST_F(MetadataPush, JsonPrintsOnlyTheStepReportAndWaitsWithLinesOnStandardError
     FakeService service;
     service.on("GET", listingPath).json(200, listingAnswer().dump());
     answerChanges(service);
-    const std::string expires = Answers::inAnHour();
-    service.on("PUT", textsPath).json(200, Answers::heldForApproval(expires));
-    service.on("GET", Answers::planPath())
-        .json(200, Answers::plan("applied", expires));
+    Answers::holdForApproval(service, "PUT", textsPath, {"applied"});
     Repo repo;
     repo.differ();
     PauseLog pauses;

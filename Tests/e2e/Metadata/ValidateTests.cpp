@@ -7,6 +7,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
 
@@ -171,15 +172,8 @@ TEST_F(MetadataValidate, AListingFileThatCantBeReadStopsIt) {
     EXPECT_EQ(result.err.rfind("metadata/listing/en-US.json", 0), 0u) << result.err;
 }
 
-// The first 26 bytes of a PNG: all the header reader looks at.
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-    out += '\x08';
-    out += '\x06'; // with alpha
-    return out;
-}
+// A PNG's header with an alpha channel: all the header reader looks at.
+std::string pngWithAlpha(std::uint32_t width, std::uint32_t height) { return morvu::test::pngHeader(width, height, 6); }
 
 const char* screenshotCatalog = R"({"screenshots":[
     {"group":"IPHONE_69","name":"iPhone 6.9\"","device":"iphone","platform":"ios","max":1,
@@ -189,9 +183,9 @@ const char* screenshotCatalog = R"({"screenshots":[
 // them with an alpha channel Apple takes none of, and a loose file no display takes.
 void writeAssetRepo(const TempDir& repo) {
     repo.write("metadata/listing/en-US.json", Json{{"name", "Quillon"}}.dump());
-    repo.write("metadata/screenshots/en-US/iPhone 6.9/01.png", pngHeader(1320, 2868));
-    repo.write("metadata/screenshots/en-US/iPhone 6.9/02.png", pngHeader(2868, 1320));
-    repo.write("metadata/screenshots/en-US/loose.png", pngHeader(640, 480));
+    repo.write("metadata/screenshots/en-US/iPhone 6.9/01.png", pngWithAlpha(1320, 2868));
+    repo.write("metadata/screenshots/en-US/iPhone 6.9/02.png", pngWithAlpha(2868, 1320));
+    repo.write("metadata/screenshots/en-US/loose.png", pngWithAlpha(640, 480));
 }
 
 const std::string alphaLine = "metadata/screenshots/en-US/iPhone 6.9/01.png has an alpha channel, which Apple takes "
@@ -244,7 +238,7 @@ TEST_F(MetadataValidate, WithoutTheCatalogTheAssetsGetANote) {
 
 TEST_F(MetadataValidate, AssetsAloneAreEnoughToValidate) {
     TempDir repo;
-    repo.write("metadata/header/en-US/top.png", pngHeader(10, 10));
+    repo.write("metadata/header/en-US/top.png", pngWithAlpha(10, 10));
     FakeService service;
     service.on("GET", "/v1/apps/1234567/assets/sizes").json(200, R"({"header":[]})");
     auto result = Run{"metadata", "validate", "--app", "1234567"}.cwd(repo.path()).service(service).token("t").go();

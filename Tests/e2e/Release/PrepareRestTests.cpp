@@ -7,6 +7,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "support/Answers.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
 #include "support/UploadHost.h"
@@ -46,14 +47,7 @@ Json build(const std::string& id, const std::string& number, const std::string& 
 }
 
 // A 1320×2868 PNG's first bytes, then a little more.
-std::string screenshot() {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    out += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t v : {1320u, 2868u})
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-    out += std::string("\x08\x02\0\0\0", 5);
-    return out + std::string(4000, 'k');
-}
+std::string screenshot() { return test::pngHeader(1320, 2868) + std::string(4000, 'k'); }
 
 // A repository whose listing, screenshot and What to Test all differ from App Store Connect's,
 // and the service with Apple's upload host for the screenshot.
@@ -85,16 +79,7 @@ struct Scene {
 
     // Plans the screenshot as one upload to `host`.
     void planUpload(UploadHost& host, const std::string& md5) {
-        Json parts = Json::array();
-        for (const auto& part : host.plan(1024)) parts.push_back(encodeFields(part));
-        service.on("POST", planPath)
-            .json(200, Json{{"languages", Json::array({Json{{"locale", "en-US"},
-                                                            {"displays", Json::array({Json{{"kind", "screenshots"},
-                                                                                           {"group", "IPHONE_69"},
-                                                                                           {"assets", Json::array({"S1"})},
-                                                                                           {"added", 1}}})}}})},
-                            {"uploads", Json::array({Json{{"assetId", "S1"}, {"md5", md5}, {"parts", parts}}})}}
-                           .dump());
+        service.on("POST", planPath).json(200, test::Answers::oneScreenshotAdded(md5, host.plan(1024)));
     }
 
     RunResult prepare(const Lines& more = {}) const {
@@ -123,7 +108,7 @@ TEST_F(ReleasePrepareRest, AFullRunSendsTheListingTheAssetsAndWhatToTestToTheBui
     Scene scene;
     listApp(scene.service);
     UploadHost host(scene.service, fs::file_size(scene.shot));
-    const auto md5 = test::Run{scene.shot.string()}.program("md5sum").go().out.substr(0, 32);
+    const auto md5 = test::md5sum(scene.shot);
     scene.planUpload(host, md5);
     scene.service.on("PUT", notesPath).json(200, "{}");
 

@@ -7,6 +7,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "support/Answers.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/PauseLog.h"
 #include "support/Run.h"
@@ -234,11 +235,7 @@ TEST_F(ReleasePrepare, ANewMomentAloneMovesTheScheduledRelease) {
 TEST_F(ReleasePrepare, ADeniedRenameEndsTheRunWithNothingRecorded) {
     FakeService service;
     service.on("GET", listingPath).json(200, listing({editable("v11", "1.1")}));
-    const std::string expires = Answers::inAnHour();
-    service.on("PATCH", versionPath("v11"))
-        .json(200, Answers::heldForApproval(expires));
-    service.on("GET", Answers::planPath())
-        .json(200, Answers::plan("denied", expires));
+    Answers::holdForApproval(service, "PATCH", versionPath("v11"), {"denied"});
     Repo repo;
     PauseLog pauses;
     auto result = test::Run{"release", "prepare", "1.2", "--app", "1234567", "--json", "--phased"}
@@ -447,13 +444,7 @@ TEST_F(ReleasePrepare, ThePhasedReleaseIsSetOnlyWhereItDiffers) {
 TEST_F(ReleasePrepare, JsonKeepsStandardOutputToTheStepReport) {
     FakeService service;
     service.on("GET", listingPath).json(200, listing({editable("v11", "1.1")})).then().json(200, listing({editable("v11", "1.2")}));
-    const std::string expires = Answers::inAnHour();
-    service.on("PATCH", versionPath("v11"))
-        .json(200, Answers::heldForApproval(expires))
-        .then()
-        .json(200, "{}");
-    service.on("GET", Answers::planPath())
-        .json(200, Answers::plan("applied", expires));
+    Answers::holdForApproval(service, "PATCH", versionPath("v11"), {"applied"}).then().json(200, "{}");
     service.on("PUT", versionPath("v11") + "/phased").json(200, "{}");
     Repo repo;
     PauseLog pauses;
@@ -499,11 +490,7 @@ TEST_F(ReleasePrepare, AnAssetAppleWouldRefuseStopsTheRunBeforeTheVersionIsTouch
         .json(200, test::Answers::iphoneScreenshots);
     Repo repo;
     // A PNG's header that says 1320×2000: a screenshot of a size the display doesn't take.
-    std::string png = "\x89PNG\r\n\x1a\n";
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    png += std::string("\0\0\x05\x28\0\0\x07\xd0", 8);
-    png += std::string("\x08\x02\0\0\0", 5) + std::string(64, '\0');
-    repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/1.png", png);
+    repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/1.png", test::pngHeader(1320, 2000) + std::string(64, '\0'));
 
     auto refused = prepare(service, repo, {"--dry-run"});
     EXPECT_EQ(refused.exit, 1);

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using morvu::Json;
 using morvu::test::entryNames;
+using morvu::test::pathsBelow;
 using morvu::test::FakeService;
 using morvu::test::PauseLog;
 using morvu::test::readFile;
@@ -191,15 +192,6 @@ TEST_F(TestFlightFeedback, SaveWithJsonKeepsStandardOutputEmpty) {
     EXPECT_TRUE(fs::is_directory(work.path() / "a/b/c")) << "made with its parents";
 }
 
-// Every file the run left anywhere below the folder, as paths relative to it.
-Names everything(const fs::path& root) {
-    Names found;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        found.push_back(fs::relative(entry.path(), root).string());
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 TEST_F(TestFlightFeedback, HostileIdsAndKindsNeverReachOutsideTheFolder) {
     FakeService service;
     service.onPrefix("GET", std::string(feedbackPath) + "/").json(200, R"({"text": "log"})");
@@ -232,7 +224,7 @@ TEST_F(TestFlightFeedback, HostileIdsAndKindsNeverReachOutsideTheFolder) {
                       .cwd(work.path())
                       .go();
     EXPECT_EQ(result.exit, 0) << result.err;
-    EXPECT_EQ(everything(work.path()),
+    EXPECT_EQ(pathsBelow(work.path()),
               (Names{"deep", "deep/saved", "deep/saved/%2E%2E%2Fkind-%2Ftmp%2Fabsolute.txt",
                      "deep/saved/%2E-%2E%2E.txt", "deep/saved/crash-%2E%2E%2F.%2E%2Fescaped.crash",
                      "deep/saved/crash-%2E%2E%2F.%2E%2Fescaped.txt", "deep/saved/screenshot-x-1.png",

@@ -459,10 +459,7 @@ TEST_F(Testers, RemoveAndReinviteSendEveryAddressAtOnce) {
 TEST_F(Testers, ADeniedRemovalSaysNothingWentThrough) {
     FakeService service;
     TempDir dir;
-    const std::string expires = Answers::inAnHour();
-    service.on("POST", removePath).json(200, Answers::heldForApproval(expires));
-    service.on("GET", Answers::planPath())
-        .json(200, Answers::plan("denied", expires));
+    Answers::holdForApproval(service, "POST", removePath, {"denied"});
     auto run = morvu::test::Run{"testers", "remove", "a@example.com", "--app", "1234567"}
                    .service(service)
                    .token("t")

@@ -161,13 +161,7 @@ TEST_F(Versions, DeleteNeedsAVersionNamed) {
 TEST_F(Versions, DeleteWaitsForApprovalThenSaysItIsDone) {
     FakeService service;
     service.on("GET", versionsPath).json(200, threeVersions);
-    const std::string expires = Answers::inAnHour();
-    service.on("DELETE", std::string(versionsPath) + "/v-mac-12")
-        .json(200, Answers::heldForApproval(expires));
-    service.on("GET", Answers::planPath())
-        .json(200, Answers::plan("waiting", expires))
-        .then()
-        .json(200, Answers::plan("applied", expires));
+    Answers::holdForApproval(service, "DELETE", std::string(versionsPath) + "/v-mac-12", {"waiting", "applied"});
     morvu::test::PauseLog pauses;
     auto result = Run{"versions", "delete", "1.2", "--platform", "macos", "--app", "1234567"}
                       .service(service)

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -10,9 +9,9 @@
 #include "MorvuCLI/Assets/AssetDownloads.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
-#include "MorvuCLI/Core/Program.h"
 #include "MorvuCLI/Service/Http.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 
 namespace morvu::AssetDownloadsTests {
@@ -21,13 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeService;
 using Pauses = std::vector<std::chrono::milliseconds>;
-
-std::string noise(std::size_t size) {
-    std::mt19937 random(11);
-    std::string bytes(size, '\0');
-    for (auto& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 CLIError failureOf(const std::function<void()>& run) {
     try {
@@ -42,7 +34,7 @@ CLIError failureOf(const std::function<void()>& run) {
 TEST(AssetDownloads, StreamsTheAssetIntoTheFileAndHashesItOnTheWay) {
     test::TempDir dir;
     FakeService service;
-    std::string bytes = noise(5'000'000);
+    std::string bytes = test::noise(5'000'000, 11);
     service.on("GET", "/cdn/moved.mov").status(302).header("Location", "/cdn/preview.mov");
     service.on("GET", "/cdn/preview.mov").body("video/quicktime", bytes);
     auto file = dir.path() / "preview.mov";
@@ -50,9 +42,7 @@ TEST(AssetDownloads, StreamsTheAssetIntoTheFileAndHashesItOnTheWay) {
     auto downloaded = Assets::download(service.url() + "/cdn/moved.mov", file);
     EXPECT_EQ(test::readFile(file), bytes);
     EXPECT_EQ(downloaded.size, bytes.size());
-    auto md5sum = Program::output("md5sum", {file.string()});
-    ASSERT_TRUE(md5sum);
-    EXPECT_EQ(downloaded.md5, md5sum->substr(0, 32));
+    EXPECT_EQ(downloaded.md5, test::md5sum(file));
     // No header of the tool's own: no Accept, no token.
     for (const auto& request : service.requests()) {
         EXPECT_FALSE(request.header("Accept"));

@@ -8,6 +8,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Md5.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 
 namespace morvu::AssetFileTests {
@@ -16,15 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-// The first 26 bytes of a PNG of this size and colour type.
+// A PNG's header of this size and colour type, and a little more.
 std::string png(std::uint32_t width, std::uint32_t height, int colourType) {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    out += std::string("\0\0\0\x0dIHDR", 8);
-    for (auto v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-    out.push_back(8);
-    out.push_back(static_cast<char>(colourType));
-    return out + std::string(30, '\0');
+    return test::pngHeader(width, height, colourType) + std::string(27, '\0');
 }
 
 std::optional<VideoFacts> noProbe(const fs::path&) {

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,9 +13,10 @@
 #include "MorvuCLI/Assets/PushSelection.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
-#include "MorvuCLI/Core/Program.h"
 #include "MorvuCLI/Versions/VersionAddress.h"
+#include "support/Answers.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/Pipes.h"
 #include "support/UploadHost.h"
@@ -28,8 +28,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 using test::FakeService;
+using test::md5sum;
 using test::TempDir;
 using test::UploadHost;
+using test::Answers::upload;
 
 constexpr const char* planPath = "/v1/apps/1234567/versions/v2/assets";
 constexpr const char* commitPath = "/v1/apps/1234567/versions/v2/assets/commit";
@@ -38,13 +40,6 @@ constexpr const char* uploadedPath = "/v1/apps/1234567/assets/uploaded";
 struct FakeOutput : Output {
     bool json() const override { return true; } // lines on standard error, where the test reads them
 };
-
-std::string noise(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (auto& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
 
 StoreVersion version() {
     StoreVersion v;
@@ -84,12 +79,6 @@ Json display(AssetKind kind, std::string group, std::vector<std::string> ids, bo
     return d;
 }
 
-Json upload(std::string id, std::string md5, const std::vector<UploadPart>& parts) {
-    Json list = Json::array();
-    for (const auto& part : parts) list.push_back(encodeFields(part));
-    return Json{{"assetId", std::move(id)}, {"md5", std::move(md5)}, {"parts", std::move(list)}};
-}
-
 // The morvu service of one push, with a plan to answer and the step's report and lines.
 struct Pushing {
     FakeService service;
@@ -124,20 +113,8 @@ CLIError refusal(const std::function<void()>& body) {
     return CLIError(CLIError::Kind::usage, "none");
 }
 
-std::string md5sum(const fs::path& file) {
-    auto out = Program::output("md5sum", {file.string()});
-    return out ? out->substr(0, 32) : std::string();
-}
-
 // A screenshot PNG header followed by bytes enough for several parts.
-std::string screenshot(unsigned seed, std::size_t size) {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    out += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t v : {1320u, 2868u})
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-    out += std::string("\x08\x02\0\0\0", 5);
-    return out + noise(size, seed);
-}
+std::string screenshot(unsigned seed, std::size_t size) { return test::pngHeader(1320, 2868) + test::noise(size, seed); }
 
 std::optional<VideoFacts> textProbe(const fs::path& file) {
     std::istringstream in(test::readFile(file));
@@ -159,7 +136,7 @@ TEST(AssetPush, SelectsPlansSendsEveryFileStraightToAppleAnnouncesAndCommits) {
                                   "fps": [{"min": 30, "max": 30}], "minSeconds": 15, "maxSeconds": 30, "audio": true}]}]})");
     auto shot = p.dir.write("metadata/screenshots/en-US/iPhone 6.9/1.png", screenshot(1, 700 * 1024 + 17));
     auto same = p.dir.write("metadata/screenshots/de-DE/iPhone 6.9/1.png", test::readFile(shot));
-    auto movie = p.dir.write("metadata/previews/en-US/IPHONE_69/1.mov", "886 1920 20 30 1\n" + noise(1200 * 1024, 2));
+    auto movie = p.dir.write("metadata/previews/en-US/IPHONE_69/1.mov", "886 1920 20 30 1\n" + test::noise(1200 * 1024, 2));
     p.dir.write("metadata/previews/frames.json", R"({"en-US/IPHONE_69/1.mov": "00:00:05:00"})");
 
     auto selection = PushSelection::of(Client{std::string("t"), p.service.url()}, 1234567, p.dir.path(), "ios",

@@ -12,12 +12,14 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Md5.h"
 #include "support/Decoding.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 
 namespace morvu::AssetScanTests {
 namespace {
 
 namespace fs = std::filesystem;
+using test::pngHeader;
 using Lines = std::vector<std::string>;
 
 // Two iOS screenshot displays (one named with an inch mark), an iPad one and a Mac one; one
@@ -48,16 +50,6 @@ const AssetCatalog catalog = test::read<AssetCatalog>(R"({
          "videos": [{"minWidth": 3840, "maxWidth": 3840, "minHeight": 2160, "maxHeight": 2160}]}
     ]
 })");
-
-// The first bytes of a PNG of this size, without alpha.
-std::string png(std::uint32_t width, std::uint32_t height) {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    out += std::string("\0\0\0\x0dIHDR", 8);
-    for (auto v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-    out += std::string("\x08\x02\0\0\0", 5);
-    return out;
-}
 
 // The test videos hold their facts as text, "width height seconds fps audio"; anything else is
 // a file the probe can't read.
@@ -97,7 +89,7 @@ Lines summary(const AssetScan& result) {
     return out;
 }
 
-const std::string iphone = png(1320, 2868);
+const std::string iphone = pngHeader(1320, 2868);
 
 TEST(AssetScan, WithoutTheKindsFolderNothingIsRead) {
     test::TempDir root;
@@ -151,19 +143,19 @@ TEST(AssetScan, ADisplayFolderIsReadInNaturalOrderAndSeesOnlyMedia) {
 TEST(AssetScan, FoldersAndLooseFilesFillTheirSlots) {
     test::TempDir root;
     const std::string en = "metadata/screenshots/en-US/";
-    root.write(en + "IMESSAGE/wrong.png", png(1, 1));           // passed over with everything in it
-    root.write(en + "iMessage 2/pad.png", png(2064, 2752));      // names no display: matched by size
-    root.write(en + "Mac/wrong.png", png(5, 5));                 // another platform's folder: never entered
+    root.write(en + "IMESSAGE/wrong.png", pngHeader(1, 1));           // passed over with everything in it
+    root.write(en + "iMessage 2/pad.png", pngHeader(2064, 2752));      // names no display: matched by size
+    root.write(en + "Mac/wrong.png", pngHeader(5, 5));                 // another platform's folder: never entered
     root.write(en + "Mac/broken.png", "not an image");
     root.write(en + "iphone_69/1.png", iphone);                  // a group in other letter case names its display
-    root.write(en + "iphone_69/wrong.png", png(100, 200));
-    root.write(en + "iphone_69/turned.png", png(2868, 1320));    // an iPhone screenshot may lie on its side
+    root.write(en + "iphone_69/wrong.png", pngHeader(100, 200));
+    root.write(en + "iphone_69/turned.png", pngHeader(2868, 1320));    // an iPhone screenshot may lie on its side
     root.write(en + "iphone_69/clip.mov", video(886, 1920, 20, 30, true));
     root.write(en + "loose.png", iphone);                        // joins the slot the folder opened
-    root.write(en + "nowhere.png", png(10, 10));
-    root.write(en + "tv.png", png(1920, 1080));                  // a tvOS size: its slot is dropped
-    root.write(en + "pad.jpg", png(2064, 2752));
-    root.write(en + "huge.png", png(2147483648u, 2147483648u)); // 2^62 pixels: measured, never allocated
+    root.write(en + "nowhere.png", pngHeader(10, 10));
+    root.write(en + "tv.png", pngHeader(1920, 1080));                  // a tvOS size: its slot is dropped
+    root.write(en + "pad.jpg", pngHeader(2064, 2752));
+    root.write(en + "huge.png", pngHeader(2147483648u, 2147483648u)); // 2^62 pixels: measured, never allocated
 
     auto result = scan(AssetKind::screenshots, root.path());
     EXPECT_EQ(result.problems,
@@ -186,8 +178,8 @@ TEST(AssetScan, FoldersAndLooseFilesFillTheirSlots) {
 TEST(AssetScan, ASlotOverItsDisplaysLimitKeepsItsFilesAndOnlyChosenGroupsAreReturned) {
     test::TempDir root;
     for (int i = 1; i <= 11; ++i) root.write("metadata/screenshots/fr-FR/iPhone 6.9/" + std::to_string(i) + ".png", iphone);
-    root.write("metadata/screenshots/fr-FR/Watch/1.png", png(410, 502));
-    root.write("metadata/screenshots/fr-FR/iPad 13/1.png", png(5, 5));
+    root.write("metadata/screenshots/fr-FR/Watch/1.png", pngHeader(410, 502));
+    root.write("metadata/screenshots/fr-FR/iPad 13/1.png", pngHeader(5, 5));
 
     auto all = scan(AssetKind::screenshots, root.path());
     EXPECT_EQ(all.problems, (Lines{
@@ -256,7 +248,7 @@ TEST(AssetScan, PreviewsTakeTheirPosterFramesDigestsAndAssetIds) {
 TEST(AssetScan, APosterFrameGivenToAnImageIsAProblemAndTheImageGoesOn) {
     test::TempDir root;
     root.write("metadata/header/frames.json", R"({"en-US/Header/h.png": "00:00:01:00"})");
-    root.write("metadata/header/en-US/Header/h.png", png(3840, 2160));
+    root.write("metadata/header/en-US/Header/h.png", pngHeader(3840, 2160));
     auto result = scan(AssetKind::header, root.path());
     EXPECT_EQ(result.problems, (Lines{"metadata/header/frames.json gives en-US/Header/h.png a poster frame, and it's "
                                       "an image."}));

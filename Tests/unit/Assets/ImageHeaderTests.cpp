@@ -8,25 +8,19 @@
 #include "MorvuCLI/Assets/ImageHeader.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Program.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 
 namespace morvu::ImageHeaderTests {
 namespace {
 
+using test::pngHeader;
 using test::TempDir;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
     for (int v : values) out.push_back(static_cast<char>(v));
     return out;
-}
-
-std::string be32(std::uint32_t v) { return bytes({int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)}); }
-
-// The start of a PNG: signature, the IHDR chunk's length and type, width, height, bit depth and colour type.
-std::string png(std::uint32_t width, std::uint32_t height, int colourType) {
-    return bytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}) + be32(13) + "IHDR" + be32(width) + be32(height) +
-           bytes({8, colourType, 0, 0, 0});
 }
 
 // A segment with its marker and length (which counts its own two bytes).
@@ -134,13 +128,13 @@ TEST(ImageHeader, LargeMetadataBeforeTheFrameIsWalkedUpToTheWindow) {
 }
 
 TEST(ImageHeader, PngBoundaries) {
-    EXPECT_EQ(ImageHeader::from(png(1290, 2796, 6)), (ImageHeader{1290, 2796, true}));
-    EXPECT_EQ(ImageHeader::from(png(4294967295u, 2147483648u, 2)), (ImageHeader{4294967295, 2147483648, false}));
+    EXPECT_EQ(ImageHeader::from(pngHeader(1290, 2796, 6)), (ImageHeader{1290, 2796, true}));
+    EXPECT_EQ(ImageHeader::from(pngHeader(4294967295u, 2147483648u, 2)), (ImageHeader{4294967295, 2147483648, false}));
     // 25 bytes with the signature are too few, and are no JPEG either.
-    EXPECT_EQ(ImageHeader::from(png(1, 1, 6).substr(0, 25)), std::nullopt);
-    EXPECT_EQ(ImageHeader::from(png(1, 1, 6).substr(0, 26)), (ImageHeader{1, 1, true}));
+    EXPECT_EQ(ImageHeader::from(pngHeader(1, 1, 6).substr(0, 25)), std::nullopt);
+    EXPECT_EQ(ImageHeader::from(pngHeader(1, 1, 6).substr(0, 26)), (ImageHeader{1, 1, true}));
     // The first chunk is taken to be the header chunk, whatever it says it is.
-    std::string other = png(3, 4, 4);
+    std::string other = pngHeader(3, 4, 4);
     other.replace(12, 4, "tEXt");
     EXPECT_EQ(ImageHeader::from(other), (ImageHeader{3, 4, true}));
 }

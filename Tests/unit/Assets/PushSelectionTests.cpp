@@ -8,9 +8,9 @@
 #include "MorvuCLI/Assets/PushPlan.h"
 #include "MorvuCLI/Assets/PushSelection.h"
 #include "MorvuCLI/Core/CLIError.h"
-#include "MorvuCLI/Core/Program.h"
 #include "support/Decoding.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 
 namespace morvu::PushSelectionTests {
@@ -42,15 +42,7 @@ const char* catalogJson = R"({
     ]
 })";
 
-std::string png(std::uint32_t width, std::uint32_t height, char tail = 'a') {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    out += std::string("\0\0\0\x0dIHDR", 8);
-    for (auto v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-    out += std::string("\x08\x02\0\0\0", 5);
-    out.push_back(tail);
-    return out;
-}
+std::string png(std::uint32_t width, std::uint32_t height, char tail = 'a') { return test::pngHeader(width, height) + tail; }
 
 // Test videos hold their facts as text: "width height seconds fps audio".
 std::optional<VideoFacts> textProbe(const fs::path& file) {
@@ -119,10 +111,8 @@ TEST(PushSelection, ScansEveryKeptKindInTheOrderAskedWithDigests) {
     EXPECT_EQ(summary(selection), (Lines{"en-US previews IPHONE_69: 1.mov", "de-DE screenshots IPAD_13: 1.png",
                                          "en-US screenshots IPHONE_69: 1.png"}));
     EXPECT_EQ(s.service.requests(std::string_view("GET"), sizesPath).size(), 1u) << "the catalog is fetched once";
-    auto md5sum = Program::output("md5sum", {video.string()});
-    ASSERT_TRUE(md5sum);
     ASSERT_TRUE(selection.sets.at(0).files.at(0).md5);
-    EXPECT_EQ(*selection.sets.at(0).files.at(0).md5, md5sum->substr(0, 32));
+    EXPECT_EQ(*selection.sets.at(0).files.at(0).md5, test::md5sum(video));
 }
 
 TEST(PushSelection, DisplaysAreNamedByNameOrGroupAndAGroupSelectsItInEveryKind) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "MorvuCLI/Core/Md5.h"
-#include "MorvuCLI/Core/Program.h"
 #include "support/Fixtures.h"
 
 namespace morvu::Md5Tests {
@@ -12,12 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// md5sum's digest of a file, the oracle.
-std::string md5sum(const fs::path& file) {
-    auto out = Program::output("md5sum", {file.string()});
-    EXPECT_TRUE(out.has_value());
-    return out ? out->substr(0, 32) : "";
-}
+using test::md5sum;
 
 TEST(Md5, GivesTheDigestsOfRfc1321) {
     struct Case {

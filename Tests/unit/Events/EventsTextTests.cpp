@@ -7,6 +7,7 @@
 #include <unicode/timezone.h>
 
 #include "MorvuCLI/Events/EventsText.h"
+#include "support/Moments.h"
 
 namespace EventsTextTests {
 
@@ -27,10 +28,10 @@ const TextStyle off{false};
 
 std::string bold(const std::string& s) { return "\x1b[1m" + s + "\x1b[22m"; }
 std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
-// ICU writes a narrow no-break space before AM and PM.
-std::string t(const std::string& clock, const char* half) { return clock + "\u202F" + half; }
 
-Moment at(const char* iso) { return morvu::IsoDate::parse(iso).value(); }
+using morvu::test::at;
+using morvu::test::am;
+using morvu::test::pm;
 
 // Wednesday 5 March 2025, 3:42 PM in Los Angeles.
 const Moment now = at("2025-03-05T23:42:00Z");
@@ -149,7 +150,7 @@ EventDetails springSale() {
 } // namespace
 
 TEST(EventPage, FactsLanguagesAndSubmitHint) {
-    const std::string w = "Mon, Mar 10, " + t("10:00", "AM") + " to Tue, Mar 11, " + t("10:00", "PM") + " PDT";
+    const std::string w = "Mon, Mar 10, " + am("10:00") + " to Tue, Mar 11, " + pm("10:00") + " PDT";
     EXPECT_EQ(Format::eventDetails(springSale(), *losAngeles, off, now),
               (Lines{
                   // the identifier ends flush with the widest line, the media of en-US (84 characters)
@@ -159,7 +160,7 @@ TEST(EventPage, FactsLanguagesAndSubmitHint) {
                   "Badge     special event",
                   "When      " + w,
                   "          and dates of their own in 2 more groups of countries",
-                  "Promoted  from Sat, Mar 8, " + t("10:00", "AM") + " PST",
+                  "Promoted  from Sat, Mar 8, " + am("10:00") + " PST",
                   "Where     3 countries",
                   "For       everyone, high priority",
                   "Opens     koala://spring",
@@ -205,7 +206,7 @@ TEST(EventPage, SparseEventInReview) {
                   "",
                   "State  \u25CF in review",
                   "Badge  none yet",
-                  "When   Mon, Mar 10, " + t("10:00", "AM") + " to " + t("12:00", "PM") + " PDT",
+                  "When   Mon, Mar 10, " + am("10:00") + " to " + pm("12:00") + " PDT",
                   "       and dates of their own in 1 more group of countries",
                   "Where  1 country",
                   "For    everyone",

@@ -5,6 +5,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/Format.h"
+#include "support/Moments.h"
 #include "support/UserZone.h"
 
 namespace MomentsTests {
@@ -17,10 +18,9 @@ using morvu::test::UserZone;
 
 namespace {
 
-Moment at(const char* iso) { return morvu::IsoDate::parse(iso).value(); }
-
-// ICU writes a narrow no-break space before AM and PM.
-std::string t(const std::string& clock, const char* half) { return clock + "\u202F" + half; }
+using morvu::test::at;
+using morvu::test::am;
+using morvu::test::pm;
 
 // Wednesday 5 March 2025, 3:42 PM in Los Angeles (PST; summer time starts on 9 March).
 const Moment now = at("2025-03-05T23:42:00Z");
@@ -34,19 +34,19 @@ TEST(FormatMoment, TimeTodayWeekdayWithinSixDaysElseMonthAndDay) {
         std::string text;
     };
     for (const auto& c : std::vector<Case>{
-             {now, t("3:42", "PM")},
-             {at("2025-03-05T17:05:00Z"), t("9:05", "AM")},
+             {now, pm("3:42")},
+             {at("2025-03-05T17:05:00Z"), am("9:05")},
              // still the 5th in Los Angeles, though the 6th in UTC
-             {at("2025-03-06T07:59:00Z"), t("11:59", "PM")},
-             {at("2025-03-06T08:00:00Z"), "Thu " + t("12:00", "AM")},
-             {now - 24h, "Tue " + t("3:42", "PM")},
-             {now - 518'399s, "Thu " + t("3:42", "PM")},
-             {now - 518'400s, "Feb 27, " + t("3:42", "PM")},
-             {now - 7 * 24h, "Feb 26, " + t("3:42", "PM")},
+             {at("2025-03-06T07:59:00Z"), pm("11:59")},
+             {at("2025-03-06T08:00:00Z"), "Thu " + am("12:00")},
+             {now - 24h, "Tue " + pm("3:42")},
+             {now - 518'399s, "Thu " + pm("3:42")},
+             {now - 518'400s, "Feb 27, " + pm("3:42")},
+             {now - 7 * 24h, "Feb 26, " + pm("3:42")},
              // five days ahead, after the change to summer time
-             {now + 5 * 24h, "Mon " + t("4:42", "PM")},
-             {now + 518'400s, "Mar 11, " + t("4:42", "PM")},
-             {at("2024-03-05T23:42:00Z"), "Mar 5, " + t("3:42", "PM")},
+             {now + 5 * 24h, "Mon " + pm("4:42")},
+             {now + 518'400s, "Mar 11, " + pm("4:42")},
+             {at("2024-03-05T23:42:00Z"), "Mar 5, " + pm("3:42")},
          }) {
         EXPECT_EQ(Format::moment(c.moment, now), c.text) << morvu::IsoDate::format(c.moment);
     }
@@ -55,8 +55,8 @@ TEST(FormatMoment, TimeTodayWeekdayWithinSixDaysElseMonthAndDay) {
 TEST(FormatMoment, DaysAreTheUsersLocalDays) {
     UserZone zone("Europe/Berlin");
     // 11 PM on the 5th is no longer today in Berlin, where it is already 00:42 on the 6th.
-    EXPECT_EQ(Format::moment(at("2025-03-05T22:00:00Z"), now), "Wed " + t("11:00", "PM"));
-    EXPECT_EQ(Format::moment(at("2025-03-05T23:30:00Z"), now), t("12:30", "AM"));
+    EXPECT_EQ(Format::moment(at("2025-03-05T22:00:00Z"), now), "Wed " + pm("11:00"));
+    EXPECT_EQ(Format::moment(at("2025-03-05T23:30:00Z"), now), am("12:30"));
 }
 
 TEST(FormatAgo, LargestCalendarComponentNamesTheUnit) {

@@ -3,6 +3,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/ChangeDetails.h"
+#include "support/Moments.h"
 #include "support/UserZone.h"
 
 namespace morvu::StatesTests {
@@ -11,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using Moment = Clock::Moment;
 
-Moment at(const char* iso) { return IsoDate::parse(iso).value(); }
+using morvu::test::at;
 
 // Wednesday 5 March 2025, 3:42 PM in Los Angeles.
 const Moment now = at("2025-03-05T23:42:00Z");

@@ -7,6 +7,7 @@
 #include <unicode/timezone.h>
 
 #include "MorvuCLI/Format/ZonedMoments.h"
+#include "support/Moments.h"
 
 namespace ZonedMomentsTests {
 
@@ -15,12 +16,10 @@ using Moment = morvu::Clock::Moment;
 
 namespace {
 
-Moment at(const char* iso) { return morvu::IsoDate::parse(iso).value(); }
-
-std::unique_ptr<icu::TimeZone> zone(const char* id) { return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(id)); }
-
-// ICU writes a narrow no-break space before AM and PM.
-std::string t(const std::string& clock, const char* half) { return clock + "\u202F" + half; }
+using morvu::test::at;
+using morvu::test::am;
+using morvu::test::pm;
+using morvu::test::zone;
 
 // Wednesday 5 March 2025, 3:42 PM in Los Angeles.
 const Moment now = at("2025-03-05T23:42:00Z");
@@ -42,9 +41,9 @@ TEST(ZonedMoments, DayShowsTheYearOnlyOutsideThePresentYear) {
 }
 
 TEST(ZonedMoments, ClockInTheZone) {
-    EXPECT_EQ(Format::clockIn(now, *losAngeles), t("3:42", "PM"));
-    EXPECT_EQ(Format::clockIn(now, *berlin), t("12:42", "AM"));
-    EXPECT_EQ(Format::clockIn(at("2025-03-05T09:05:00Z"), *utc), t("9:05", "AM"));
+    EXPECT_EQ(Format::clockIn(now, *losAngeles), pm("3:42"));
+    EXPECT_EQ(Format::clockIn(now, *berlin), am("12:42"));
+    EXPECT_EQ(Format::clockIn(at("2025-03-05T09:05:00Z"), *utc), am("9:05"));
 }
 
 TEST(ZonedMoments, ZoneNames) {
@@ -72,10 +71,10 @@ TEST(ZonedMoments, ZoneNames) {
 }
 
 TEST(ZonedMoments, MomentInFullFollowsDaylightSaving) {
-    EXPECT_EQ(Format::momentIn(at("2025-07-04T19:00:00Z"), *losAngeles, now), "Fri, Jul 4, " + t("12:00", "PM") + " PDT");
-    EXPECT_EQ(Format::momentIn(at("2025-01-15T20:00:00Z"), *losAngeles, now), "Wed, Jan 15, " + t("12:00", "PM") + " PST");
-    EXPECT_EQ(Format::momentIn(at("2025-07-04T19:00:00Z"), *berlin, now), "Fri, Jul 4, " + t("9:00", "PM") + " GMT+2");
-    EXPECT_EQ(Format::momentIn(at("2026-01-15T09:30:00Z"), *utc, now), "Thu, Jan 15, 2026, " + t("9:30", "AM") + " UTC");
+    EXPECT_EQ(Format::momentIn(at("2025-07-04T19:00:00Z"), *losAngeles, now), "Fri, Jul 4, " + pm("12:00") + " PDT");
+    EXPECT_EQ(Format::momentIn(at("2025-01-15T20:00:00Z"), *losAngeles, now), "Wed, Jan 15, " + pm("12:00") + " PST");
+    EXPECT_EQ(Format::momentIn(at("2025-07-04T19:00:00Z"), *berlin, now), "Fri, Jul 4, " + pm("9:00") + " GMT+2");
+    EXPECT_EQ(Format::momentIn(at("2026-01-15T09:30:00Z"), *utc, now), "Thu, Jan 15, 2026, " + am("9:30") + " UTC");
 }
 
 } // namespace ZonedMomentsTests

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MorvuCLI/Kit/FlagText.h"
+#include "support/Moments.h"
 
 namespace FlagTextTests {
 
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Moment at(const char* iso) { return morvu::IsoDate::parse(iso).value(); }
+using morvu::test::at;
 
 const Moment now = at("2025-03-05T20:00:00Z");
 

@@ -4,6 +4,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Kit/Kit.h"
 #include "support/Decoding.h"
+#include "support/Moments.h"
 
 namespace KitModelTests {
 
@@ -14,7 +15,7 @@ namespace {
 using morvu::test::read;
 using morvu::test::expectRefused;
 
-Moment at(std::string_view iso) { return IsoDate::parse(iso).value(); }
+using morvu::test::at;
 
 } // namespace
 

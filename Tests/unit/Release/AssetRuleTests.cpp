@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Release/AssetRule.h"
 #include "support/Decoding.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 
 namespace morvu::AssetRuleTests {
@@ -73,21 +74,11 @@ TEST(AssetRule, AFailedScanEndsTheRuleAndKeepsNothing) {
     }
 }
 
-// The first 26 bytes of a PNG: all the header reader looks at.
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-    out += '\x08';
-    out += '\x02';
-    return out;
-}
-
 TEST(AssetRule, ScansTheRepositorysFoldersWithoutAPlatform) {
     TempDir repo;
-    repo.write("metadata/screenshots/en-US/iPhone 6.9/01.png", pngHeader(1320, 2868));
-    repo.write("metadata/screenshots/en-US/iPhone 6.9/02.png", pngHeader(1000, 1000));
-    repo.write("metadata/screenshots/en-US/Mac/01.png", pngHeader(10, 10));
+    repo.write("metadata/screenshots/en-US/iPhone 6.9/01.png", test::pngHeader(1320, 2868));
+    repo.write("metadata/screenshots/en-US/iPhone 6.9/02.png", test::pngHeader(1000, 1000));
+    repo.write("metadata/screenshots/en-US/Mac/01.png", test::pngHeader(10, 10));
     auto catalog = test::read<AssetCatalog>(R"({"screenshots":[
         {"group":"IPHONE_69","name":"iPhone 6.9\"","device":"iphone","platform":"ios","max":10,
          "images":[{"minWidth":1320,"maxWidth":1320,"minHeight":2868,"maxHeight":2868}]},

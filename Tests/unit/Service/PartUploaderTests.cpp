@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "MorvuCLI/Service/Http.h"
 #include "MorvuCLI/Service/PartUploader.h"
 #include "support/FakeService.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 #include "support/UploadHost.h"
 
@@ -27,12 +27,7 @@ using test::TempDir;
 using test::UploadHost;
 using Pauses = std::vector<std::chrono::milliseconds>;
 
-std::string noise(std::size_t size) {
-    std::mt19937 random(7);
-    std::string bytes(size, '\0');
-    for (auto& byte : bytes) byte = static_cast<char>(random());
-    return bytes;
-}
+std::string noise(std::size_t size) { return test::noise(size, 7); }
 
 // The error a send throws, as a CLIError; fails the test when it throws nothing or something else.
 CLIError failureOf(const std::function<void()>& send) {

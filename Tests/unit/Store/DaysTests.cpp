@@ -6,12 +6,13 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Store/Days.h"
+#include "support/Moments.h"
 
 namespace morvu::DaysTests {
 
 namespace {
 
-Clock::Moment at(const char* iso) { return IsoDate::parse(iso).value(); }
+using morvu::test::at;
 
 } // namespace
 

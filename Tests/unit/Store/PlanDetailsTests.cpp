@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Store/PlanDetails.h"
+#include "support/Moments.h"
 
 namespace PlanDetailsTests {
 
@@ -24,7 +25,7 @@ const TextStyle plain{false};
 const TextStyle styled{true};
 const auto now = morvu::IsoDate::parse("2026-02-15T12:00:00Z").value();
 
-morvu::Moment at(const char* iso) { return morvu::IsoDate::parse(iso).value(); }
+using morvu::test::at;
 
 std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
 

@@ -7,6 +7,7 @@
 #include "MorvuCLI/TestFlight/Groups.h"
 #include "MorvuCLI/TestFlight/GroupsText.h"
 #include "support/Decoding.h"
+#include "support/Moments.h"
 #include "support/UserZone.h"
 
 namespace morvu::GroupsTextTests {
@@ -15,7 +16,7 @@ namespace {
 using morvu::test::read;
 using Lines = std::vector<std::string>;
 
-Moment at(const char* text) { return *IsoDate::parse(text); }
+using morvu::test::at;
 
 // Beta: external, one tester, a public link, each new build since March; an unnamed internal
 // group of morvu's with 1,234 testers; QA with nothing to note; Old, distributed since last year.

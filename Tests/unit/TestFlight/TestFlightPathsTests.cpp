@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
+#include "support/PathSegments.h"
 
 namespace morvu::TestFlightPathsTests {
-namespace {
 
-// A path that takes one value from the user or the service, and the text around the value.
-struct Inserting {
-    std::function<std::string(std::string_view)> path;
-    std::string before, after;
-};
-
-} // namespace
+using test::Inserting;
 
 TEST(TestFlightPaths, NamesTheUploadAsOneSafePathSegment) {
     EXPECT_EQ(TestFlightPaths::uploads(1234567), "/v1/apps/1234567/testflight/uploads");
@@ -48,17 +40,14 @@ TEST(TestFlightPaths, EveryInsertedValueStandsAsOneEncodedSegment) {
         {[](std::string_view v) { return TestFlightPaths::autoDistribution(1234567, v); }, app + "groups/", "/auto"},
         {[](std::string_view v) { return TestFlightPaths::crashLog(1234567, v); }, app + "feedback/", "/crash-log"},
     };
-    const std::vector<std::pair<std::string, std::string>> values{
+    const test::Segments values{
         {"en-US", "en-US"},
         {"a/b", "a%2Fb"},
         {"../x?y#z", "..%2Fx%3Fy%23z"},
         {"Caf\xc3\xa9 app", "Caf%C3%A9%20app"},
         {"%2e%2e", "%252e%252e"},
     };
-    for (const auto& p : paths) {
-        for (const auto& [value, segment] : values) EXPECT_EQ(p.path(value), p.before + segment + p.after) << value;
-        for (std::string refused : {"", ".", ".."}) EXPECT_THROW(p.path(refused), CLIError) << p.before << refused;
-    }
+    test::expectOneSegmentEach(paths, values);
 }
 
 } // namespace morvu::TestFlightPathsTests

@@ -20,4 +20,8 @@ void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help) {
     });
 }
 
+Clock::Moment timeoutDeadline(std::int64_t timeout) {
+    return Builds::Wait::deadlineAfter(*Builds::Wait::timeoutSeconds(timeout));
+}
+
 } // namespace morvu::commands::builds

@@ -1,7 +1,9 @@
 #pragma once
-// --timeout of builds upload and builds wait.
+// --timeout of builds upload and builds wait, and the deadline it sets.
 #include <cstdint>
 #include <string>
+
+#include "MorvuCLI/Core/Clock.h"
 
 namespace CLI {
 class App;
@@ -12,5 +14,8 @@ namespace morvu::commands::builds {
 // Declares `--timeout <minutes>` into `timeout`. It becomes seconds on the clock; a count of
 // minutes that can't is refused before anything is sent, with or without --wait.
 void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help);
+
+// The moment the minutes of a --timeout that `addTimeout` let through run out, counted from now.
+Clock::Moment timeoutDeadline(std::int64_t timeout);
 
 } // namespace morvu::commands::builds

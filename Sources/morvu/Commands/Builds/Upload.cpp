@@ -72,7 +72,7 @@ struct Upload : Command {
         sendParts(build, reservation.parts);
 
         // Taken after the parts, so only the wait counts against --timeout.
-        const auto deadline = Builds::Wait::deadlineAfter(*Builds::Wait::timeoutSeconds(timeout));
+        const auto deadline = timeoutDeadline(timeout);
         // The cursor is taken before the commit, so no change of the build after it can be missed.
         std::optional<std::string> cursor;
         if (wait) cursor = Waiting::next<BuildsWait>(client, TestFlightPaths::buildsWait(appId), "now", deadline).value.cursor;

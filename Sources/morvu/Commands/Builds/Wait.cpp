@@ -42,7 +42,7 @@ struct Wait : Command {
         const auto appId = target.resolve(client);
         std::optional<BuildReference> reference;
         if (build) reference.emplace(*build);
-        const auto deadline = Builds::Wait::deadlineAfter(*Builds::Wait::timeoutSeconds(timeout));
+        const auto deadline = timeoutDeadline(timeout);
         Builds::Wait::until(client, appId, reference, platformWord(platform), testable, deadline, options,
                             std::nullopt);
     }

@@ -39,6 +39,26 @@ CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string&
     return app;
 }
 
+void hideOptions(CLI::App& node, Positionals positionals) {
+    for (CLI::Option* option : node.get_options()) {
+        if (option == node.get_help_ptr()) continue;
+        if (positionals == Positionals::shown && option->get_positional()) continue;
+        option->group("");
+    }
+}
+
+FamilyWithDefault addFamilyWithDefault(CLI::App& parent, const std::string& name, const std::string& about,
+                                       std::shared_ptr<Command> fallback,
+                                       const std::function<void(CLI::App&)>& options, Positionals positionals) {
+    auto group = std::make_shared<CommandGroup>();
+    group->fallback = std::move(fallback);
+    CLI::App* node = addCommand(parent, name, about, group);
+    node->require_subcommand(0, 1);
+    options(*node);
+    hideOptions(*node, positionals);
+    return {node, group};
+}
+
 void addValidation(CLI::App& app, std::function<void()> check) { validations()[&app].push_back(std::move(check)); }
 
 void CommandGroup::run() {

@@ -7,12 +7,8 @@ namespace morvu {
 CLI::App* addInformationGroup(CLI::App& parent, const std::string& name, const std::string& about,
                               const std::string& discussion, const InformationCommand& view,
                               const InformationCommand& set) {
-    auto group = std::make_shared<CommandGroup>();
-    CLI::App* node = addCommand(parent, name, about, group);
-    node->require_subcommand(0, 1);
-    view.options(*node);
-    for (CLI::Option* option : node->get_options())
-        if (option != node->get_help_ptr()) option->group("");
+    const auto [node, group] =
+        addFamilyWithDefault(parent, name, about, view.command, view.options, Positionals::hidden);
 
     CLI::App* viewNode = addCommand(*node, "view", view.about, view.command);
     viewNode->group(""); // the default: not listed among the subcommands
@@ -25,7 +21,6 @@ CLI::App* addInformationGroup(CLI::App& parent, const std::string& name, const s
     // Set last: subcommands made after it would show the group's discussion as their own.
     node->footer(discussion);
     group->subcommands = {{viewNode, view.command}, {setNode, set.command}};
-    group->fallback = view.command;
     return node;
 }
 

@@ -49,6 +49,10 @@ const char* wireWord(BuildPlatform platform) {
     return "";
 }
 
+std::string chosenPlatform(const std::optional<BuildPlatform>& platform) {
+    return wireWord(platform.value_or(BuildPlatform::ios));
+}
+
 void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help) {
     app.add_option(name, into, help)
         ->transform(caseless<OnOff>({{"on", OnOff::on}, {"off", OnOff::off}}))

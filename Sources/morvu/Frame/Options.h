@@ -31,6 +31,9 @@ const char* wireWord(OnOff value);
 const char* wireWord(Platform platform);
 const char* wireWord(BuildPlatform platform);
 
+// The service's word for the one platform a command works on: iOS when --platform was left out.
+std::string chosenPlatform(const std::optional<BuildPlatform>& platform);
+
 // Declares a case-insensitive option over one of the value sets.
 void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help);
 // `-p` or `--platform`.

@@ -10,7 +10,7 @@ void VersionTargetOptions::add(CLI::App& app) {
     target.add(app);
 }
 
-std::string VersionTargetOptions::platformWord() const { return wireWord(platform.value_or(BuildPlatform::ios)); }
+std::string VersionTargetOptions::platformWord() const { return chosenPlatform(platform); }
 
 VersionTarget VersionTargetOptions::value() const { return VersionTarget{version, platformWord(), target.app}; }
 

@@ -14,6 +14,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Frame/AppCommand.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
@@ -23,17 +24,10 @@ using Kinds = std::vector<AssetKind>;
 
 // Apple's displays for the chosen kinds, as the service has them now: the catalog itself as JSON
 // (one kind's member alone in a kind group), a table for CSV or Markdown, or lines for people.
-struct Sizes : Command {
+struct Sizes : AppCommand<TableOptions> {
     Kinds kinds;
-    AppOption target;
-    TableOptions options;
 
     explicit Sizes(Kinds chosen) : kinds(std::move(chosen)) {}
-
-    void add(CLI::App& cli) {
-        target.add(cli);
-        options.add(cli);
-    }
 
     // A kind group's JSON: the answer's member of the kind alone, exactly as sent (an empty list
     // when there is none); nothing when the answer is no JSON object, which then prints whole.

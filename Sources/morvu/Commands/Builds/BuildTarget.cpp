@@ -17,6 +17,16 @@ BuildTarget::Resolved BuildTargetOptions::resolve(const Client& client) const {
     return named.resolve(client, appId);
 }
 
+void PlatformBuildsOptions::add(CLI::App& cli) {
+    app.add(cli);
+    addBuildPlatform(cli, platform, platformHelp);
+}
+
+PlatformBuildsOptions::Read PlatformBuildsOptions::read(const Client& client) const {
+    const auto appId = app.resolve(client);
+    return {chosenPlatform(platform), morvu::builds(client, appId).value};
+}
+
 std::optional<std::string> platformWord(const std::optional<BuildPlatform>& platform) {
     if (!platform) return std::nullopt;
     return std::string(wireWord(*platform));

@@ -30,8 +30,7 @@ void add(CLI::App& root) {
         list);
     builds->require_subcommand(0, 1);
     list->add(*builds);
-    for (CLI::Option* option : builds->get_options())
-        if (option != builds->get_help_ptr()) option->group("");
+    hideOptions(*builds);
     // A subcommand chose itself before the family's callback runs; the family then keeps out of
     // the way, so the list runs only when no subcommand was named.
     addValidation(*builds, [builds] {

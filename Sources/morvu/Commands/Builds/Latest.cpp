@@ -20,22 +20,17 @@
 namespace morvu::commands::builds::latest {
 
 struct Latest : Command {
-    AppOption app;
-    std::optional<BuildPlatform> platform;
+    PlatformBuildsOptions target;
     GlobalOptions output;
 
     void add(CLI::App& cli) {
-        app.add(cli);
-        addBuildPlatform(cli, platform, platformHelp);
+        target.add(cli);
         output.add(cli);
     }
 
     void run() override {
-        const auto client = Client::signedIn();
-        const auto appId = app.resolve(client);
-        const auto answer = morvu::builds(client, appId);
-        const std::string platformWord = builds::platformWord(platform).value_or("ios");
-        const auto build = newest(answer.value.builds, platformWord);
+        const auto [platformWord, answer] = target.read(Client::signedIn());
+        const auto build = newest(answer.builds, platformWord);
         if (!build) throw CLIError(CLIError::Kind::notFound, "No " + Format::platform(platformWord) + " builds yet.");
         Json fields = {{"buildId", build->buildId}, {"number", build->number}, {"state", build->state}};
         if (build->version) fields["version"] = *build->version;

@@ -18,12 +18,6 @@
 
 namespace morvu::commands::builds::list {
 
-void List::add(CLI::App& cli) {
-    app.add(cli);
-    addBuildPlatform(cli, platform, listPlatformHelp);
-    output.add(cli);
-}
-
 void List::run() {
     const auto client = Client::signedIn();
     const auto appId = app.resolve(client);
@@ -40,9 +34,7 @@ void List::run() {
         printLine(Format::json(answer.body, Next({}, "builds", std::move(each))));
         return;
     }
-    std::vector<ManagedBuild> kept;
-    for (const auto& build : answer.value.builds)
-        if (!platform || build.platform == wireWord(*platform)) kept.push_back(build);
+    const auto kept = narrowed(answer.value.builds);
     if (kept.empty()) {
         printLine("No builds yet.");
         return;

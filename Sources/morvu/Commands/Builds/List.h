@@ -2,19 +2,13 @@
 // morvu builds list: the app's newest builds on every platform, and where each is. Also what
 // `builds` alone runs, with the same options.
 #include <memory>
-#include <optional>
 
 #include "morvu/Frame/Command.h"
-#include "morvu/Frame/Options.h"
+#include "morvu/Frame/PlatformListing.h"
 
 namespace morvu::commands::builds::list {
 
-struct List : Command {
-    AppOption app;
-    std::optional<BuildPlatform> platform;
-    TableOptions output;
-
-    void add(CLI::App& cli);
+struct List : PlatformListing {
     void run() override;
 };
 

@@ -17,14 +17,12 @@
 namespace morvu::commands::builds::nextNumber {
 
 struct NextNumber : Command {
-    AppOption app;
-    std::optional<BuildPlatform> platform;
+    PlatformBuildsOptions target;
     std::optional<std::string> version;
     GlobalOptions output;
 
     void add(CLI::App& cli) {
-        app.add(cli);
-        addBuildPlatform(cli, platform, platformHelp);
+        target.add(cli);
         cli.add_option("--version", version,
                        "Only builds of this version, for an app whose numbers start again with each version.")
             ->option_text("<version>");
@@ -32,12 +30,9 @@ struct NextNumber : Command {
     }
 
     void run() override {
-        const auto client = Client::signedIn();
-        const auto appId = app.resolve(client);
-        const auto answer = morvu::builds(client, appId);
-        const std::string platformWord = builds::platformWord(platform).value_or("ios");
+        const auto [platformWord, answer] = target.read(Client::signedIn());
         std::vector<std::string> numbers;
-        for (const auto& build : answer.value.builds) {
+        for (const auto& build : answer.builds) {
             if (build.platform != platformWord) continue;
             if (version && build.version != version) continue;
             numbers.push_back(build.number);

@@ -24,9 +24,9 @@
 #include "MorvuCLI/TestFlight/BuildWait.h"
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "morvu/Commands/Builds/BuildTarget.h"
-#include "morvu/Commands/Builds/Timeout.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
+#include "morvu/Frame/Timeout.h"
 
 namespace morvu::commands::builds::upload {
 
@@ -72,7 +72,7 @@ struct Upload : Command {
         sendParts(build, reservation.parts);
 
         // Taken after the parts, so only the wait counts against --timeout.
-        const auto deadline = Waiting::deadlineAfter(*Waiting::timeoutSeconds(timeout));
+        const auto deadline = timeoutDeadline(timeout);
         // The cursor is taken before the commit, so no change of the build after it can be missed.
         std::optional<std::string> cursor;
         if (wait) cursor = Waiting::next<BuildsWait>(client, TestFlightPaths::buildsWait(appId), "now", deadline).value.cursor;

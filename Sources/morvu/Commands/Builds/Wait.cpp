@@ -14,9 +14,9 @@
 #include "MorvuCLI/TestFlight/BuildReference.h"
 #include "MorvuCLI/TestFlight/BuildWait.h"
 #include "morvu/Commands/Builds/BuildTarget.h"
-#include "morvu/Commands/Builds/Timeout.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
+#include "morvu/Frame/Timeout.h"
 
 namespace morvu::commands::builds::wait {
 
@@ -43,7 +43,7 @@ struct Wait : Command {
         const auto appId = target.resolve(client);
         std::optional<BuildReference> reference;
         if (build) reference.emplace(*build);
-        const auto deadline = Waiting::deadlineAfter(*Waiting::timeoutSeconds(timeout));
+        const auto deadline = timeoutDeadline(timeout);
         Builds::Wait::until(client, appId, reference, platformWord(platform), testable, deadline, options,
                             std::nullopt);
     }

@@ -11,7 +11,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
-#include "morvu/Frame/Command.h"
+#include "morvu/Frame/AppCommand.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::metadata {
@@ -21,18 +21,11 @@ void sendChange(const ChangeOptions& options, const Client& client, std::string 
 
 // The app information page that one renderer makes of GET /appinfo: its categories or its age
 // rating. With JSON output, the service's answer as it came.
-struct AppInfoView : Command {
+struct AppInfoView : AppCommand<GlobalOptions> {
     using Page = TextLayout::Lines (*)(const AppInfo&, TextStyle);
     explicit AppInfoView(Page page) : page(page) {}
 
     Page page;
-    AppOption target;
-    GlobalOptions options;
-
-    void add(CLI::App& cli) {
-        target.add(cli);
-        options.add(cli);
-    }
 
     void run() override;
 };

@@ -18,6 +18,7 @@
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Commands/Metadata/AppInfo.h"
+#include "morvu/Frame/AppCommand.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/ContentRightsOption.h"
 #include "morvu/Frame/InformationGroup.h"
@@ -34,15 +35,7 @@ struct ContentRightsAnswer {
     }
 };
 
-struct ContentRightsView : Command {
-    AppOption target;
-    GlobalOptions options;
-
-    void add(CLI::App& cli) {
-        target.add(cli);
-        options.add(cli);
-    }
-
+struct ContentRightsView : AppCommand<GlobalOptions> {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);

@@ -1,10 +1,12 @@
 #pragma once
-// The options of the job subcommands (status, undo): the job's ID and the app, and `--wait` with
-// `--timeout`. The store families' jobs share them: `JobGroup` says which family's job it is.
+// The options of the job subcommands (status, undo) and the command they both are: the job's ID and
+// the app, and `--wait` with `--timeout`. The store families' jobs share them: `JobGroup` says
+// which family's job it is.
 #include <cstdint>
 #include <string>
 
 #include "MorvuCLI/Store/JobFollow.h"
+#include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
 namespace CLI {
@@ -30,6 +32,24 @@ struct JobTarget {
     void add(CLI::App& cli);
     // The ID in lower case; validated before any command runs.
     std::string id() const;
+};
+
+// A job subcommand of one store family: the job and the app, `--wait` and `--timeout`, then its
+// output options (`GlobalOptions`, or `ChangeOptions` for one that changes the job).
+template <class Output>
+struct JobCommand : Command {
+    JobGroup family;
+    JobTarget job;
+    JobWaitOptions waiting;
+    Output options;
+
+    explicit JobCommand(JobGroup f) : family(f) {}
+
+    void add(CLI::App& cli) {
+        job.add(cli);
+        waiting.add(cli);
+        options.add(cli);
+    }
 };
 
 } // namespace morvu::commands::prices

@@ -13,19 +13,8 @@
 
 namespace morvu::commands::prices::status {
 
-struct JobStatus : Command {
-    JobGroup family;
-    JobTarget job;
-    JobWaitOptions waiting;
-    GlobalOptions options;
-
-    explicit JobStatus(JobGroup f) : family(f) {}
-
-    void add(CLI::App& cli) {
-        job.add(cli);
-        waiting.add(cli);
-        options.add(cli);
-    }
+struct JobStatus : JobCommand<GlobalOptions> {
+    using JobCommand::JobCommand;
 
     void run() override {
         const auto client = Client::signedIn();

@@ -13,19 +13,8 @@
 
 namespace morvu::commands::prices::undo {
 
-struct JobUndo : Command {
-    JobGroup family;
-    JobTarget job;
-    JobWaitOptions waiting;
-    ChangeOptions options;
-
-    explicit JobUndo(JobGroup f) : family(f) {}
-
-    void add(CLI::App& cli) {
-        job.add(cli);
-        waiting.add(cli);
-        options.add(cli);
-    }
+struct JobUndo : JobCommand<ChangeOptions> {
+    using JobCommand::JobCommand;
 
     void run() override {
         const auto client = Client::signedIn();

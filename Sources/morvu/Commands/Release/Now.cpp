@@ -4,7 +4,6 @@
 #include "morvu/Commands/Release/Now.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
+#include "morvu/Commands/Release/ReleaseTarget.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 #include "morvu/Frame/VersionTargetOptions.h"
@@ -23,21 +23,17 @@
 namespace morvu::commands::release::now {
 
 struct Now : Command {
-    std::optional<BuildPlatform> platform;
-    AppOption target;
+    ReleaseTargetOptions target;
     ChangeOptions options;
 
     void add(CLI::App& cli) {
-        addBuildPlatform(cli, platform, platformHelp);
         target.add(cli);
         options.add(cli);
     }
 
     void run() override {
         const Client client = Client::signedIn();
-        const std::int64_t appId = target.resolve(client);
-        const std::string word = wireWord(platform.value_or(BuildPlatform::ios));
-        const StoreVersions versions = storeVersions(client, appId).value;
+        const auto [appId, word, versions] = target.read(client);
         const StoreVersion* waiting = nullptr;
         for (const auto& v : versions.versions)
             if (v.platform == word && v.state == "pendingdeveloperrelease") {

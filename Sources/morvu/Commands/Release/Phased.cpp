@@ -4,7 +4,6 @@
 #include "morvu/Commands/Release/Phased.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Versions/VersionsRead.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
+#include "morvu/Commands/Release/ReleaseTarget.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 #include "morvu/Frame/VersionTargetOptions.h"
@@ -24,24 +24,20 @@ namespace morvu::commands::release::phased {
 
 struct Phased : Command {
     std::string action;
-    std::optional<BuildPlatform> platform;
-    AppOption target;
+    ReleaseTargetOptions target;
     ChangeOptions options;
 
     void add(CLI::App& cli) {
         cli.add_option("action", action, "pause, resume or complete.")
             ->required()
             ->check(CLI::IsMember({"pause", "resume", "complete"}));
-        addBuildPlatform(cli, platform, platformHelp);
         target.add(cli);
         options.add(cli);
     }
 
     void run() override {
         const Client client = Client::signedIn();
-        const std::int64_t appId = target.resolve(client);
-        const std::string word = wireWord(platform.value_or(BuildPlatform::ios));
-        const StoreVersions versions = storeVersions(client, appId).value;
+        const auto [appId, word, versions] = target.read(client);
         const auto live = versions.live(word);
         if (!live || !live->phased || (live->phased->state != "active" && live->phased->state != "paused"))
             throw CLIError(CLIError::Kind::notFound, "No " + Format::platform(word) + " version is out in phases now.");
@@ -53,7 +49,7 @@ struct Phased : Command {
         if (action == "pause") {
             change.body = Json{{"state", "paused"}};
             change.done = "\u2713 Paused " + name + "'s phased release: Apple waits up to 30 days in all.\nNext: " +
-                          command(target, "release phased resume", live->platform);
+                          command(target.app, "release phased resume", live->platform);
         } else if (action == "resume") {
             change.body = Json{{"state", "active"}};
             change.done = "\u2713 Resumed " + name + "'s phased release.";

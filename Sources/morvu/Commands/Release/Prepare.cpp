@@ -65,7 +65,7 @@ struct PrepareRelease : Command {
     void run() override {
         Prepare::Wish wish;
         wish.version = version;
-        wish.platform = wireWord(platform.value_or(BuildPlatform::ios));
+        wish.platform = chosenPlatform(platform);
         wish.build = build;
         wish.releaseType = releaseType;
         if (earliest) wish.earliest = IsoDate::parse(*earliest);

@@ -1,7 +1,6 @@
 #include "morvu/Commands/Submit/Send.h"
 
 #include <CLI/CLI.hpp>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -15,27 +14,17 @@
 #include "MorvuCLI/Versions/ReviewWait.h"
 #include "MorvuCLI/Versions/VersionWaits.h"
 #include "MorvuCLI/Versions/VersionsPaths.h"
+#include "morvu/Frame/Timeout.h"
 
 namespace morvu::commands::submit::send {
 
 using Kind = CLIError::Kind;
 
-constexpr std::int64_t mostMinutes = std::numeric_limits<std::int64_t>::max() / 60;
-constexpr std::int64_t leastMinutes = std::numeric_limits<std::int64_t>::min() / 60;
-
 void Send::add(CLI::App& cli) {
     version.add(cli);
     cli.add_flag("--wait", wait, "Wait for App Review's decision.");
-    cli.add_option("--timeout", timeout, "How long --wait waits, in minutes: a day to start with.")
-        ->option_text("<minutes>");
+    addTimeout(cli, timeout, "How long --wait waits, in minutes: a day to start with.");
     options.add(cli);
-    addValidation(cli, [this] {
-        // The time-out becomes seconds on the clock; a count of minutes that can't is refused.
-        if (timeout > mostMinutes)
-            throw CLI::ValidationError("--timeout can't be more than " + Format::number(mostMinutes) + " minutes.");
-        if (timeout < leastMinutes)
-            throw CLI::ValidationError("--timeout can't be less than " + Format::number(leastMinutes) + " minutes.");
-    });
 }
 
 void Send::run() {
@@ -51,7 +40,7 @@ void Send::run() {
                                          Format::shellWord(chosen.version) + " --build <number> attaches one.");
 
     // Set before anything is sent, so time spent waiting for approval counts against it.
-    const auto deadline = Waiting::deadlineAfter(*Waiting::timeoutSeconds(timeout));
+    const auto deadline = timeoutDeadline(timeout);
     const std::string waitPath = VersionsPaths::versionsWait(appId);
 
     // The cursor is taken before the submission, so no decision after it can be missed.

@@ -13,21 +13,14 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "MorvuCLI/TestFlight/Groups.h"
 #include "MorvuCLI/TestFlight/GroupsText.h"
+#include "morvu/Frame/AppCommand.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::testflight::groups {
 
 // testflight groups: the app's groups, their testers, and which get each new build.
-struct GroupsList : Command {
-    AppOption target;
-    TableOptions options;
-
-    void add(CLI::App& cli) {
-        target.add(cli);
-        options.add(cli);
-    }
-
+struct GroupsList : AppCommand<TableOptions> {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);

@@ -24,21 +24,14 @@
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "MorvuCLI/TestFlight/TestInfo.h"
+#include "morvu/Frame/AppCommand.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/InformationGroup.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::testflight::info {
 
-struct View : Command {
-    AppOption target;
-    GlobalOptions options;
-
-    void add(CLI::App& cli) {
-        target.add(cli);
-        options.add(cli);
-    }
-
+struct View : AppCommand<GlobalOptions> {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);

@@ -13,21 +13,14 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "MorvuCLI/TestFlight/Sessions.h"
 #include "MorvuCLI/TestFlight/SessionsText.h"
+#include "morvu/Frame/AppCommand.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::testflight::sessions {
 
 // testflight sessions: testers' sessions and crashes by UTC day.
-struct Sessions : Command {
-    AppOption target;
-    TableOptions options;
-
-    void add(CLI::App& cli) {
-        target.add(cli);
-        options.add(cli);
-    }
-
+struct Sessions : AppCommand<TableOptions> {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);

@@ -43,7 +43,7 @@ struct Create : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = app.resolve(client);
-        const std::string word = wireWord(platform.value_or(BuildPlatform::ios));
+        const std::string word = chosenPlatform(platform);
 
         NewVersion body{word, version, releaseType, std::nullopt, copyright};
         if (earliest) body.earliestReleaseDate = IsoDate::parse(*earliest);

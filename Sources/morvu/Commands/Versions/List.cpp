@@ -17,12 +17,6 @@
 
 namespace morvu::commands::versions::list {
 
-void List::add(CLI::App& cli) {
-    app.add(cli);
-    addBuildPlatform(cli, platform, listPlatformHelp);
-    output.add(cli);
-}
-
 void List::run() {
     const auto client = Client::signedIn();
     const auto appId = app.resolve(client);
@@ -36,9 +30,7 @@ void List::run() {
         return;
     }
 
-    std::vector<StoreVersion> kept;
-    for (const auto& version : answer.value.versions)
-        if (!platform || version.platform == wireWord(*platform)) kept.push_back(version);
+    const auto kept = narrowed(answer.value.versions);
 
     if (output.rows()) {
         Table table{{"Platform", "Version", "State", "Build", "Release", "Earliest Release", "Phased", "Version ID"}, {}};

@@ -1,4 +1,4 @@
-#include "morvu/Commands/Builds/Timeout.h"
+#include "morvu/Frame/Timeout.h"
 
 #include <CLI/CLI.hpp>
 #include <limits>
@@ -7,7 +7,7 @@
 #include "MorvuCLI/Service/Waiting.h"
 #include "morvu/Frame/Command.h"
 
-namespace morvu::commands::builds {
+namespace morvu {
 
 void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help) {
     cli.add_option("--timeout", timeout, help)->option_text("<minutes>");
@@ -20,4 +20,8 @@ void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help) {
     });
 }
 
-} // namespace morvu::commands::builds
+Clock::Moment timeoutDeadline(std::int64_t timeout) {
+    return Waiting::deadlineAfter(*Waiting::timeoutSeconds(timeout));
+}
+
+} // namespace morvu

@@ -60,25 +60,65 @@ bool addressIsVideo(std::string_view url) { return AssetKinds::isVideo(fs::path(
 // Names from the service shown to people never carry control characters.
 std::string forPeople(std::string_view text) { return Unicode::withoutControls(text, "\n"); }
 
-// Whether `inner` is `outer` or lies below it; both canonical.
-bool isWithin(const fs::path& inner, const fs::path& outer) {
-    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-}
-
 // Makes the repository-relative `folder` below `root` one folder at a time, each only where it
 // stays inside the repository: a folder that is a link leading out is refused before anything is
 // made behind it.
-void makeFolders(const fs::path& root, const fs::path& realRoot, std::string_view folder) {
+void makeFolders(const fs::path& root, std::string_view folder) {
     fs::path at = root;
     for (const auto& segment : fs::path(std::string(folder))) {
         at /= segment;
         std::error_code error;
         if (!fs::exists(fs::symlink_status(at, error))) fs::create_directory(at);
-        const fs::path real = fs::canonical(at, error);
-        if (error || !isWithin(real, realRoot)) throw Files::WriteError(Files::WriteStep::target, at, EPERM);
-        if (!fs::is_directory(real)) throw Files::WriteError(Files::WriteStep::create, at, ENOTDIR);
+        if (Files::wayOut(root, at)) throw Files::WriteError(Files::WriteStep::target, at, EPERM);
+        if (!fs::is_directory(at, error)) throw Files::WriteError(Files::WriteStep::create, at, ENOTDIR);
     }
 }
+
+// Refuses, before anything changes, a pulled or frames file that the pull would write and that
+// leads out of the repository (Files::judgeInRepository): the display folders' files then stay.
+void judgeWrites(const std::vector<Display>& displays, const std::vector<Assets::TidyPlan>& plans,
+                 const fs::path& root) {
+    for (const auto& plan : plans) {
+        const AssetKind kind = plan.kind;
+        const bool writes =
+            std::any_of(displays.begin(), displays.end(), [kind](const Display& d) { return d.kind == kind; });
+        if (writes) Files::judgeInRepository(root, root / PulledAssets::path(kind));
+        if (kind != AssetKind::screenshots && (writes || !plan.moves.empty()))
+            Files::judgeInRepository(root, root / Frames::path(kind));
+    }
+}
+
+// Takes the planned tidies in order, then says what they did and adds it to the report; whether
+// anything moved.
+bool takeTidy(const std::vector<Assets::TidyPlan>& plans, const fs::path& root, PullReport& report,
+              const Output& output) {
+    bool moved = false;
+    std::vector<std::string> left;
+    for (const auto& plan : plans) {
+        if (!plan.steps.empty()) {
+            Assets::tidy(plan, root);
+            moved = true;
+        }
+        report.renamed.insert(report.renamed.end(), plan.tidied.renamed.begin(), plan.tidied.renamed.end());
+        report.merged.insert(report.merged.end(), plan.tidied.merged.begin(), plan.tidied.merged.end());
+        left.insert(left.end(), plan.tidied.left.begin(), plan.tidied.left.end());
+    }
+    for (const auto& line : report.renamed) output.say("Renamed " + forPeople(line));
+    for (const auto& line : report.merged) output.say("Merged " + forPeople(line));
+    for (const auto& line : left) output.say("! " + forPeople(line));
+    report.left.insert(report.left.end(), left.begin(), left.end());
+    return moved;
+}
+
+// Says each line once, however many times it comes.
+struct SaidOnce {
+    const Output& output;
+    std::set<std::string> said;
+
+    void say(const std::string& line) {
+        if (said.insert(line).second) output.say(line);
+    }
+};
 
 struct Unique {
     std::size_t number = 0;
@@ -127,6 +167,15 @@ std::string refusal(std::vector<std::string> differences, std::span<const AssetK
 Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool plurals, Repository& repo) {
     using namespace pull_detail;
     Walk out;
+    // Whether the path leads out of the repo; if so, where it does is named once.
+    auto passedOver = [&](const fs::path& path) {
+        auto way = Files::wayOut(repo.root, path);
+        if (!way) return false;
+        const std::string name = way->lexically_relative(repo.root).generic_string();
+        if (std::find(out.leadingOut.begin(), out.leadingOut.end(), name) == out.leadingOut.end())
+            out.leadingOut.push_back(name);
+        return true;
+    };
     for (const auto& language : shown.languages) {
         for (const auto& shownDisplay : language.displays) {
             const AssetKind kind = shownDisplay.kind;
@@ -160,10 +209,19 @@ Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool pl
                                     "it's left as it is.");
                 continue;
             }
+            if (passedOver(repo.root / *folder)) {
+                out.leftOut = true;
+                continue;
+            }
 
             const auto& pulled = repo.pulled[kind];
             auto setAt = repo.sets.find(AssetKey{language.locale, kind, shownDisplay.group});
             AssetSet* set = setAt == repo.sets.end() ? nullptr : &setAt->second;
+            if (set) {
+                // Files that lead out of the repo aren't the repo's: neither compared nor replaced.
+                std::erase_if(set->files, [&](const AssetFile& file) { return passedOver(file.url); });
+                if (set->files.empty()) set = nullptr;
+            }
             if (set) {
                 // Hashed once: both the comparison and the difference line read the digests.
                 for (auto& file : set->files)
@@ -182,7 +240,8 @@ Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool pl
             };
             if (set)
                 for (const auto& file : set->files) add(file.url);
-            for (const auto& file : Assets::mediaFiles(repo.root / *folder)) add(file);
+            for (const auto& file : Assets::mediaFiles(repo.root / *folder))
+                if (!passedOver(file)) add(file);
 
             if (!replacing.empty())
                 out.differences.push_back(name + ": " + (set ? Assets::difference(*set, assets, pulled)
@@ -243,10 +302,9 @@ std::map<std::string, Download> download(const std::vector<Display>& displays, c
 
 void place(const std::vector<Display>& displays, const std::map<std::string, Download>& downloads,
            const fs::path& root, Records& records) {
-    const fs::path realRoot = fs::canonical(root);
     for (const auto& display : displays) {
         const fs::path folder = root / display.folder;
-        pull_detail::makeFolders(root, realRoot, display.folder);
+        pull_detail::makeFolders(root, display.folder);
 
         for (const auto& file : display.replacing) fs::remove(file);
 
@@ -320,33 +378,65 @@ Outcome pull(const Client& client, const Request& request, const Output& output,
     const auto link = Project::link(request.workingFolder);
     repo.ids = link && link->link.assetFolderIDs();
 
-    PullReport report;
-    report.version = request.version.version;
-    report.platform = request.version.platform;
+    // Every file the pull relies on is judged before anything in the repository changes: a
+    // pulled or frames file that can't be read stops it here rather than being written over.
     for (AssetKind kind : kinds) {
-        auto tidied = Assets::tidyFolders(kind, root, repo.catalog, repo.ids);
-        report.renamed.insert(report.renamed.end(), tidied.renamed.begin(), tidied.renamed.end());
-        report.merged.insert(report.merged.end(), tidied.merged.begin(), tidied.merged.end());
-        report.left.insert(report.left.end(), tidied.left.begin(), tidied.left.end());
+        repo.pulled[kind] = PulledAssets::existing(kind, root);
+        if (kind != AssetKind::screenshots) Frames::check(kind, root);
     }
-    for (const auto& line : report.renamed) output.say("Renamed " + forPeople(line));
-    for (const auto& line : report.merged) output.say("Merged " + forPeople(line));
-    for (const auto& line : report.left) output.say("! " + forPeople(line));
+
+    // The tidy is planned, not taken: the comparison sees the folders as the tidy will leave them,
+    // and a refused pull has moved nothing.
+    std::vector<Assets::TidyPlan> plans;
+    for (AssetKind kind : kinds) plans.push_back(Assets::planTidy(kind, root, repo.catalog, repo.ids));
 
     for (AssetKind kind : kinds) {
         Assets::ScanRequest scan;
         scan.platform = request.version.platform;
         for (auto& set : Assets::sets(kind, root, repo.catalog, scan, VideoProbe::system).sets) {
+            for (const auto& plan : plans) Assets::orderAsTidied(set, plan, root);
             AssetKey key = set.key();
             repo.sets.insert_or_assign(std::move(key), std::move(set));
         }
-        repo.pulled[kind] = PulledAssets::read(kind, root);
     }
 
+    PullReport report;
+    report.version = request.version.version;
+    report.platform = request.version.platform;
+    SaidOnce said{output, {}};
+    auto sayLeadingOut = [&](const std::vector<std::string>& paths) {
+        for (const auto& path : paths) {
+            const std::string line = Assets::leadsOut(path);
+            if (std::find(report.left.begin(), report.left.end(), line) != report.left.end()) continue;
+            report.left.push_back(line);
+            said.say("! " + forPeople(line));
+        }
+    };
+    for (const auto& plan : plans) sayLeadingOut(plan.leadingOut);
+
     Walk walked = walk(shown, kinds, plurals, repo);
-    for (const auto& note : walked.notes) output.say(note);
-    if (!walked.differences.empty() && !request.force)
+    sayLeadingOut(walked.leadingOut);
+    if (!walked.differences.empty() && !request.force) {
+        for (const auto& note : walked.notes) said.say(note);
         throw CLIError(CLIError::Kind::failed, refusal(walked.differences, request.kinds));
+    }
+    judgeWrites(walked.displays, plans, root);
+
+    const bool tidied = takeTidy(plans, root, report, output);
+    for (const auto& note : walked.notes) said.say(note);
+
+    if (tidied) {
+        // The folders as they now are: the files have their new places, and each display its folder.
+        for (auto& [key, set] : repo.sets)
+            for (const auto& plan : plans) Assets::moveAsTidied(set, plan);
+        Walk again = walk(shown, kinds, plurals, repo);
+        sayLeadingOut(again.leadingOut);
+        for (const auto& note : again.notes) said.say(note);
+        if (!again.differences.empty() && !request.force)
+            throw CLIError(CLIError::Kind::failed, refusal(again.differences, request.kinds));
+        judgeWrites(again.displays, plans, root);
+        walked = std::move(again);
+    }
 
     Records records;
     for (AssetKind kind : kinds) records.pulled[kind] = repo.pulled[kind];
@@ -364,7 +454,7 @@ Outcome pull(const Client& client, const Request& request, const Output& output,
     for (const auto& display : walked.displays) report.written.push_back(display.folder);
     report.unchanged = walked.unchanged;
     report.processing = walked.notReady;
-    return Outcome{std::move(report), std::move(walked.displays), walked.anyShown};
+    return Outcome{std::move(report), std::move(walked.displays), walked.anyShown, walked.leftOut};
 }
 
 std::vector<std::string> answer(const Outcome& outcome, const StoreVersion& version, std::span<const AssetKind> kinds,
@@ -383,7 +473,7 @@ std::vector<std::string> answer(const Outcome& outcome, const StoreVersion& vers
         }
         return PullText::lines(rows, named + "'s " + words, outcome.report.unchanged, written, style);
     }
-    if (!outcome.report.processing.empty()) return {};
+    if (!outcome.report.processing.empty() || outcome.leftOut) return {};
     if (outcome.anyShown)
         return {style.line("\u2713 Your " + words + " already match App Store Connect's (" + named + ").")};
     return {named + " has no " + words + " in App Store Connect."};

@@ -1,9 +1,12 @@
 #pragma once
 // A pull of one store version's assets into the repository: what App Store Connect shows is
-// compared display by display with the repository's folders, a pull that would write over
-// different files is refused unless forced, every asset is downloaded once into a private
-// temporary folder, and only then are the display folders given their numbered files (01.jpg,
-// 02.jpg, …) and each kind's pulled.json and frames.json written.
+// compared display by display with the repository's folders (as the folder tidy will leave them),
+// a pull that would write over different files is refused unless forced, and every file the pull
+// relies on is judged, all before anything in the repository changes; then the folders are
+// tidied, every asset is downloaded once into a private temporary folder, and only then are the
+// display folders given their numbered files (01.jpg, 02.jpg, …) and each kind's pulled.json and
+// frames.json written. Nothing is moved, removed or written through a link leading out of the
+// repository: such a path is passed over and named.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -76,14 +79,19 @@ struct Walk {
     std::vector<std::string> notReady;    // labels of displays with an asset not downloadable yet
     std::vector<std::string> differences; // "<label>: <difference>" of displays written over
     std::vector<std::string> notes;       // "· " lines of displays passed over, in walk order
+    std::vector<std::string> leadingOut;  // below the root: paths passed over as leading out of it
     std::int64_t unchanged = 0;           // displays that show App Store Connect's assets already
     bool anyShown = false;                // some language shows a display of a kind pulled
+    bool leftOut = false;                 // a display was passed over: its folder leads out
 };
 
 // Walks every language's displays of the given kinds. A display whose video has no video file to
 // download, or whose locale or folder name from the service can't be one folder name, is passed
-// over with a note; one already showing App Store Connect's assets is counted, not written. The
-// set files of a display are hashed once here. Throws what the digest throws.
+// over with a note; one whose folder leads out of the repo (Files::wayOut) is passed over and
+// named in `leadingOut`, as is every set file and media file that leads out, which is neither
+// compared nor replaced (it is left out of its set); one already showing App Store Connect's
+// assets is counted, not written. The set files of a display are hashed once here. Throws what
+// the digest throws.
 Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool plurals, Repository& repo);
 
 // A private folder (0700) with a fresh name "morvu-assets-<UUID>" in the user's temporary folder,
@@ -162,19 +170,25 @@ struct Outcome {
     PullReport report;
     std::vector<Display> displays;
     bool anyShown = false;
+    bool leftOut = false; // a display was passed over because its folder leads out of the repo
 };
 
-// The whole pull after the version is known: fastlane's screenshots, the answers, tidying, the
-// walk, the refusal, downloads, placing and the files. Human lines along the way go through
-// `output`. Throws CLIError (failed) for the refusals, the client's errors, the downloads' and the
-// file system's.
+// The whole pull after the version is known: fastlane's screenshots, the answers; then, changing
+// nothing, the pulled and frames files read (PulledAssets::existing, Frames::check), the tidy
+// planned, the scan, and the walk over the sets as the tidy will leave them; the refusal; the
+// pulled and frames files to be written judged (Files::judgeInRepository); and only then the
+// tidy, a walk of the tidied folders, downloads, placing and the files. The lines of paths that
+// lead out of the repo ("! ") come first, the tidy's after the refusal point. Human lines along
+// the way go through `output`. Throws CLIError (failed) for the refusals and for a pulled or
+// frames file that isn't its shape, the client's errors, the downloads' and the file system's
+// (a file to write that leads out of the repo: Files::WriteError).
 Outcome pull(const Client& client, const Request& request, const Output& output,
              const Fetch& fetch = [](const std::string& url, const std::filesystem::path& file,
                                      std::stop_token stop) { return Assets::download(url, file, stop); });
 
 // The lines for people at the end of a pull without JSON output: the report of the displays
 // written; else the line that all match or that the version has none; nothing when displays were
-// left for the next pull (their lines said it).
+// left for the next pull or passed over as leading out of the repo (their lines said it).
 std::vector<std::string> answer(const Outcome& outcome, const StoreVersion& version,
                                 std::span<const AssetKind> kinds, TextStyle style);
 

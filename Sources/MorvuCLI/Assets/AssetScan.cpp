@@ -280,7 +280,9 @@ bool shows(const AssetSet& set, const std::vector<ShownAssets::Asset>& assets,
         bool sameBytes = (known != pulled.end() && known->second == asset.assetId) ||
                          (asset.md5 && *asset.md5 == digest);
         if (!sameBytes) return false;
-        if (file.frame && asset.frame != file.frame) return false;
+        // A video's poster frame is part of what it shows: one App Store Connect has and the
+        // frames file lacks differs as much as another frame does.
+        if ((file.isVideo || file.frame) && asset.frame != file.frame) return false;
     }
     return true;
 }

@@ -85,8 +85,10 @@ AssetScan sets(AssetKind kind, const std::filesystem::path& root, const AssetCat
 
 // Whether the set already shows exactly these assets of App Store Connect, in this order: the
 // same number, and pair by pair the same bytes (the file's digest, computed when the file has
-// none, mapped by `pulled` to the asset's id, or else equal to the asset's md5) and, when the
-// file has a poster frame, the same poster frame. Throws only what the digest throws.
+// none, mapped by `pulled` to the asset's id, or else equal to the asset's md5) and, for a video
+// or a file with a poster frame, the same poster frame: a frame on one side only differs. An
+// image's frame from App Store Connect is never compared (an image has none of its own). Throws
+// only what the digest throws.
 bool shows(const AssetSet& set, const std::vector<ShownAssets::Asset>& assets,
            const std::map<std::string, std::string>& pulled);
 

@@ -114,6 +114,8 @@ Reading read(AssetKind kind, const fs::path& root) {
     return out;
 }
 
+void check(AssetKind kind, const fs::path& root) { poster_frames_detail::existing(kind, root); }
+
 void write(const std::map<std::string, std::string>& frames, const std::vector<std::string>& replacing,
            AssetKind kind, const fs::path& root) {
     using namespace poster_frames_detail;

@@ -33,6 +33,12 @@ struct Reading {
 // isn't a poster frame gives a problem (in key order) and is left out. Never fails.
 Reading read(AssetKind kind, const std::filesystem::path& root);
 
+// Judges the kind's file at `path` as `write` and `moved` would before changing it, and changes
+// nothing: a file that is there but can't be read throws the reading's error, one that isn't an
+// object of texts CLIError failed, naming the file. A missing file passes. For a command that
+// checks every file it relies on before it moves, removes or writes anything.
+void check(AssetKind kind, const std::filesystem::path& root);
+
 // Records what a pull brought down in the kind's file at `path`: drops every entry below one of
 // the `replacing` folders (paths below the kind's folder, "en-US/iPhone 6.9"), adds `frames`
 // over what is left, and writes the result, or removes the file when nothing is left. The write

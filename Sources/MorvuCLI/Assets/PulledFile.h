@@ -41,6 +41,12 @@ std::string contents(const std::map<std::string, std::string>& assets);
 // map that isn't an object of texts) reads as empty. Never fails.
 std::map<std::string, std::string> read(AssetKind kind, const std::filesystem::path& root);
 
+// The kind's map for a command that will write the file again, read as `read` reads it but
+// judged first: a missing file (or a link to nothing) gives an empty map; a file that is there
+// but can't be read throws the reading's error; one that isn't the pulled file's object stops
+// the command (CLIError failed, naming the file), so that it is never written over with less.
+std::map<std::string, std::string> existing(AssetKind kind, const std::filesystem::path& root);
+
 // Writes `contents` of the map to the kind's `path` below `root`, whole or not at all and never
 // outside `root` (Files::writeInRepository). The folder "metadata/<command word>" must exist.
 // Throws Files::WriteError.

@@ -204,6 +204,35 @@ void writeInRepository(const fs::path& root, const fs::path& path, std::string_v
     writeWhole(path, bytes, Privacy::usual, Existing::replace, &root);
 }
 
+std::optional<fs::path> wayOut(const fs::path& root, const fs::path& path) {
+    std::error_code error;
+    const fs::path realRoot = fs::canonical(root, error);
+    if (error) return root;
+    const fs::path below = path.lexically_relative(root);
+    if (below.empty()) return path;
+    fs::path at = root;
+    for (const auto& segment : below) {
+        if (segment == "..") return path;
+        if (segment == "." || segment.empty()) continue;
+        at /= segment;
+        const auto status = fs::symlink_status(at, error);
+        if (error || !fs::exists(status)) return std::nullopt; // the rest is still to be made, inside
+        // Only a link can lead elsewhere: a real folder entry of a folder inside stays inside.
+        if (!fs::is_symlink(status)) continue;
+        const fs::path real = fs::canonical(at, error);
+        if (error || !isWithin(real, realRoot)) return at;
+    }
+    return std::nullopt;
+}
+
+void judgeInRepository(const fs::path& root, const fs::path& path) {
+    if (wayOut(root, path)) refuse(path);
+    // A link inside is written through only to a regular file.
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return;
+    if (!fs::is_regular_file(fs::status(path, error)) || error) refuse(path);
+}
+
 bool isSafeName(std::string_view name) {
     if (name.empty() || name.front() == '.') return false;
     if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;

@@ -77,6 +77,21 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes, 
 // A folder of the path that does not exist fails as writeAtomically does (WriteStep::create).
 void writeInRepository(const std::filesystem::path& root, const std::filesystem::path& path, std::string_view bytes);
 
+// The first path, from `root` down along `path` (which lies lexically below `root`), that leads
+// out of `root`: a link whose target, every link resolved, lies outside `root` or can't be
+// resolved (a dead or looping link); `path` itself when it isn't below `root` at all. Nothing
+// when every part of `path` that exists stays inside (the parts still missing would be made
+// inside). For whatever moves, renames, removes or writes in a repository: what leads out is
+// passed over, never followed.
+[[nodiscard]] std::optional<std::filesystem::path> wayOut(const std::filesystem::path& root,
+                                                          const std::filesystem::path& path);
+
+// Throws, writing nothing, the WriteError with which writeInRepository would refuse `path` for
+// where it leads (WriteStep::target, EPERM, the path as asked): for a command that judges every
+// file it will write before it changes anything. A path whose folders don't exist yet passes
+// when the part of it that exists stays inside `root`.
+void judgeInRepository(const std::filesystem::path& root, const std::filesystem::path& path);
+
 // Whether `name` may be used as one path segment below a folder: not empty, no "/" or "\",
 // no "..", no NUL byte, and not hidden (a leading ".", which also covers "." itself).
 bool isSafeName(std::string_view name);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -423,6 +425,217 @@ TEST_F(AssetsPull, AFailedDownloadLeavesTheDisplayFoldersAsTheyWere) {
     EXPECT_EQ(test::pathsBelow(repo.root), before);
     EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/1.png"), screenshot(40));
     EXPECT_EQ(test::entryNames(repo.tmp.path()), Lines{}) << "the temporary folder is removed on failure too";
+}
+
+// Every path below the folder with what it holds: a file's digest, a link's target, "" for a folder.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& path : test::pathsBelow(folder)) {
+        const fs::path at = folder / path;
+        if (fs::is_symlink(at))
+            out[path] = "-> " + fs::read_symlink(at).string();
+        else
+            out[path] = fs::is_regular_file(at) ? test::md5sum(at) : "";
+    }
+    return out;
+}
+
+TEST_F(AssetsPull, TidyingNeverMovesOrDeletesThroughALinkLeadingOutOfTheRepo) {
+    Cdn cdn;
+    const auto ours = screenshot(40);
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png"))}))})}}));
+
+    // The display's folder by its name is the repo's; the one by its group leads out. The outside
+    // folder's 01.png equals the repo's, its 02.png is missing there: a merge through the link
+    // would delete the first and bring the second in.
+    {
+        Repo repo;
+        repo.write(shots + "en-US/iPhone 6.9/01.png", ours);
+        const fs::path outside = repo.outer.path() / "outside";
+        repo.outer.write("outside/01.png", ours);
+        repo.outer.write("outside/02.png", screenshot(41));
+        fs::create_directory_symlink(outside, repo.root / shots / "en-US/IPHONE_69");
+        const auto before = contents(repo.root);
+        const auto outsideBefore = contents(outside);
+
+        auto refused = pull(service, repo, {"screenshots", "pull"});
+        EXPECT_EQ(refused.exit, 1) << refused.err;
+        EXPECT_EQ(refused.out, "! metadata/screenshots/en-US/IPHONE_69 leads out of the repo, so it's left as it is\n");
+        EXPECT_NE(refused.err.find("  en-US iPhone 6.9\": 1 screenshot not in App Store Connect, 1 only in App "
+                                   "Store Connect\n"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(contents(outside), outsideBefore);
+        EXPECT_EQ(contents(repo.root), before);
+
+        auto forced = pull(service, repo, {"screenshots", "pull", "--force"});
+        ASSERT_EQ(forced.exit, 0) << forced.err;
+        EXPECT_EQ(contents(outside), outsideBefore);
+        EXPECT_EQ(test::entryNames(repo.root / shots / "en-US/iPhone 6.9"), Lines{"01.jpg"});
+        EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/01.jpg"), cdn.s1);
+    }
+
+    // The other way round: the folder by the display's name leads out, and the repo's own folder
+    // by group would be merged into it. The repo's screenshot stays in the repo and is written over.
+    {
+        Repo repo;
+        repo.write(shots + "en-US/IPHONE_69/01.png", ours);
+        const fs::path outside = repo.outer.path() / "outside";
+        repo.outer.write("outside/05.png", screenshot(42));
+        fs::create_directory_symlink(outside, repo.root / shots / "en-US/iPhone 6.9");
+        const auto outsideBefore = contents(outside);
+
+        auto forced = pull(service, repo, {"screenshots", "pull", "--force"});
+        ASSERT_EQ(forced.exit, 0) << forced.err;
+        EXPECT_EQ(forced.out.substr(0, forced.out.find('\n') + 1),
+                  "! metadata/screenshots/en-US/iPhone 6.9 leads out of the repo, so it's left as it is\n");
+        EXPECT_EQ(contents(outside), outsideBefore);
+        EXPECT_EQ(test::entryNames(repo.root / shots / "en-US/IPHONE_69"), Lines{"01.jpg"});
+        EXPECT_EQ(repo.read(shots + "en-US/IPHONE_69/01.jpg"), cdn.s1);
+    }
+}
+
+TEST_F(AssetsPull, ARefusedPullLeavesTheRepoAsItWas) {
+    Cdn cdn;
+    const auto ours = screenshot(40);
+    const std::string conflicted = "<<<<<<< HEAD\n{\"en-US/iPhone 6.9/01.mov\": \"00:00:01:00\"}\n=======\n{}\n"
+                                   ">>>>>>> theirs\n";
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png"))})),
+                                        display("previews", "IPHONE_69",
+                                                Json::array({asset("V1", url(service, "/cdn/v1.MOV"), true,
+                                                                   "00:00:05:00")}))})}}));
+
+    struct Case {
+        std::string name;
+        std::function<void(const Repo&)> make;
+        Lines words;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        // The tidy would rename the folder; the refusal comes first and nothing moves.
+        {"a folder to tidy and a difference",
+         [&](const Repo& repo) { repo.write(shots + "en-US/IPHONE_69/01.png", ours); },
+         {"screenshots", "pull"},
+         "Your local screenshots differ from App Store Connect's, so nothing was pulled:"},
+        // The frames file can't be read: nothing is downloaded, placed or recorded before saying so.
+        {"a frames file that doesn't decode",
+         [&](const Repo& repo) { repo.write(previews + "frames.json", conflicted); },
+         {"previews", "pull"},
+         "metadata/previews/frames.json isn't each video's path and its poster frame"},
+        // ... nor is a folder renamed before it.
+        {"a frames file that doesn't decode and a folder to tidy",
+         [&](const Repo& repo) {
+             repo.write(previews + "en-US/IPHONE_69/01.mov", cdn.v1);
+             repo.write(previews + "pulled.json", Json{{"assets", {{md5(cdn.v1), "V1"}}}}.dump());
+             repo.write(previews + "frames.json", conflicted);
+         },
+         {"previews", "pull", "--force"},
+         "metadata/previews/frames.json isn't each video's path and its poster frame"},
+        // A pulled file that is a link to a device, or out of the repo: the display folders keep
+        // their files and nothing is downloaded.
+        {"a pulled file linked to a device",
+         [&](const Repo& repo) {
+             repo.write(shots + "en-US/iPhone 6.9/01.png", ours);
+             repo.write(shots + "en-US/iPhone 6.9/02.png", screenshot(41));
+             fs::create_symlink("/dev/null", repo.root / shots / "pulled.json");
+         },
+         {"screenshots", "pull", "--force"},
+         "metadata/screenshots/pulled.json"},
+        {"a pulled file linked out of the repo",
+         [&](const Repo& repo) {
+             repo.write(shots + "en-US/iPhone 6.9/01.png", ours);
+             repo.outer.write("elsewhere.json", "{\"assets\": {}}\n");
+             fs::create_symlink(repo.outer.path() / "elsewhere.json", repo.root / shots / "pulled.json");
+         },
+         {"screenshots", "pull", "--force"},
+         "metadata/screenshots/pulled.json"},
+        // A pulled file with a merge's conflict markers is never written over with less.
+        {"a pulled file that doesn't decode",
+         [&](const Repo& repo) {
+             repo.write(shots + "pulled.json", "<<<<<<< HEAD\n{\"assets\": {\"" + md5(ours) +
+                                                   "\": \"S0\"}}\n=======\n{\"assets\": {}}\n>>>>>>> theirs\n");
+         },
+         {"screenshots", "pull"},
+         "metadata/screenshots/pulled.json isn't each file's MD5 digest and its App Store Connect asset"},
+    };
+    for (const auto& c : cases) {
+        Repo repo;
+        c.make(repo);
+        const auto before = contents(repo.root);
+        const auto beside = contents(repo.outer.path());
+        const auto fetched = downloads(service).size();
+
+        auto result = pull(service, repo, c.words);
+        EXPECT_EQ(result.exit, 1) << c.name << "\n" << result.out << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << c.name << "\n" << result.err;
+        EXPECT_EQ(result.out.find("Renamed"), std::string::npos) << c.name << "\n" << result.out;
+        EXPECT_EQ(contents(repo.root), before) << c.name;
+        EXPECT_EQ(contents(repo.outer.path()), beside) << c.name;
+        EXPECT_EQ(downloads(service).size(), fetched) << c.name << ": nothing downloaded";
+    }
+}
+
+TEST_F(AssetsPull, AForcedPullTidiesFirstThenWritesOverTheTidiedFolder) {
+    Repo repo;
+    Cdn cdn;
+    repo.write(shots + "en-US/iPhone 6.9/01.png", screenshot(40));
+    repo.write(shots + "en-US/IPHONE_69/02.png", screenshot(41));
+    repo.write(shots + "en-US/IPHONE_69/notes.txt", "keep me");
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                Json::array({asset("S1", url(service, "/cdn/s1.png"))}))})}}));
+
+    auto refused = pull(service, repo, {"screenshots", "pull"});
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("  en-US iPhone 6.9\": 2 screenshots not in App Store Connect, 1 only in App Store "
+                               "Connect\n"),
+              std::string::npos)
+        << "compared as the tidy will leave them\n"
+        << refused.err;
+    EXPECT_TRUE(repo.has(shots + "en-US/IPHONE_69/02.png"));
+
+    auto forced = pull(service, repo, {"screenshots", "pull", "--force"});
+    ASSERT_EQ(forced.exit, 0) << forced.err;
+    EXPECT_EQ(forced.out.substr(0, forced.out.find('\n') + 1),
+              "Merged metadata/screenshots/en-US/IPHONE_69 \u2192 iPhone 6.9\n");
+    EXPECT_FALSE(repo.has(shots + "en-US/IPHONE_69"));
+    EXPECT_EQ(test::entryNames(repo.root / shots / "en-US/iPhone 6.9"), (Lines{"01.jpg", "notes.txt"}))
+        << "the moved screenshot is written over where it now lies";
+    EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/01.jpg"), cdn.s1);
+}
+
+TEST_F(AssetsPull, APosterFrameTheFramesFileLacksIsADifference) {
+    Repo repo;
+    Cdn cdn;
+    repo.write(previews + "en-US/iPhone 6.9/01.mov", cdn.v1);
+    repo.write(previews + "pulled.json", Json{{"assets", {{md5(cdn.v1), "V1"}}}}.dump());
+    FakeService service;
+    serve(service, cdn,
+          shown({{"en-US", Json::array({display("previews", "IPHONE_69",
+                                                Json::array({asset("V1", url(service, "/cdn/v1.MOV"), true,
+                                                                   "00:00:05:00")}))})}}));
+
+    auto refused = pull(service, repo, {"previews", "pull"});
+    EXPECT_EQ(refused.exit, 1) << refused.out;
+    EXPECT_NE(refused.err.find("  en-US iPhone 6.9\": same app previews, different order or poster frames\n"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(repo.has(previews + "frames.json"));
+
+    auto forced = pull(service, repo, {"previews", "pull", "--force"});
+    ASSERT_EQ(forced.exit, 0) << forced.err;
+    EXPECT_EQ(Json::parse(repo.read(previews + "frames.json")), (Json{{"en-US/iPhone 6.9/01.mov", "00:00:05:00"}}));
+
+    // A frame the file names otherwise differs too.
+    repo.write(previews + "frames.json", Json{{"en-US/iPhone 6.9/01.mov", "00:00:07:00"}}.dump());
+    EXPECT_EQ(pull(service, repo, {"previews", "pull"}).exit, 1);
 }
 
 } // namespace

@@ -295,6 +295,7 @@ TEST(AssetScan, ShowsComparesBytesInOrderAndPosterFramesTheFileNames) {
         AssetFile file;
         file.name = name;
         file.url = root.write(name, std::string("bytes of ") + name);
+        file.isVideo = true;
         set.files.push_back(file);
     }
     auto asset = [](const char* name, std::optional<std::string> frame = std::nullopt) {
@@ -310,8 +311,9 @@ TEST(AssetScan, ShowsComparesBytesInOrderAndPosterFramesTheFileNames) {
     EXPECT_FALSE(Assets::shows(set, {asset("a.mov"), asset("b.mov")}, {}));
     EXPECT_TRUE(Assets::shows(AssetSet{}, {}, {}));
 
-    // A file without a poster frame takes the asset's; one with a frame needs the same.
-    EXPECT_TRUE(Assets::shows(set, {asset("a.mov", "00:00:01:00"), asset("b.mov"), asset("c.mov")}, {}));
+    // A video shows its poster frame: one App Store Connect has and the file lacks differs, as
+    // does another one.
+    EXPECT_FALSE(Assets::shows(set, {asset("a.mov", "00:00:01:00"), asset("b.mov"), asset("c.mov")}, {}));
     set.files[0].frame = "00:00:01:00";
     EXPECT_FALSE(Assets::shows(set, same, {}));
     EXPECT_TRUE(Assets::shows(set, {asset("a.mov", "00:00:01:00"), asset("b.mov"), asset("c.mov")}, {}));
@@ -325,6 +327,13 @@ TEST(AssetScan, ShowsComparesBytesInOrderAndPosterFramesTheFileNames) {
     for (const char* name : {"a.mov", "b.mov", "c.mov"})
         pulled[MD5::hexOfBytes(std::string("bytes of ") + name)] = std::string("id-") + name;
     EXPECT_TRUE(Assets::shows(set, withoutDigests, pulled));
+
+    // An image has no poster frame of its own: a frame App Store Connect gives one isn't compared.
+    AssetSet header;
+    header.kind = AssetKind::header;
+    header.files = {set.files[1]};
+    header.files[0].isVideo = false;
+    EXPECT_TRUE(Assets::shows(header, {asset("b.mov", "00:00:01:00")}, {}));
 }
 
 TEST(AssetScan, NaturalOrderComparesDigitsByValueAndLettersWithoutCase) {

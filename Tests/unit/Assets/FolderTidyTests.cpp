@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "MorvuCLI/Assets/FolderTidy.h"
+#include "MorvuCLI/Assets/VideoProbe.h"
 #include "support/Decoding.h"
+#include "support/FileBytes.h"
 #include "support/Fixtures.h"
 
 namespace morvu::FolderTidyTests {
@@ -40,10 +42,24 @@ Tree tree(const fs::path& folder) {
     return files;
 }
 
+// Plans the tidy, makes sure the planning changed nothing, takes it, and gives its lines, the
+// paths passed over as leading out first among those left.
+Assets::Tidied tidyLines(AssetKind kind, const fs::path& root, bool ids) {
+    const Tree before = tree(root);
+    const auto plan = Assets::planTidy(kind, root, catalog, ids);
+    EXPECT_EQ(tree(root), before) << "planning changes nothing";
+    Assets::tidy(plan, root);
+    Assets::Tidied out = plan.tidied;
+    Lines left;
+    for (const auto& path : plan.leadingOut) left.push_back(Assets::leadsOut(path));
+    out.left.insert(out.left.begin(), left.begin(), left.end());
+    return out;
+}
+
 TEST(FolderTidy, NoKindFolderTouchesNothing) {
     test::TempDir root;
     root.write("metadata/screenshots/en-US/IPHONE_69/01.png", "a");
-    EXPECT_EQ(Assets::tidyFolders(AssetKind::previews, root.path(), catalog, false), Assets::Tidied{});
+    EXPECT_EQ(tidyLines(AssetKind::previews, root.path(), false), Assets::Tidied{});
     EXPECT_EQ(tree(root.path()), (Tree{{"metadata/screenshots/en-US/IPHONE_69/01.png", "a"}}));
 }
 
@@ -64,7 +80,7 @@ TEST(FolderTidy, RenamesOnlyFoldersNamedTheOtherWay) {
                                            {"old", false, "old"}}) {
         test::TempDir root;
         root.write("metadata/screenshots/en-US/" + c.folder + "/01.png", "one");
-        auto tidied = Assets::tidyFolders(AssetKind::screenshots, root.path(), catalog, c.ids);
+        auto tidied = tidyLines(AssetKind::screenshots, root.path(), c.ids);
         Lines renamed;
         if (c.after != c.folder) renamed.push_back("metadata/screenshots/en-US/" + c.folder + " → " + c.after);
         EXPECT_EQ(tidied, (Assets::Tidied{renamed, {}, {}})) << c.folder << " " << c.ids;
@@ -85,7 +101,7 @@ TEST(FolderTidy, ARenamedFolderTakesItsHiddenFilesAlongAndOnlyLanguagesAreLooked
     };
     for (const auto& [path, content] : before) root.write(path, content);
 
-    auto tidied = Assets::tidyFolders(AssetKind::screenshots, root.path(), catalog, false);
+    auto tidied = tidyLines(AssetKind::screenshots, root.path(), false);
     EXPECT_EQ(tidied.renamed, (Lines{"metadata/screenshots/en-US/IPHONE_69 → iPhone 6.9"}));
     Tree after = before;
     for (std::string name : {"01.png", ".DS_Store", ".notes"}) {
@@ -111,7 +127,7 @@ TEST(FolderTidy, MergesEqualFilesAndKeepsEveryDifferentOne) {
     root.write(group + ".new", "hidden, only here");
     root.write(group + ".DS_Store", "junk");
 
-    auto tidied = Assets::tidyFolders(AssetKind::screenshots, root.path(), catalog, false);
+    auto tidied = tidyLines(AssetKind::screenshots, root.path(), false);
     EXPECT_EQ(tidied.renamed, Lines{});
     EXPECT_EQ(tidied.merged, Lines{});
     EXPECT_EQ(tidied.left,
@@ -135,7 +151,7 @@ TEST(FolderTidy, MergesEqualFilesAndKeepsEveryDifferentOne) {
 
     // Once the differences are settled, the next tidy empties the folder and deletes it, junk and all.
     for (auto file : {"1.mov", "2.png", "10.png", ".keep"}) fs::remove(root.path() / group / file);
-    tidied = Assets::tidyFolders(AssetKind::screenshots, root.path(), catalog, false);
+    tidied = tidyLines(AssetKind::screenshots, root.path(), false);
     EXPECT_EQ(tidied.merged, (Lines{"metadata/screenshots/en-US/IPHONE_69 → iPhone 6.9"}));
     EXPECT_EQ(tidied.left, Lines{});
     EXPECT_FALSE(fs::exists(root.path() / group));
@@ -150,7 +166,7 @@ TEST(FolderTidy, PosterFramesFollowTheirVideos) {
     root.write("metadata/previews/frames.json", R"({"en-US/IPHONE_69/01.mov": "00:00:05:00",
         "fr-FR/IPHONE_69/01.mov": "00:00:01:00", "fr-FR/iPhone 6.9/01.mov": "00:00:02:00"})");
 
-    auto tidied = Assets::tidyFolders(AssetKind::previews, root.path(), catalog, false);
+    auto tidied = tidyLines(AssetKind::previews, root.path(), false);
     EXPECT_EQ(tidied.renamed, (Lines{"metadata/previews/en-US/IPHONE_69 → iPhone 6.9"}));
     EXPECT_EQ(tidied.merged, (Lines{"metadata/previews/fr-FR/IPHONE_69 → iPhone 6.9"}));
     EXPECT_EQ(JsonText::parse(test::readFile(root.path() / "metadata/previews/frames.json")),
@@ -161,7 +177,7 @@ TEST(FolderTidy, PosterFramesFollowTheirVideos) {
 TEST(FolderTidy, NamesFromTheCatalogNeverLeadOutOfTheLanguageFolder) {
     test::TempDir root;
     root.write("metadata/screenshots/en-US/WAY_OUT/01.png", "x");
-    auto tidied = Assets::tidyFolders(AssetKind::screenshots, root.path(), catalog, false);
+    auto tidied = tidyLines(AssetKind::screenshots, root.path(), false);
     EXPECT_EQ(tidied, Assets::Tidied{});
     EXPECT_EQ(tree(root.path()), (Tree{{"metadata/screenshots/en-US/WAY_OUT/01.png", "x"}}));
 
@@ -173,6 +189,74 @@ TEST(FolderTidy, NamesFromTheCatalogNeverLeadOutOfTheLanguageFolder) {
     for (auto locale : {"..", "../en-US", "", ".hidden", "a/b"})
         EXPECT_EQ(Assets::folder(iphone, AssetKind::screenshots, locale, root.path(), catalog, true), std::nullopt)
             << locale;
+}
+
+TEST(FolderTidy, NothingIsMovedOrDeletedThroughALinkLeadingOutOfTheRepo) {
+    test::TempDir dir;
+    const fs::path root = dir.path() / "repo";
+    const std::string en = "metadata/screenshots/en-US/", de = "metadata/screenshots/de-DE/";
+    dir.write("repo/" + en + "iPhone 6.9/01.png", "same");
+    dir.write("outside/group/01.png", "same");
+    dir.write("outside/group/02.png", "only out there");
+    fs::create_directory_symlink(dir.path() / "outside/group", root / en / "IPHONE_69");
+    dir.write("repo/" + de + "IPHONE_69/01.png", "ours");
+    dir.write("outside/name/keep.txt", "theirs");
+    fs::create_directory_symlink(dir.path() / "outside/name", root / de / "iPhone 6.9");
+    dir.write("outside/language/IPHONE_69/01.png", "a language out there");
+    fs::create_directory_symlink(dir.path() / "outside/language", root / "metadata/screenshots/fr-FR");
+    const Tree before = tree(dir.path());
+
+    auto tidied = tidyLines(AssetKind::screenshots, root, false);
+    EXPECT_EQ(tidied, (Assets::Tidied{{}, {}, {de + "iPhone 6.9 leads out of the repo, so it's left as it is",
+                                               en + "IPHONE_69 leads out of the repo, so it's left as it is",
+                                               "metadata/screenshots/fr-FR leads out of the repo, so it's left as it is"}}));
+    EXPECT_EQ(tree(dir.path()), before);
+
+    // A folder that leads out is never the one a display's files go to.
+    const AssetDisplay& iphone = catalog.kinds.at("screenshots").at(0);
+    EXPECT_EQ(Assets::folder(iphone, AssetKind::screenshots, "de-DE", root, catalog, false), de + "IPHONE_69");
+    EXPECT_EQ(Assets::folder(iphone, AssetKind::screenshots, "en-US", root, catalog, true), en + "iPhone 6.9");
+}
+
+TEST(FolderTidy, SetsOrderedAsTidiedAreWhatTheScanFindsAfterTheTidy) {
+    test::TempDir root;
+    auto png = [](unsigned seed) { return test::pngHeader(1320, 2868) + test::noise(100, seed); };
+    const std::string en = "metadata/screenshots/en-US/", de = "metadata/screenshots/de-DE/";
+    root.write(en + "iPhone 6.9/01.png", png(1));
+    root.write(en + "iPhone 6.9/03.png", png(3));
+    root.write(en + "IPHONE_69/02.png", png(2));
+    root.write(en + "IPHONE_69/03.png", png(3)); // a copy: removed
+    root.write(en + "IPHONE_69/10.png", png(10));
+    root.write(en + "05.png", png(5)); // a loose file of the display's size joins its set
+    root.write(de + "IPHONE_69/2.png", png(2));
+    root.write(de + "IPHONE_69/1.png", png(1));
+    const Assets::ScanRequest request{"ios", {}, {}, false};
+    auto scan = [&] { return Assets::sets(AssetKind::screenshots, root.path(), catalog, request, VideoProbe::system); };
+    auto contents = [](const AssetSet& set) {
+        Lines out;
+        for (const auto& file : set.files) out.push_back(test::readFile(file.url));
+        return out;
+    };
+
+    auto plan = Assets::planTidy(AssetKind::screenshots, root.path(), catalog, false);
+    auto before = scan();
+    ASSERT_EQ(before.sets.size(), 2u);
+    for (auto& set : before.sets) Assets::orderAsTidied(set, plan, root.path());
+    std::vector<Lines> expected;
+    for (const auto& set : before.sets) expected.push_back(contents(set)); // read where the files lie now
+
+    Assets::tidy(plan, root.path());
+    auto after = scan();
+    ASSERT_EQ(after.sets.size(), 2u);
+    for (std::size_t i = 0; i < after.sets.size(); ++i) {
+        EXPECT_EQ(contents(after.sets[i]), expected[i]) << after.sets[i].locale;
+        Assets::moveAsTidied(before.sets[i], plan);
+        Lines moved, found;
+        for (const auto& file : before.sets[i].files) moved.push_back(file.url.lexically_normal().string());
+        for (const auto& file : after.sets[i].files) found.push_back(file.url.lexically_normal().string());
+        EXPECT_EQ(moved, found) << after.sets[i].locale;
+    }
+    EXPECT_EQ(after.sets[1].files.size(), 5u) << "the copy is gone: 05, 01, 02, 03 and 10";
 }
 
 TEST(FolderTidy, FolderForADisplayPrefersTheWayFoldersAreNamed) {

@@ -115,6 +115,10 @@ TEST(PosterFrames, AFileThatDoesntDecodeIsNeverWrittenOver) {
     expectRefused([&] { Frames::write({{"en-US/d/02.mov", "00:00:02:00"}}, {}, AssetKind::header, root.path()); });
     expectRefused([&] { Frames::write({}, {"en-US/d"}, AssetKind::header, root.path()); });
     expectRefused([&] { Frames::moved({{"en-US/d/01.mov", "en-US/e/01.mov"}}, AssetKind::header, root.path()); });
+    // The same judgement, made before a command changes anything.
+    expectRefused([&] { Frames::check(AssetKind::header, root.path()); });
+    TempDir none;
+    EXPECT_NO_THROW(Frames::check(AssetKind::header, none.path()));
 }
 
 TEST(PosterFrames, MovedCarriesFramesWithoutWritingOverOnesThatAreThere) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "MorvuCLI/Assets/PulledFile.h"
+#include "MorvuCLI/Core/CLIError.h"
 #include "support/Fixtures.h"
 
 namespace morvu::PulledFileTests {
@@ -40,6 +42,40 @@ TEST(PulledFile, ReadsAssetsOverImagesAndAnythingMalformedAsEmpty) {
     }
     test::TempDir empty;
     EXPECT_EQ(PulledAssets::read(AssetKind::header, empty.path()), Map{});
+}
+
+TEST(PulledFile, ExistingRefusesAFileReadWouldTakeAsEmpty) {
+    const std::string message = "metadata/header/pulled.json isn't each file's MD5 digest and its App Store "
+                                "Connect asset, as {\"assets\": {\"<MD5 digest>\": \"<asset id>\"}}. Mend it or "
+                                "move it away, then run the command again.";
+    for (const char* content : {"<<<<<<< HEAD\n{\"assets\": {}}\n=======\n{}\n>>>>>>> theirs\n",
+                                R"({"assets": [], "images": {"aa": "I1"}})", R"({"assets": {"aa": 1}})", R"(["aa"])",
+                                ""}) {
+        test::TempDir root;
+        root.write("metadata/header/pulled.json", content);
+        try {
+            PulledAssets::existing(AssetKind::header, root.path());
+            ADD_FAILURE() << "no refusal for " << content;
+        } catch (const CLIError& error) {
+            EXPECT_EQ(error.kind(), CLIError::Kind::failed);
+            EXPECT_EQ(error.description(), message);
+        }
+    }
+
+    // A file that can't be read throws the reading's error, naming it.
+    test::TempDir root;
+    std::filesystem::create_directories(root.path() / "metadata/header");
+    std::filesystem::create_symlink("/dev/null", root.path() / "metadata/header/pulled.json");
+    EXPECT_THROW(PulledAssets::existing(AssetKind::header, root.path()), std::filesystem::filesystem_error);
+
+    // Nothing there, or a link to nothing, is an empty map; a good file reads as `read` reads it.
+    std::filesystem::remove(root.path() / "metadata/header/pulled.json");
+    EXPECT_EQ(PulledAssets::existing(AssetKind::header, root.path()), Map{});
+    std::filesystem::create_symlink("gone.json", root.path() / "metadata/header/pulled.json");
+    EXPECT_EQ(PulledAssets::existing(AssetKind::header, root.path()), Map{});
+    std::filesystem::remove(root.path() / "metadata/header/pulled.json");
+    root.write("metadata/header/pulled.json", R"({"images": {"aa": "I1", "cc": "C1"}, "assets": {"aa": "A1"}})");
+    EXPECT_EQ(PulledAssets::existing(AssetKind::header, root.path()), (Map{{"aa", "A1"}, {"cc", "C1"}}));
 }
 
 TEST(PulledFile, ContentsAreSortedAndTheSameEveryTime) {

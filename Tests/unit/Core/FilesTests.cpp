@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -305,6 +306,64 @@ TEST(FilesWriteInRepository, NothingOutsideTheRepositoryAndNoSpecialFileIsWritte
     ASSERT_EQ(::lstat((repo / "inside" / "fifo").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "a special file is never replaced by a regular one";
     EXPECT_EQ(entryNames(repo / "inside"), std::vector<std::string>{"fifo"});
+}
+
+TEST(FilesWayOut, NamesTheFirstLinkLeadingOutAndJudgesWritesAsTheWriterWould) {
+    test::TempDir dir;
+    auto repo = dir.path() / "repo";
+    fs::create_directories(repo / "inside" / "deeper");
+    auto outside = dir.write("outside/victim.json", "theirs");
+    dir.write("repo/inside/plain.json", "ours");
+    fs::create_symlink(dir.path() / "outside", repo / "linked-folder");
+    fs::create_symlink("../outside", repo / "inside" / "relative-folder");
+    fs::create_symlink("deeper", repo / "inside" / "sideways");
+    fs::create_symlink(outside, repo / "to-outside");
+    fs::create_symlink("inside/missing", repo / "dead");
+    fs::create_symlink("loop", repo / "loop");
+    fs::create_symlink("inside/deeper", repo / "to-folder");
+    fs::create_symlink(repo, dir.path() / "via");
+    const auto before = entryNames(repo);
+
+    struct Case {
+        fs::path path;
+        std::optional<fs::path> out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {repo, std::nullopt},
+             {repo / "inside" / "plain.json", std::nullopt},
+             {repo / "inside" / "sideways" / "new" / "more", std::nullopt},
+             {repo / "not-yet" / "made", std::nullopt},
+             {repo / "linked-folder", repo / "linked-folder"},
+             {repo / "linked-folder" / "victim.json", repo / "linked-folder"},
+             {repo / "inside" / "relative-folder" / "x" / "y", repo / "inside" / "relative-folder"},
+             {repo / "to-outside", repo / "to-outside"},
+             {repo / "dead", repo / "dead"},
+             {repo / "loop", repo / "loop"},
+             {repo / ".." / "outside", repo / ".." / "outside"},
+             {dir.path() / "outside" / "victim.json", dir.path() / "outside" / "victim.json"},
+         })
+        EXPECT_EQ(Files::wayOut(repo, c.path), c.out) << c.path;
+    // The root itself may be reached through a link.
+    EXPECT_EQ(Files::wayOut(dir.path() / "via", dir.path() / "via" / "inside" / "plain.json"), std::nullopt);
+
+    auto judged = [&](const fs::path& path) -> std::optional<Files::WriteStep> {
+        try {
+            Files::judgeInRepository(repo, path);
+        } catch (const Files::WriteError& e) {
+            EXPECT_EQ(e.path1(), path);
+            return e.step();
+        }
+        return std::nullopt;
+    };
+    for (auto path : {repo / "inside" / "plain.json", repo / "inside" / "sideways" / "new.json",
+                      repo / "not-yet" / "made.json"})
+        EXPECT_EQ(judged(path), std::nullopt) << path;
+    for (auto path : {repo / "to-outside", repo / "linked-folder" / "new.json", repo / "dead", repo / "to-folder"})
+        EXPECT_EQ(judged(path), Files::WriteStep::target) << path;
+    EXPECT_EQ(entryNames(repo), before) << "judging writes nothing";
+    EXPECT_FALSE(fs::exists(repo / "not-yet")) << "nor makes a folder";
+    EXPECT_EQ(entryNames(dir.path() / "outside"), std::vector<std::string>{"victim.json"});
+    EXPECT_EQ(test::readFile(outside), "theirs");
 }
 
 // The system's reason a read of the path failed, or "read" when it didn't.

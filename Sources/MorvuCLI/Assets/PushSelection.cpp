@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Assets/CatalogRequest.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Format/States.h"
 
 namespace morvu {
 
@@ -40,8 +41,9 @@ PushSelection PushSelection::of(const Client& client, std::int64_t appId, const 
         for (auto& note : scan.notes) selection.notes.push_back(std::move(note));
     }
     if (!problems.empty()) {
+        // A problem names the repository's file, whose name may hold anything.
         std::string text = "Apple wouldn't take these, so nothing was sent:";
-        for (const auto& problem : problems) text += "\n  " + problem;
+        for (const auto& problem : problems) text += "\n  " + Format::shown(problem);
         throw CLIError(CLIError::Kind::failed, text);
     }
     return selection;

@@ -91,15 +91,16 @@ struct Spawning {
         return failure == 0 ? pid : -failure;
     }
 
-    // The tool's environment without the sign-in token, read afresh for every start.
+    // The tool's environment without its secrets, read afresh for every start.
     static std::vector<char*> childEnvironment() {
+        auto secret = [](std::string_view entry) {
+            for (auto name : secretVariables)
+                if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') return true;
+            return false;
+        };
         std::vector<char*> out;
-        for (char** entry = environ; *entry; ++entry) {
-            std::string_view text(*entry);
-            bool token = text.size() > tokenVariable.size() && text.starts_with(tokenVariable) &&
-                         text[tokenVariable.size()] == '=';
-            if (!token) out.push_back(*entry);
-        }
+        for (char** entry = environ; *entry; ++entry)
+            if (!secret(*entry)) out.push_back(*entry);
         out.push_back(nullptr);
         return out;
     }

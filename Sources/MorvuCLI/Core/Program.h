@@ -1,7 +1,7 @@
 #pragma once
 // Running another program: found by one rule, started directly from its absolute path with an
-// argument vector (never through a shell or /usr/bin/env), with the tool's environment less the
-// sign-in token.
+// argument vector (never through a shell or /usr/bin/env), with the tool's environment less its
+// secrets.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +17,12 @@ namespace morvu::Program {
 // name. Nothing when no folder holds one, and for a relative path such as "bin/tool".
 std::optional<std::string> find(std::string_view program);
 
-// The variable that holds the tool's own sign-in token; no program it starts ever sees it.
+// The variable that holds the tool's own sign-in token.
 inline constexpr std::string_view tokenVariable = "MORVU_TOKEN";
+// The variable that holds the App Review demo account's password.
+inline constexpr std::string_view demoPasswordVariable = "MORVU_REVIEW_DEMO_PASSWORD";
+// The variables no program the tool starts ever sees: not git, nor the filters and hooks git runs.
+inline constexpr std::string_view secretVariables[] = {tokenVariable, demoPasswordVariable};
 
 // Runs the program with standard error sent to the null device and gives what it wrote to
 // standard output, or nothing when it isn't found, can't be started or exits with a status other

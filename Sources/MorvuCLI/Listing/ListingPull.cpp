@@ -44,6 +44,47 @@ bool isWithin(const fs::path& inner, const fs::path& outer) {
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
+// Whether the folder `file` lies in, its links resolved, is inside the repository.
+bool inRepository(const fs::path& root, const fs::path& file) {
+    std::error_code error;
+    const fs::path realRoot = fs::canonical(root, error);
+    if (error) return false;
+    const fs::path folder = fs::canonical(file.parent_path(), error);
+    return !error && isWithin(folder, realRoot);
+}
+
+// What a pull does with a file the layout would leave without content.
+enum class Removal { none, remove, conflicting };
+
+// A file that holds what App Store Connect now leaves empty, judged before anything is touched.
+// Nothing there: nothing to do. Removing is writing, so it must stay inside the repository: a
+// folder of its path or a link at it that leads out (or nowhere) ends the pull, as writing there
+// would, and so does a folder standing at it when the pull is forced, since no folder is ever
+// removed. Then what it says decides: nothing at all, and it goes without force, as a new file
+// comes; anything else, or what can't be read as UTF-8 text, says otherwise.
+Removal judge(const fs::path& root, const std::string& path, const fs::path& file, bool force) {
+    std::error_code error;
+    const auto status = fs::symlink_status(file, error);
+    if (!fs::exists(status)) return Removal::none;
+    if (!inRepository(root, file)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
+    if (fs::is_symlink(status)) {
+        const fs::path real = fs::canonical(file, error);
+        if (error || !isWithin(real, fs::canonical(root))) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
+    }
+    if (fs::is_directory(file, error)) {
+        if (force) throw Files::WriteError(Files::WriteStep::target, file, EISDIR);
+        return Removal::conflicting;
+    }
+    std::string existing;
+    try {
+        existing = Files::read(file);
+    } catch (const fs::filesystem_error&) {
+        return Removal::conflicting;
+    }
+    if (!Unicode::isValidUtf8(existing) || !Metadata::saysNothing(path, existing)) return Removal::conflicting;
+    return Removal::remove;
+}
+
 // Makes the missing folders of the repository-relative `path`'s parent one at a time, each only
 // where it stays inside the repository: a folder that is a link leading out is refused before
 // anything is made behind it.
@@ -121,11 +162,26 @@ Written write(MetadataLayout layout, const std::filesystem::path& root, const Me
         case Verdict::conflicting: conflicting.push_back(path); break;
         }
     }
-    if (!conflicting.empty() && !force)
-        throw CLIError::notWritten(Format::count(static_cast<std::int64_t>(conflicting.size()), "file says",
-                                                 "files say") +
+
+    // A file kept for what App Store Connect now leaves empty would be pushed back: it goes too.
+    std::vector<std::string> toRemove;
+    std::vector<std::string> conflictingToRemove;
+    for (const auto& path : Metadata::dropped(layout, root, listing)) {
+        switch (detail::judge(root, path, place(root, path), force)) {
+        case detail::Removal::none: break;
+        case detail::Removal::remove: toRemove.push_back(path); break;
+        case detail::Removal::conflicting: conflictingToRemove.push_back(path); break;
+        }
+    }
+
+    if ((!conflicting.empty() || !conflictingToRemove.empty()) && !force) {
+        std::vector<std::string> named = conflicting;
+        named.insert(named.end(), conflictingToRemove.begin(), conflictingToRemove.end());
+        std::sort(named.begin(), named.end());
+        throw CLIError::notWritten(Format::count(static_cast<std::int64_t>(named.size()), "file says", "files say") +
                                        " something other than App Store Connect does",
-                                   conflicting);
+                                   named);
+    }
 
     std::vector<std::string> order = toWrite;
     order.insert(order.end(), conflicting.begin(), conflicting.end());
@@ -134,7 +190,16 @@ Written write(MetadataLayout layout, const std::filesystem::path& root, const Me
         detail::makeFolders(root, path, file);
         Files::writeInRepository(root, file, files.at(path));
     }
-    return Written{std::move(order), unchanged};
+
+    toRemove.insert(toRemove.end(), conflictingToRemove.begin(), conflictingToRemove.end());
+    std::sort(toRemove.begin(), toRemove.end());
+    for (const auto& path : toRemove) {
+        const std::filesystem::path file = place(root, path);
+        // Judged inside the repository above; a folder changed since is never followed out.
+        if (!detail::inRepository(root, file)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
+        std::filesystem::remove(file);
+    }
+    return Written{std::move(order), unchanged, std::move(toRemove)};
 }
 
 } // namespace morvu::ListingPull

@@ -195,13 +195,22 @@ private:
     FileMap& out_;
 };
 
+// Every file a layout speaks for, with its new content, or none where App Store Connect leaves
+// it nothing to hold.
+using Planned = std::map<std::string, std::optional<std::string>>;
+
 // fastlane's text files, made fresh: one per field that is given, none for a field that isn't.
-void fastlane(const VersionListing& listing, const std::vector<LocaleText>& texts, FileMap& out) {
+void fastlane(const VersionListing& listing, const std::vector<LocaleText>& texts, Planned& out) {
     const std::string folder = "fastlane/metadata";
-    for (const auto& text : texts)
-        for (auto field : text.given())
-            out[folder + "/" + text.locale + "/" + std::string(field.fastlaneFile())] = *text[field] + "\n";
-    if (listing.copyright && !listing.copyright->empty()) out[folder + "/copyright.txt"] = *listing.copyright + "\n";
+    auto text = [](const std::optional<std::string>& value) -> std::optional<std::string> {
+        if (!value || value->empty()) return std::nullopt;
+        return *value + "\n";
+    };
+    for (const auto& locale : texts)
+        for (auto field : ListingField::allCases())
+            out[folder + "/" + locale.locale + "/" + std::string(field.fastlaneFile())] = text(locale[field]);
+    out[folder + "/copyright.txt"] = text(listing.copyright);
+    // Without App Review information at all, its files are left as they are.
     if (!listing.review) return;
     const ReviewInfo& review = *listing.review;
     const std::array<std::pair<const char*, const std::optional<std::string>*>, 6> items{{
@@ -212,23 +221,45 @@ void fastlane(const VersionListing& listing, const std::vector<LocaleText>& text
         {"demo_user", &review.demoAccountName},
         {"notes", &review.notes},
     }};
-    for (const auto& [name, value] : items)
-        if (*value && !(*value)->empty())
-            out[folder + "/review_information/" + name + ".txt"] = **value + "\n";
+    for (const auto& [name, value] : items) out[folder + "/review_information/" + name + ".txt"] = text(*value);
 }
 
 // The JSON layout's files, made fresh: a language's app information and its version texts, each
 // file only when it has a field to hold.
-void jsonLayout(const fs::path& root, const VersionListing& listing, const std::vector<LocaleText>& texts, FileMap& out) {
+void jsonLayout(const fs::path& root, const VersionListing& listing, const std::vector<LocaleText>& texts, Planned& out) {
     const std::string versions = isFolder(root, "metadata/versions") ? "metadata/versions" : "metadata/version";
+    auto file = [](const Json& object) -> std::optional<std::string> {
+        if (object.empty()) return std::nullopt;
+        return JsonFile::text(object);
+    };
     for (const auto& text : texts) {
         Json appInfo = Json::object();
         Json version = Json::object();
         for (auto field : text.given())
             (field.isAppInfo() ? appInfo : version)[std::string(field.rawValue())] = *text[field];
-        if (!appInfo.empty()) out["metadata/app-info/" + text.locale + ".json"] = JsonFile::text(appInfo);
-        if (!version.empty()) out[versions + "/" + listing.version + "/" + text.locale + ".json"] = JsonFile::text(version);
+        out["metadata/app-info/" + text.locale + ".json"] = file(appInfo);
+        out[versions + "/" + listing.version + "/" + text.locale + ".json"] = file(version);
     }
+}
+
+// What the layout makes of the listing, the files it leaves without content included.
+Planned planned(MetadataLayout layout, const fs::path& root, const VersionListing& listing) {
+    for (const auto& text : listing.texts) checkLocale(text.locale);
+    if (layout != MetadataLayout::fastlane) checkVersion(listing.version);
+
+    const auto texts = normalized(listing.texts);
+    Planned out;
+    switch (layout) {
+    case MetadataLayout::morvu: {
+        FileMap files;
+        OwnLayoutWriter(root, listing, files).write(texts);
+        for (auto& [path, content] : files) out.emplace(path, std::move(content));
+        break;
+    }
+    case MetadataLayout::fastlane: fastlane(listing, texts, out); break;
+    case MetadataLayout::json: jsonLayout(root, listing, texts, out); break;
+    }
+    return out;
 }
 
 // Whether `b` drops or changes a value that `a` holds, at any depth.
@@ -248,18 +279,25 @@ bool changes(const Json& a, const Json& b) {
 } // namespace listing_writer_detail
 
 std::map<std::string, std::string> files(MetadataLayout layout, const fs::path& root, const VersionListing& listing) {
-    using namespace listing_writer_detail;
-    for (const auto& text : listing.texts) checkLocale(text.locale);
-    if (layout != MetadataLayout::fastlane) checkVersion(listing.version);
-
-    const auto texts = normalized(listing.texts);
-    FileMap out;
-    switch (layout) {
-    case MetadataLayout::morvu: OwnLayoutWriter(root, listing, out).write(texts); break;
-    case MetadataLayout::fastlane: fastlane(listing, texts, out); break;
-    case MetadataLayout::json: jsonLayout(root, listing, texts, out); break;
-    }
+    std::map<std::string, std::string> out;
+    for (auto& [path, content] : listing_writer_detail::planned(layout, root, listing))
+        if (content) out.emplace(path, std::move(*content));
     return out;
+}
+
+std::vector<std::string> dropped(MetadataLayout layout, const fs::path& root, const VersionListing& listing) {
+    std::vector<std::string> out;
+    if (layout == MetadataLayout::morvu) return out; // every file it speaks for gets content
+    for (const auto& [path, content] : listing_writer_detail::planned(layout, root, listing))
+        if (!content) out.push_back(path);
+    return out;
+}
+
+bool saysNothing(std::string_view path, std::string_view existing) {
+    if (Unicode::trimmed(existing, Unicode::isWhiteSpace).empty()) return true;
+    if (!path.ends_with(".json")) return false;
+    auto parsed = JsonText::tryParse(existing);
+    return parsed && parsed->is_object() && parsed->empty();
 }
 
 bool saysOtherwise(std::string_view existing, std::string_view fresh) {

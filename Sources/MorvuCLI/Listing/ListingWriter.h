@@ -47,6 +47,21 @@ struct VersionListing {
 std::map<std::string, std::string> files(MetadataLayout layout, const std::filesystem::path& root,
                                          const VersionListing& listing);
 
+// The files the layout keeps for what App Store Connect leaves empty, where `files` gives none:
+// in fastlane's layout, each field's text file a language lacks, copyright.txt without a
+// copyright and, when the version has App Review information, the item files it leaves empty; in
+// the JSON layout, the app-information or version file of a language left with nothing for it.
+// Only languages App Store Connect has are named. A pull removes those that exist, so none
+// stays behind to be pushed back; the own layout has none, since it marks such a field with
+// null. Sorted by path. Throws the refusals of `files` for a language or a version that can't
+// name a file.
+std::vector<std::string> dropped(MetadataLayout layout, const std::filesystem::path& root,
+                                 const VersionListing& listing);
+
+// Whether the text of a file the pull would remove says nothing: white space alone, or (a JSON
+// file, by its path) an object without members.
+bool saysNothing(std::string_view path, std::string_view existing);
+
 // Whether the file's existing text says something else than the new one: for two JSON objects,
 // whether the new one drops or changes a value the existing one holds, at any depth (values it
 // only adds don't count); for anything else, whether the texts differ.

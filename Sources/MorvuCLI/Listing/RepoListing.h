@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvuCLI/Core/Program.h"
 #include "MorvuCLI/Listing/AppInfo.h"
 #include "MorvuCLI/Listing/History.h"
 #include "MorvuCLI/Listing/Listing.h"
@@ -53,8 +54,9 @@ struct RepoListing {
 
 namespace Metadata {
 
-// The environment variable that gives the App Review demo account's password.
-inline constexpr std::string_view demoPasswordVariable = "MORVU_REVIEW_DEMO_PASSWORD";
+// The environment variable that gives the App Review demo account's password (one of the secrets
+// no program the tool starts sees).
+inline constexpr std::string_view demoPasswordVariable = Program::demoPasswordVariable;
 
 // The platform words, in the order in which a listing's platforms are taken.
 inline constexpr std::array<std::string_view, 4> platforms{"ios", "macos", "tvos", "visionos"};

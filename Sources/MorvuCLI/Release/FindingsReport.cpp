@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
 
 namespace morvu::FindingsReport {
 
@@ -22,12 +23,14 @@ std::string document(const std::vector<Finding>& findings) {
 }
 
 std::string line(const Finding& finding) {
+    // A message may name a language or quote a text that came from App Store Connect.
+    const std::string message = Format::shown(finding.message);
     switch (finding.level.value) {
-    case Finding::Level::error: return "\u2717 " + finding.message;
-    case Finding::Level::warning: return "! " + finding.message;
-    case Finding::Level::note: return "\u00b7 " + finding.message;
+    case Finding::Level::error: return "\u2717 " + message;
+    case Finding::Level::warning: return "! " + message;
+    case Finding::Level::note: return "\u00b7 " + message;
     }
-    return finding.message;
+    return message;
 }
 
 std::optional<CLIError> failure(const std::vector<Finding>& findings, bool strict) {

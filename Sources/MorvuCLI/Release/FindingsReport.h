@@ -18,7 +18,8 @@ std::vector<Finding> ordered(std::vector<Finding> findings);
 // none) and message, in the order given.
 std::string document(const std::vector<Finding>& findings);
 
-// A finding for people: its marker ("✗" error, "!" warning, "·" note), a blank and its message.
+// A finding for people: its marker ("✗" error, "!" warning, "·" note), a blank and its message,
+// shown without control characters.
 std::string line(const Finding& finding);
 
 // Why the findings fail a check: "2 errors to fix." when there is an error, else, with `strict`,

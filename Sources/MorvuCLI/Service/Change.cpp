@@ -26,7 +26,9 @@ CLIError stillWaiting() {
                                    "Look there before running it again.");
 }
 
-CLIError ended(const Plan& plan) {
+} // namespace
+
+CLIError Client::ended(const Plan& plan) {
     if (plan.state == Plan::denied) return CLIError(Kind::denied, "Denied in the morvu app. Nothing changed.");
     if (plan.state == Plan::expired)
         return CLIError(Kind::failed, "No one decided it in time, so nothing changed. Run it again to ask again.");
@@ -42,7 +44,10 @@ CLIError ended(const Plan& plan) {
                     "morvu couldn't apply it (" + Format::shown(plan.error.value_or(plan.state)) + "). Nothing changed.");
 }
 
-} // namespace
+void Client::refuseEnded(const ChangeAnswer& answer) {
+    if (answer.plan && answer.plan->state != Plan::waiting && answer.plan->state != Plan::applied)
+        throw ended(*answer.plan);
+}
 
 Response<ChangeAnswer> Client::change(std::string_view method, std::string_view path, const Query& query,
                                       const std::optional<Json>& body, bool dryRun, bool wait,

@@ -117,6 +117,15 @@ struct Client {
     Response<ChangeAnswer> change(std::string_view method, std::string_view path, const Query& query,
                                   const std::optional<Json>& body, bool dryRun, bool wait,
                                   const std::function<void(const Plan&)>& waiting = {}) const;
+
+    // How a plan decided other than "applied" ends a change, as after a wait: denied (exit 5),
+    // expired, or failed with the plan's error (exit 1).
+    static CLIError ended(const Plan& plan);
+    // Throws `ended` when a change's answer holds a plan already decided other than "applied".
+    // `change` gives a first answer back as it came, even one decided before anyone waited; the
+    // words said after a change call this, so such a change never reads as done. No plan, one
+    // still waiting, or one applied passes.
+    static void refuseEnded(const ChangeAnswer& answer);
 };
 
 } // namespace morvu

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Http.h"
 #include "MorvuCLI/Service/Retry.h"
 
@@ -61,11 +62,13 @@ void sendPart(const std::filesystem::path& file, const std::string& name, const 
             },
             [&](const std::exception& error) -> CLIError {
                 // The file changing under the send, or a part that can't be sent as planned, won't
-                // mend by sending it again: these end the send at once.
+                // mend by sending it again: these end the send at once. The transport's words may
+                // quote what the plan asked for (its method, a header name), so they are shown
+                // without control characters.
                 if (dynamic_cast<const Http::FileChanged*>(&error)) throw changed(name);
-                if (dynamic_cast<const std::invalid_argument*>(&error))
-                    throw CLIError(CLIError::Kind::failed, "Couldn't send " + name + " to Apple: " + error.what());
-                return CLIError(CLIError::Kind::unavailable, "Couldn't send " + name + " to Apple: " + error.what());
+                const std::string why = "Couldn't send " + name + " to Apple: " + Format::shown(error.what());
+                if (dynamic_cast<const std::invalid_argument*>(&error)) throw CLIError(CLIError::Kind::failed, why);
+                return CLIError(CLIError::Kind::unavailable, why);
             },
             stop);
 }
@@ -75,7 +78,8 @@ void sendPart(const std::filesystem::path& file, const std::string& name, const 
 void send(const std::filesystem::path& file, const std::vector<UploadPart>& parts, int concurrently,
           const Progress& progress, std::stop_token stop) {
     if (parts.empty()) return;
-    const std::string name = file.filename().string();
+    // The file's name goes into every failure, and a repository's file may be called anything.
+    const std::string name = Format::shown(file.filename().string());
     const int all = static_cast<int>(parts.size());
     int finished = 0;
     fewAtOnce(

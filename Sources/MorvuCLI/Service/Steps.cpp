@@ -47,6 +47,7 @@ Response<ChangeAnswer> Steps::change(const Client& client, std::string_view meth
         output.say(ApprovalLine::waiting(would, plan.expiresAt, Clock::now(), ApprovalLine::Deadline::shown));
     };
     auto answer = client.change(method, path, {}, body, dryRun, true, waiting);
+    if (!dryRun) Client::refuseEnded(answer.value);
     if (dryRun)
         output.say(said("Dry run: would " + std::string(would) + (answer.value.waits ? ", after your approval" : ""), lines));
     else

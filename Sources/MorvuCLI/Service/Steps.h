@@ -43,7 +43,8 @@ struct Steps {
 
     // Sends a change and waits for approval when the account asks for it, saying the waiting
     // line ("… to <would>, until <expiry>…"), then the done line or what a dry run would do,
-    // with the lines under it. Records the step only when the change went through.
+    // with the lines under it. Records the step only when the change went through: a plan the
+    // first answer already holds, decided other than "applied", fails as after a wait.
     Response<ChangeAnswer> change(const Client& client, std::string_view method, std::string_view path,
                                   const std::optional<Json>& body, std::string_view done, std::string_view would,
                                   const std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Store/PlanDetails.h"
 #include "MorvuCLI/Terminal/Columns.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
@@ -79,7 +80,9 @@ std::string subject(const StoreJob& job) {
     return name + "'s price change";
 }
 
-Lines job(const StoreJob& job, std::string_view command, TextStyle style, Clock::Moment now) {
+Lines job(const StoreJob& answer, std::string_view command, TextStyle style, Clock::Moment now) {
+    // Every text of the card (names, currency, storefront, days) is the service's.
+    const StoreJob job = Format::shownTexts(answer);
     std::string id = job.id.text;
     for (auto& c : id)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -1,5 +1,6 @@
 #include "MorvuCLI/TestFlight/CrashLog.h"
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu {
@@ -13,7 +14,7 @@ namespace CrashLog {
 CLIError missing() { return CLIError(CLIError::Kind::notFound, "Apple has no log for that crash."); }
 
 std::string printed(std::string_view text) {
-    std::string out(text);
+    std::string out = Unicode::withoutControls(text, "\n\r\t");
     if (out.empty() || out.back() != '\n') out += '\n';
     return out;
 }

@@ -19,7 +19,9 @@ namespace CrashLog {
 // "Apple has no log for that crash." (not found).
 CLIError missing();
 
-// The log as it is printed: unchanged, with one line feed added only when it doesn't end in one.
+// The log as it is printed for people: a tester's text, so without escape sequences and control
+// characters other than line feed, carriage return and tab; otherwise unchanged, with one line
+// feed added only when it doesn't end in one.
 std::string printed(std::string_view text);
 
 } // namespace CrashLog

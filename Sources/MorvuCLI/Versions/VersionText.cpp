@@ -65,7 +65,10 @@ std::string versionChange(std::string_view version, const std::optional<std::str
     auto whose = [&] { return parts.empty() ? Format::possessive(version) : std::string("its"); };
     auto which = [&] { return parts.empty() ? std::string(version) : std::string("it"); };
 
-    if (build) parts.push_back(std::string(done ? "attached" : "attach") + " build " + *build + " to " + std::string(version));
+    // The build's number may be the one App Store Connect gave the newest build.
+    if (build)
+        parts.push_back(std::string(done ? "attached" : "attach") + " build " + Format::shown(*build) + " to " +
+                        std::string(version));
     if (!releaseType && earliest)
         parts.push_back(std::string(done ? "moved " : "move ") + whose() + " release to " + Format::moment(*earliest, now));
     if (releaseType) {

@@ -30,6 +30,7 @@ Response<ChangeAnswer> ChangeOptions::change(const Client& client, const Change&
         say(ApprovalLine::waiting({}, plan.expiresAt, now, ApprovalLine::Deadline::withinADay));
     };
     auto answer = client.change(change.method, change.path, change.query, change.body, dryRun, change.wait, waiting);
+    if (!dryRun) Client::refuseEnded(answer.value);
     if (dryRun) {
         saidDryRun(answer, change.all);
     } else if (change.last) {

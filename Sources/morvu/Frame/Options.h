@@ -101,6 +101,8 @@ struct ChangeOptions : Output {
     void add(CLI::App& app);
     bool json() const override { return output.json(); }
 
+    // Sends the change and says how it went. An answer holding a plan already decided other than
+    // "applied" fails as the wait would have, with nothing said.
     Response<ChangeAnswer> change(const Client& client, const Change& change) const;
 
 private:

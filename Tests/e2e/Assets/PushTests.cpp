@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/Answers.h"
 #include "support/FakeService.h"
 #include "support/FileBytes.h"
@@ -153,6 +154,38 @@ TEST_F(AssetsPush, RefusesAVersionThatCantChangeAndARepoWithoutAssets) {
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
         EXPECT_EQ(asked(service), Lines{std::string("GET ") + versionsPath}) << "nothing read or sent after the refusal";
     }
+}
+
+TEST_F(AssetsPush, FileNamesAndThePlansWordsReachTheTerminalWithoutControlCharacters) {
+    // ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it, U+009B is CSI.
+    const std::string probe = "\x1b]0;owned\x07\x1b[2J\xc2\x9b";
+    const std::string shown = "]0;owned[2J";
+
+    // A file Apple wouldn't take is named in the refusal.
+    Repo small;
+    small.dir.write("metadata/screenshots/en-US/iPhone 6.9/0" + probe + "1.png", test::pngHeader(100, 100));
+    FakeService service;
+    serviceWithVersions(service);
+    auto refused = push(service, small, {"screenshots", "push", "--app", "1234567"});
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("en-US/iPhone 6.9/0" + shown + "1.png is 100 \u00D7 100"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(Unicode::hasControls(refused.err, "\n")) << refused.err;
+
+    // A part the upload plan asks for with a method that isn't one.
+    Repo repo;
+    auto file = repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/1" + probe + ".png", screenshot(100));
+    UploadHost host(service, fs::file_size(file));
+    auto parts = host.plan(64 * 1024);
+    parts.at(0).method = "PU" + probe + "T";
+    service.on("POST", planPath).json(200, test::Answers::oneScreenshotAdded(test::md5sum(file), parts));
+    auto failed = push(service, repo, {"screenshots", "push", "--app", "1234567"});
+    EXPECT_EQ(failed.exit, 1);
+    EXPECT_NE(failed.err.find("Couldn't send 1" + shown + ".png to Apple: That isn't an HTTP method: PU" + shown + "T"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_FALSE(Unicode::hasControls(failed.out + failed.err, "\n")) << failed.err;
+    EXPECT_TRUE(service.requests("POST", commitPath).empty());
 }
 
 } // namespace

@@ -166,6 +166,107 @@ TEST_F(MetadataPull, RefusesFilesThatSaySomethingElseUnlessForced) {
     EXPECT_EQ(Json::parse(readFile(repo.path() / "metadata/listing/en-US.json"))["description"], "A calm notebook.");
 }
 
+TEST_F(MetadataPull, AFieldAppStoreConnectNoLongerFillsKeepsNoFileUnlessForced) {
+    // fastlane's layout: App Store Connect lost en-US's promotional text and the copyright.
+    auto gained = storeListing();
+    gained["versions"][0]["texts"][0]["promotionalText"] = "Now with folders.";
+    auto lost = storeListing();
+    lost["versions"][0].erase("copyright");
+    FakeService service;
+    service.on("GET", listingPath).json(200, gained.dump());
+    TempDir repo;
+    ASSERT_EQ(pull(service, repo.path(), {"--layout", "fastlane"}).exit, 0);
+    service.on("GET", listingPath).json(200, lost.dump());
+
+    auto refused = pull(service, repo.path());
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "2 files say something other than App Store Connect does, so nothing was written:\n"
+                           "  fastlane/metadata/copyright.txt\n"
+                           "  fastlane/metadata/en-US/promotional_text.txt\n"
+                           "--force writes over them.\n");
+    EXPECT_EQ(readFile(repo.path() / "fastlane/metadata/en-US/promotional_text.txt"), "Now with folders.\n");
+
+    auto forced = pull(service, repo.path(), {"--force"});
+    EXPECT_EQ(forced.exit, 0) << forced.err;
+    EXPECT_EQ(forced.out, "\u2713 Removed 2 files of iOS 1.2's listing in fastlane's layout (12 unchanged).\n");
+    EXPECT_FALSE(fs::exists(repo.path() / "fastlane/metadata/en-US/promotional_text.txt"));
+    EXPECT_FALSE(fs::exists(repo.path() / "fastlane/metadata/copyright.txt"));
+    EXPECT_EQ(pull(service, repo.path()).out, "\u2713 Your listing already matches App Store Connect's (iOS 1.2).\n");
+
+    // A file that says nothing goes without --force, as a new file comes.
+    repo.write("fastlane/metadata/en-US/promotional_text.txt", " \n");
+    auto json = pull(service, repo.path(), {"--json"});
+    EXPECT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out), Json::parse(R"({"layout":"fastlane","platform":"ios","version":"1.2","unchanged":12,
+        "written":[],"removed":["fastlane/metadata/en-US/promotional_text.txt"]})"));
+    EXPECT_FALSE(fs::exists(repo.path() / "fastlane/metadata/en-US/promotional_text.txt"));
+
+    // The JSON layout: de-DE lost every version text, so its version file has nothing to hold.
+    auto textless = storeListing();
+    textless["versions"][0]["texts"][1] = Json{{"locale", "de-DE"}};
+    service.on("GET", listingPath).json(200, storeListing().dump());
+    TempDir other;
+    ASSERT_EQ(pull(service, other.path(), {"--layout", "json"}).exit, 0);
+    service.on("GET", listingPath).json(200, textless.dump());
+    auto kept = pull(service, other.path());
+    EXPECT_EQ(kept.exit, 1);
+    EXPECT_EQ(kept.err, "1 file says something other than App Store Connect does, so nothing was written:\n"
+                        "  metadata/version/1.2/de-DE.json\n"
+                        "--force writes over them.\n");
+    auto removed = pull(service, other.path(), {"--force", "--json"});
+    EXPECT_EQ(removed.exit, 0) << removed.err;
+    EXPECT_EQ(Json::parse(removed.out)["removed"], Json::array({"metadata/version/1.2/de-DE.json"}));
+    EXPECT_EQ(filesBelow(other.path()), (std::vector<std::string>{"metadata/app-info/de-DE.json", "metadata/app-info/en-US.json",
+                                                                  "metadata/version/1.2/en-US.json"}));
+}
+
+TEST_F(MetadataPull, AFileToRemoveStaysInsideTheRepositoryThroughLinks) {
+    FakeService service;
+    service.on("GET", listingPath).json(200, storeListing().dump());
+    TempDir outer;
+    const auto repo = outer.path() / "repo";
+    fs::create_directories(repo / ".git");
+    TempDir elsewhere;
+    const auto outside = elsewhere.write("promo.txt", "Kept.\n");
+    ASSERT_EQ(pull(service, repo, {"--layout", "fastlane"}).exit, 0);
+    const auto promo = repo / "fastlane/metadata/en-US/promotional_text.txt";
+
+    // A link leading out where the promotional text would be: neither it nor its file is touched,
+    // and nothing else is written.
+    fs::create_symlink(outside, promo);
+    fs::remove(repo / "fastlane/metadata/en-US/name.txt");
+    auto out = pull(service, repo, {"--force"});
+    EXPECT_EQ(out.exit, 1);
+    EXPECT_EQ(out.err, "Couldn't use " + promo.string() + ": Operation not permitted.\n");
+    EXPECT_TRUE(fs::is_symlink(promo));
+    EXPECT_EQ(readFile(outside), "Kept.\n");
+    EXPECT_FALSE(fs::exists(repo / "fastlane/metadata/en-US/name.txt")) << "judged before anything is written";
+
+    // A link to a file inside says what that file says; the link goes, the file stays.
+    fs::remove(promo);
+    const auto inside = outer.write("repo/notes/promo.txt", "Inside.\n");
+    fs::create_symlink(inside, promo);
+    auto refused = pull(service, repo);
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("  fastlane/metadata/en-US/promotional_text.txt\n"), std::string::npos) << refused.err;
+    auto forced = pull(service, repo, {"--force"});
+    EXPECT_EQ(forced.exit, 0) << forced.err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(promo)));
+    EXPECT_EQ(readFile(inside), "Inside.\n");
+
+    // A language folder that leads out: nothing is removed there.
+    fs::remove_all(repo / "fastlane/metadata/de-DE");
+    fs::create_directory_symlink(elsewhere.path(), repo / "fastlane/metadata/de-DE");
+    elsewhere.write("keywords.txt", "kept\n");
+    auto folder = pull(service, repo, {"--force"});
+    EXPECT_EQ(folder.exit, 1);
+    EXPECT_EQ(folder.err, "Couldn't use " + (repo / "fastlane/metadata/de-DE/keywords.txt").string() +
+                              ": Operation not permitted.\n");
+    EXPECT_EQ(readFile(elsewhere.path() / "keywords.txt"), "kept\n");
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "name.txt"));
+}
+
 TEST_F(MetadataPull, OneConflictIsCountedInTheSingular) {
     FakeService service;
     service.on("GET", listingPath).json(200, storeListing().dump());

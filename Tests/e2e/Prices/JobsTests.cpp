@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/PauseLog.h"
@@ -40,6 +41,29 @@ TEST_F(PricesJobs, StatusShowsTheJobCardWithAnUpperCaseIdLowered) {
                           "\n"
                           "Undo: morvu prices undo 1b4e28ba-2fa1-11d2-883f-0016d3cca427\n");
     EXPECT_EQ(service.requests("GET", jobPath).size(), 1u);
+}
+
+TEST_F(PricesJobs, TheJobsDetailsReachTheTerminalWithoutControlCharacters) {
+    // As JSON escapes: ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it, U+009B is CSI.
+    const std::string probe = R"(\u001b]0;owned\u0007\u001b[2J\u009b1m)";
+    const std::string sent = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m";
+    FakeService service;
+    service.on("GET", jobPath)
+        .json(200, jobJson("running", 3,
+                           R"(,"startsOn":"2031)" + probe + R"(","details":{"productName":"Pro)" + probe +
+                               R"(","price":"1.99","currency":"EU)" + probe + R"(","storefront":"FR)" + probe +
+                               R"(","startsOn":"2031)" + probe + R"("})"));
+    auto result = Run{"prices", "status", jobId, "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("Pro]0;owned[2J1m's price change")) << result.out;
+    for (const char* shown : {"EU]0;owned[2J1m", "in FR]0;OWNED[2J1M", "from 2031]0;owned[2J1m"})
+        EXPECT_NE(result.out.find(shown), std::string::npos) << shown << " in " << result.out;
+    EXPECT_FALSE(morvu::Unicode::hasControls(result.out, "\n")) << result.out;
+
+    auto json = Run{"prices", "status", jobId, "--app", "1234567", "--json"}.service(service).token("t").go();
+    const Json answer = Json::parse(json.out);
+    EXPECT_EQ(answer["details"]["productName"], "Pro" + sent) << "JSON keeps the texts as sent";
+    EXPECT_EQ(answer["details"]["storefront"], "FR" + sent);
 }
 
 TEST_F(PricesJobs, AFailedJobExitsOneWithItsUndoHint) {

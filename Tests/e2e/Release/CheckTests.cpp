@@ -3,11 +3,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Program.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
@@ -151,6 +154,61 @@ TEST_F(ReleaseCheck, NoVersionBeingPrepared) {
     EXPECT_EQ(result.exit, 7);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("No tvOS version is being prepared: name one."), std::string::npos) << result.err;
+}
+
+TEST_F(ReleaseCheck, ALocaleFromTheServiceReachesTheTerminalWithoutControlCharacters) {
+    // ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it, U+009B is CSI.
+    const std::string probe = R"(xx\u001b]0;owned\u0007\u001b[2J\u009b1m)";
+    const std::string sent = "xx\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m";
+    std::string answer = listing;
+    const std::string texts = R"("texts":[{"locale":"en-US","description")";
+    answer.replace(answer.find(texts), texts.size(),
+                   R"("texts":[{"locale":")" + probe + R"(","description":"Free! Best app! #1","keywords":"a"},)"
+                   R"({"locale":"en-US","description")");
+    FakeService service;
+    serve(service);
+    service.on("GET", listingPath).json(200, answer);
+    Repo repo(false);
+
+    auto text = check(service, repo, {"1.2"});
+    EXPECT_NE(text.out.find("xx]0;owned[2J1m"), std::string::npos) << "the locale is there: " << text.out;
+    EXPECT_FALSE(morvu::Unicode::hasControls(text.out, "\n")) << text.out;
+    EXPECT_FALSE(morvu::Unicode::hasControls(text.err, "\n")) << text.err;
+
+    auto json = check(service, repo, {"1.2", "--json"});
+    bool kept = false;
+    const Json document = Json::parse(json.out);
+    for (const auto& finding : document["findings"])
+        if (finding.contains("locale") && finding["locale"] == sent) kept = true;
+    EXPECT_TRUE(kept) << "JSON keeps the locale as sent: " << json.out;
+}
+
+TEST_F(ReleaseCheck, GitNeverSeesTheSecrets) {
+    // A stand-in for git that notes the environment it was given, then runs the real one: what
+    // git sees, its filters and hooks see too.
+    auto real = morvu::Program::find("git");
+    ASSERT_TRUE(real);
+    TempDir stubs;
+    const auto seen = stubs.path() / "seen";
+    auto git = stubs.write("bin/git", "#!/bin/sh\nenv >> '" + seen.string() + "'\nexec '" + *real + "' \"$@\"\n");
+    std::filesystem::permissions(git, std::filesystem::perms::owner_all);
+
+    FakeService service;
+    serve(service);
+    Repo repo(false);
+    repo.dir.write("metadata/listing/en-US.json", R"({"name":"Koala","description":"Trees and more."})");
+    auto result = morvu::test::Run{"release", "check", "1.2", "--app", "1234567"}
+                      .service(service)
+                      .token("mv_secret-token")
+                      .env("MORVU_REVIEW_DEMO_PASSWORD", "demo-secret")
+                      .cwd(repo.dir.path())
+                      .stubs(stubs.path() / "bin")
+                      .go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    const auto environment = morvu::test::readFile(seen);
+    EXPECT_NE(environment.find("MORVU_API_URL="), std::string::npos) << "git ran, with the rest of the environment";
+    EXPECT_EQ(environment.find("mv_secret-token"), std::string::npos) << environment;
+    EXPECT_EQ(environment.find("demo-secret"), std::string::npos) << environment;
 }
 
 } // namespace

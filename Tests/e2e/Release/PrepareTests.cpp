@@ -390,6 +390,21 @@ TEST_F(ReleasePrepare, LatestIsTheNewestProcessedBuildOfTheVersion) {
     EXPECT_EQ(service.requests("GET", buildsPath).size(), 1u);
 }
 
+TEST_F(ReleasePrepare, TheLatestBuildsNumberReachesTheTerminalWithoutControlCharacters) {
+    // ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it, U+009B is CSI.
+    const std::string number = "4\x1b]0;owned\x07\x1b[2J\xc2\x9b" "4";
+    FakeService service;
+    service.on("GET", listingPath).json(200, listing({editable("v12", "1.2")}));
+    service.on("GET", buildsPath).json(200, builds({build("b44", number, "1.2", "testing", "2026-10-01T09:00:00Z")}));
+    service.on("PATCH", versionPath("v12")).json(200, "{}");
+    Repo repo;
+    auto result = prepare(service, repo, {"--build", "latest"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "\u2713 Attached build 4]0;owned[2J4 to iOS 1.2.\n" + next);
+    EXPECT_EQ(service.requests("PATCH", versionPath("v12")).at(0).json(), (Json{{"build", number}}))
+        << "the service gets the number as it sent it";
+}
+
 TEST_F(ReleasePrepare, LatestWithoutAProcessedBuildIsNotFound) {
     FakeService service;
     service.on("GET", listingPath).json(200, listing({editable("v12", "1.2")}));

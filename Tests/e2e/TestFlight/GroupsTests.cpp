@@ -238,6 +238,23 @@ TEST_F(TestFlightCrashLog, PrintsTheLogByteForByte) {
     EXPECT_EQ(styled.out.find('\x1b'), std::string::npos) << "no styling on a terminal either";
 }
 
+TEST_F(TestFlightCrashLog, ATestersEscapesAndControlsReachNoTerminal) {
+    // The log is the tester's text: ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it,
+    // U+009B is CSI, NUL and DEL; line feeds, carriage returns and tabs stay.
+    FakeService service;
+    service.on("GET", "/v1/apps/1234567/testflight/feedback/c1/crash-log")
+        .json(200, R"({"text": "Thread 0\r\n\tframe \u001b]0;owned\u0007\u001b[2J\u009b1m\u0000\u007f end"})");
+    auto text = Run{"testflight", "crash-log", "c1", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(text.exit, 0) << text.err;
+    EXPECT_EQ(text.out, "Thread 0\r\n\tframe ]0;owned[2J1m end\n");
+
+    auto json = Run{"testflight", "crash-log", "c1", "--app", "1234567", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["text"],
+              std::string("Thread 0\r\n\tframe \x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m") + '\0' + "\x7f end")
+        << "JSON keeps the log as sent";
+}
+
 TEST_F(TestFlightCrashLog, NoLogIsNotFoundInEveryForm) {
     FakeService service;
     service.on("GET", "/v1/apps/1234567/testflight/feedback/c1/crash-log").json(200, R"({"text": null})");

@@ -141,18 +141,23 @@ TEST(Program, AProgramPlantedInTheWorkingFolderNeverRuns) {
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the token reached a program in the working folder";
 }
 
-TEST(Program, ChildrenNeverSeeTheToken) {
+TEST(Program, ChildrenNeverSeeTheSecrets) {
     test::ScopedEnv token("MORVU_TOKEN", "mv_secret-token");
+    test::ScopedEnv password("MORVU_REVIEW_DEMO_PASSWORD", "demo-secret");
     test::ScopedEnv other("MORVU_OTHER", "kept");
-    const std::string shown = "printf '%s|%s' \"${MORVU_TOKEN-unset}\" \"${MORVU_OTHER-unset}\"";
-    EXPECT_EQ(CLI::output("sh", {"-c", shown}), "unset|kept");
+    // Names that only begin like a secret's are someone else's and stay.
+    test::ScopedEnv longer("MORVU_TOKEN_HINT", "kept too");
+    const std::string shown = "printf '%s|%s|%s|%s' \"${MORVU_TOKEN-unset}\" \"${MORVU_REVIEW_DEMO_PASSWORD-unset}\" "
+                              "\"${MORVU_OTHER-unset}\" \"${MORVU_TOKEN_HINT-unset}\"";
+    const std::string expected = "unset|unset|kept|kept too";
+    EXPECT_EQ(CLI::output("sh", {"-c", shown}), expected);
 
     test::TempDir dir;
     auto file = dir.path() / "env";
     EXPECT_TRUE(CLI::run("sh", {"-c", shown + " > \"$1\"", "sh", file.string()}, "").succeeded());
-    EXPECT_EQ(test::readFile(file), "unset|kept");
+    EXPECT_EQ(test::readFile(file), expected);
     EXPECT_TRUE(CLI::run("/bin/sh", {"-c", shown + " > \"$1\"", "sh", (dir.path() / "again").string()}).succeeded());
-    EXPECT_EQ(test::readFile(dir.path() / "again"), "unset|kept");
+    EXPECT_EQ(test::readFile(dir.path() / "again"), expected);
 }
 
 TEST(Program, OutputGivesStandardOutputAndHidesErrors) {

@@ -144,6 +144,63 @@ TEST_F(ChangeWording, AStillWaitingAnswerEndsWithTheLeftLine) {
     EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "\u25cf Waiting for your approval in the morvu app.\n");
 }
 
+TEST_F(ChangeWording, AFirstAnswerAlreadyDecidedEndsAsAWaitWould) {
+    struct Case {
+        std::string answer;
+        bool wait;
+        CLIError::Kind kind;
+        std::string text;
+    };
+    auto decided = [](const std::string& state, const std::string& error = "") {
+        Json p{{"id", planId}, {"state", state}, {"expiresAt", IsoDate::format(Clock::now() + 1h)}};
+        if (!error.empty()) p["error"] = error;
+        return Json{{"plan", p}}.dump();
+    };
+    for (const auto& c : std::vector<Case>{
+             {decided("denied"), true, CLIError::Kind::denied, "Denied in the morvu app. Nothing changed."},
+             {decided("denied"), false, CLIError::Kind::denied, "Denied in the morvu app. Nothing changed."},
+             {decided("expired"), true, CLIError::Kind::failed,
+              "No one decided it in time, so nothing changed. Run it again to ask again."},
+             {decided("failed", "changed"), true, CLIError::Kind::failed,
+              "It changed in morvu since you asked, so nothing was applied. Look again, then run it again."},
+             {decided("failed", "asc_refused"), false, CLIError::Kind::failed,
+              "morvu couldn't apply it (asc_refused). Nothing changed."},
+             {decided("Waiting"), true, CLIError::Kind::failed, "morvu couldn't apply it (Waiting). Nothing changed."},
+         }) {
+        service.on("POST", "/v1/apps/1/versions").json(200, c.answer);
+        for (bool json : {false, true}) {
+            ChangeOptions options;
+            options.output.jsonShort = json;
+            auto change = versionChange();
+            change.wait = c.wait;
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            try {
+                options.change(Client{std::string("t"), service.url()}, change);
+                ADD_FAILURE() << "reported as done: " << c.answer;
+            } catch (const CLIError& error) {
+                EXPECT_EQ(error.kind(), c.kind) << c.answer;
+                EXPECT_EQ(error.description(), c.text) << c.answer;
+            }
+            std::fflush(stdout);
+            auto said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            EXPECT_EQ(said, "") << "no done line, no answer printed: " << c.answer;
+        }
+    }
+    EXPECT_TRUE(service.requests("GET", "/v1/plans/0f8fad5b-d9cb-469f-a165-70867728950e").empty())
+        << "a decided plan is never polled";
+
+    // No plan, or one applied at once, is the done line; so is a dry run, which changes nothing.
+    for (const auto& answer : {std::string("{}"), decided("applied")}) {
+        service.on("POST", "/v1/apps/1/versions").json(200, answer);
+        EXPECT_EQ(send(ChangeOptions{}, versionChange()).first, "\u2713 Version 1.2 made.\n") << answer;
+    }
+    ChangeOptions dry;
+    dry.dryRun = true;
+    service.on("POST", "/v1/apps/1/versions").json(200, decided("denied"));
+    EXPECT_EQ(send(dry, versionChange()).first, "Dry run: morvu would apply this at once. Nothing changed.\n");
+}
+
 TEST_F(ChangeWording, OneOfASeriesOnlySaysItsDoneLine) {
     service.on("POST", "/v1/apps/1/versions").json(200, R"({})");
     ChangeOptions options;

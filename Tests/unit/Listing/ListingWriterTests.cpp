@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/JsonFile.h"
 #include "MorvuCLI/Listing/ListingWriter.h"
@@ -240,6 +242,47 @@ TEST(ListingWriter, WritesFastlaneTextFilesFresh) {
         {"fastlane/metadata/review_information/email_address.txt", "ada@example.com\n"},
     };
     EXPECT_EQ(Metadata::files(MetadataLayout::fastlane, root.path(), listing), expected);
+}
+
+TEST(ListingWriter, NamesTheFilesOfWhatAppStoreConnectLeavesEmpty) {
+    test::TempDir root;
+    auto listing = fullListing();
+    listing.review->notes = "";
+    const std::string en = "fastlane/metadata/en-US/", fr = "fastlane/metadata/fr-FR/",
+                      review = "fastlane/metadata/review_information/";
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(Metadata::dropped(MetadataLayout::fastlane, root.path(), listing),
+              (Paths{en + "marketing_url.txt", en + "privacy_choices_url.txt", en + "privacy_url.txt",
+                     en + "promotional_text.txt", en + "subtitle.txt", fr + "description.txt", fr + "keywords.txt",
+                     fr + "marketing_url.txt", fr + "privacy_choices_url.txt", fr + "privacy_url.txt",
+                     fr + "promotional_text.txt", fr + "release_notes.txt", fr + "subtitle.txt", fr + "support_url.txt",
+                     review + "demo_user.txt", review + "last_name.txt", review + "notes.txt", review + "phone_number.txt"}));
+
+    // No copyright names its file; no App Review information at all leaves its files alone.
+    listing.copyright = "";
+    listing.review.reset();
+    auto fastlane = Metadata::dropped(MetadataLayout::fastlane, root.path(), listing);
+    EXPECT_NE(std::find(fastlane.begin(), fastlane.end(), "fastlane/metadata/copyright.txt"), fastlane.end());
+    EXPECT_TRUE(std::none_of(fastlane.begin(), fastlane.end(), [&](const std::string& path) { return path.starts_with(review); }));
+
+    // The JSON layout: French has app information only, so its version file holds nothing.
+    EXPECT_EQ(Metadata::dropped(MetadataLayout::json, root.path(), fullListing()), Paths{"metadata/version/1.2/fr-FR.json"});
+    EXPECT_EQ(Metadata::dropped(MetadataLayout::morvu, root.path(), fullListing()), Paths{}) << "it writes null instead";
+    EXPECT_TRUE(test::entryNames(root.path()).empty()) << "the writer never touches the disk";
+}
+
+TEST(ListingWriter, AFileToRemoveSaysNothingOnlyWhenBlankOrAnEmptyObject) {
+    struct Case {
+        const char* path;
+        const char* existing;
+        bool nothing;
+    };
+    const Case cases[] = {
+        {"a.txt", "", true},        {"a.txt", " \n\t\r\n", true}, {"a.txt", "x\n", false},
+        {"a.txt", "{}", false},     {"a.json", "{}\n", true},     {"a.json", "{ }", true},
+        {"a.json", "{\"a\":null}", false}, {"a.json", "[]", false}, {"a.json", "{", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Metadata::saysNothing(c.path, c.existing), c.nothing) << c.path << " " << c.existing;
 }
 
 TEST(ListingWriter, WritesTheJSONLayoutIntoTheVersionsFolderOnlyWhenThatIsAFolder) {

@@ -42,6 +42,12 @@ TEST(FindingsReportLine, LeadsWithTheLevelsMarker) {
     EXPECT_EQ(FindingsReport::line(found(Level::note, "n")), "\u00b7 n");
 }
 
+TEST(FindingsReportLine, ShowsAMessageWithoutControlCharacters) {
+    // A language or a text from App Store Connect can stand in a message.
+    EXPECT_EQ(FindingsReport::line(found(Level::error, "xx\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m: no name.\n\tthen")),
+              "\u2717 xx]0;owned[2J1m: no name.\n\tthen");
+}
+
 TEST(FindingsReportFailure, CountsErrorsOrWithStrictWarnings) {
     struct Case {
         std::vector<Finding> findings;

@@ -152,5 +152,28 @@ TEST_F(StepsChange, AFailedChangeRecordsNothing) {
     EXPECT_EQ(steps.report.size(), 1u) << "the steps before stay";
 }
 
+TEST_F(StepsChange, AFirstAnswerAlreadyDecidedFailsAndRecordsNothing) {
+    const auto expires = IsoDate::format(Clock::now() + 1h);
+    output.asJson = true; // every line on standard error
+    for (const auto& [state, kind] : std::vector<std::pair<std::string, CLIError::Kind>>{
+             {"denied", CLIError::Kind::denied}, {"expired", CLIError::Kind::failed}, {"failed", CLIError::Kind::failed}}) {
+        service.on("PATCH", "/v1/apps/1/versions/v1")
+            .json(200, Json{{"plan", {{"id", planId}, {"state", state}, {"expiresAt", expires}}}}.dump());
+        Steps steps(output, false);
+        std::optional<CLIError::Kind> failed;
+        auto said = test::consoleError([&] {
+            try {
+                steps.change(client(), "PATCH", "/v1/apps/1/versions/v1", std::nullopt, "Set the copyright",
+                             "set the copyright", {});
+            } catch (const CLIError& error) {
+                failed = error.kind();
+            }
+        });
+        EXPECT_EQ(failed, kind) << state;
+        EXPECT_EQ(said, "") << "no done line: " << state;
+        EXPECT_TRUE(steps.report.empty()) << state;
+    }
+}
+
 } // namespace
 } // namespace morvu::StepsTests

@@ -38,7 +38,8 @@ struct CrashLogView : Command {
             printLine(Format::json(answer.body, Next{}));
             return;
         }
-        // The log alone, byte for byte: no style, no wrapping, no trimming.
+        // The log alone: no style, no wrapping, no trimming; only what could work the terminal
+        // is left out.
         printText(CrashLog::printed(*answer.value.text));
     }
 };

@@ -21,19 +21,39 @@ void fail(std::string_view what, std::string_view path) {
 
 namespace JsonText {
 
-static constexpr int maxDepth = 512;
+static constexpr std::size_t maxDepth = 512;
+
+// Whether any value (a key counts as one) stands inside more than maxDepth lists and objects, in
+// one pass over the bytes. The reader's own hook for this (a parse callback) looks through the
+// whole enclosing list after each object, which makes a long list of objects quadratic. Text
+// that isn't JSON is left for the parse to refuse.
+static bool nestedTooDeeply(std::string_view bytes) {
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        switch (bytes[i]) {
+        case ']':
+        case '}':
+            if (depth > 0) --depth;
+            break;
+        case ',': case ':': case ' ': case '\t': case '\n': case '\r':
+            break;
+        default:
+            if (depth > maxDepth) return true;
+            if (bytes[i] == '[' || bytes[i] == '{') {
+                ++depth;
+            } else if (bytes[i] == '"') {
+                for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
+                    if (bytes[i] == '\\') ++i;
+            }
+        }
+    }
+    return false;
+}
 
 Json parse(std::string_view bytes) {
+    if (nestedTooDeeply(bytes)) throw DecodeError("nested too deeply");
     try {
-        bool tooDeep = false;
-        Json::parser_callback_t guard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > maxDepth) tooDeep = true;
-            if (tooDeep) throw DecodeError("nested too deeply");
-            return true;
-        };
-        return Json::parse(bytes.begin(), bytes.end(), guard);
-    } catch (const DecodeError&) {
-        throw;
+        return Json::parse(bytes.begin(), bytes.end());
     } catch (const std::exception& e) {
         throw DecodeError(e.what());
     }

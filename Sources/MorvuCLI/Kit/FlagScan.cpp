@@ -137,6 +137,24 @@ std::string sortKey(const std::string& key) {
     return out;
 }
 
+// The lines of one text, for many positions: each is found by a binary search over the line
+// ends, where counting from the top for every key made a source of many keys quadratic.
+class LineIndex {
+public:
+    explicit LineIndex(std::string_view text) {
+        for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+            ends_.push_back(at);
+    }
+
+    // The same as FlagScan::line.
+    std::int64_t line(std::size_t position) const {
+        return 1 + static_cast<std::int64_t>(std::lower_bound(ends_.begin(), ends_.end(), position) - ends_.begin());
+    }
+
+private:
+    std::vector<std::size_t> ends_;
+};
+
 // Keeps the first read of each key, in visiting order.
 struct Recorder {
     std::unordered_set<std::string> seen;
@@ -144,9 +162,10 @@ struct Recorder {
 
     void source(const std::string& path, const std::string& cleanText,
                 const std::set<std::string, std::less<>>& names) {
+        const LineIndex lines(cleanText);
         auto record = [&](const std::vector<FoundKey>& found) {
             for (const auto& f : found)
-                if (seen.insert(f.key).second) reads.push_back(FlagRead{f.key, path, line(f.position, cleanText)});
+                if (seen.insert(f.key).second) reads.push_back(FlagRead{f.key, path, lines.line(f.position)});
         };
         record(literalReads(cleanText));
         record(enumCases(cleanText, names));

@@ -92,6 +92,7 @@ struct Transfer {
     CURL* easy = nullptr;
     std::size_t bodyBytes = 0;              // of the current answer, kept or streamed
     std::optional<bool> streaming;          // whether the current answer's body goes to `receive`
+    std::size_t cap = 0;                    // the current answer's cap, once its first bytes came
     int fd = -1;
     std::uint64_t fileSent = 0;
     bool fileShort = false;
@@ -102,18 +103,23 @@ struct Transfer {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) noexcept {
     auto* transfer = static_cast<Transfer*>(user);
+    const Request& request = *transfer->request;
     size_t length = size * count;
-    if (length > transfer->request->maxBody - transfer->bodyBytes) {
+    if (!transfer->streaming) {
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        transfer->streaming = request.receive && status >= 200 && status <= 299;
+        // Only a streamed body may take a download's whole cap: any other body is held in memory
+        // (a host's error page, a redirect), and no more of it than of an ordinary answer.
+        transfer->cap = *transfer->streaming || !request.receive ? request.maxBody
+                                                                 : std::min(request.maxBody, defaultMaxBody);
+    }
+    if (length > transfer->cap - transfer->bodyBytes) {
         transfer->tooLarge = true;
         return 0; // fewer bytes taken than given: libcurl stops the transfer
     }
     transfer->bodyBytes += length;
     try {
-        if (!transfer->streaming) {
-            long status = 0;
-            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-            transfer->streaming = transfer->request->receive && status >= 200 && status <= 299;
-        }
         if (*transfer->streaming) {
             transfer->request->receive(std::string_view(data, length));
         } else {
@@ -368,7 +374,7 @@ Hop exchange(const Request& request, const std::string& url, bool mayRedirect) {
     if (transfer.tooLarge) {
         if (transfer.headerBytes > maxHeaderBytes)
             throw TransportError("The answer's headers were larger than " + sizeText(maxHeaderBytes) + ".");
-        throw TransportError("The answer was larger than " + sizeText(request.maxBody) + ".");
+        throw TransportError("The answer was larger than " + sizeText(transfer.cap) + ".");
     }
     if (code != CURLE_OK) throw TransportError(describe(code));
 

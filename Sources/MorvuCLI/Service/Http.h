@@ -68,8 +68,9 @@ struct Request {
     bool onlyGivenHeaders = false;
     // When set, the body of a 2xx answer is handed here piece by piece as it arrives (a download
     // streamed to a file) instead of being kept in Answer::body; the body of any other answer is
-    // kept as usual. `maxBody` caps the streamed bytes too. An error it throws ends the transfer
-    // and comes back from `send` unchanged.
+    // kept as usual, up to the smaller of `maxBody` and defaultMaxBody, since a download's cap is
+    // far more than memory should hold of an error page. `maxBody` caps the streamed bytes. An
+    // error it throws ends the transfer and comes back from `send` unchanged.
     std::function<void(std::string_view)> receive;
     // How many redirects a GET may follow (downloads): each only to an https address, or from
     // plain http on this machine to plain http on this machine. A redirect elsewhere, past the

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "MorvuCLI/Service/Pages.h"
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu::Feedback {
@@ -9,17 +10,16 @@ namespace morvu::Feedback {
 Collected read(const Client& client, std::int64_t appId, const std::optional<std::string>& kind, bool everyPage) {
     const std::string path = TestFlightPaths::feedback(appId);
     Collected collected;
-    std::optional<std::string> cursor;
-    while (true) {
+    Pages::each([&](const std::optional<std::string>& cursor) -> std::optional<std::string> {
         Query query;
         if (kind) query.push_back({"kind", *kind});
         if (cursor) query.push_back({"cursor", *cursor});
         auto page = client.get<FeedbackPage>(path, query);
         for (auto& item : page.value.feedback) collected.feedback.push_back(std::move(item));
         collected.body = std::move(page.body);
-        if (!everyPage || !page.value.next) break;
-        cursor = std::move(page.value.next);
-    }
+        if (!everyPage) return std::nullopt;
+        return std::move(page.value.next);
+    });
     return collected;
 }
 

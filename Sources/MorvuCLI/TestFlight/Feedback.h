@@ -19,8 +19,8 @@ struct Collected {
 
 // GET /v1/apps/<id>/testflight/feedback, with `kind` ("screenshot" or "crash") on every page
 // when given and `cursor` on every page after the first. Only the first page is read unless
-// `everyPage`; then pages are read until one has no `next`. A failure on any page ends the read
-// with that error.
+// `everyPage`; then pages are read until one has no `next` (Pages::each: a cursor met before is
+// an unexpected answer). A failure on any page ends the read with that error.
 Collected read(const Client& client, std::int64_t appId, const std::optional<std::string>& kind, bool everyPage);
 
 // Kind, Sent, Platform, Version, Build, Email, Note, Screenshots, Feedback ID: one row per piece

@@ -1,14 +1,30 @@
 #include "MorvuCLI/TestFlight/Testers.h"
 
+#include <cstddef>
+#include <system_error>
+
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Service/Pages.h"
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 
 namespace morvu::Testers {
 
+// An app has some ten thousand testers at most, a line each: a file past this isn't a list of
+// testers, and the rows read from it would cost many times its size.
+constexpr std::size_t largestCsv = std::size_t{8} << 20;
+
 std::vector<TestersCSV::Row> readCsv(const std::filesystem::path& path) {
-    const std::string text = Files::read(path);
+    std::string text;
+    try {
+        text = Files::read(path, largestCsv);
+    } catch (const std::filesystem::filesystem_error& error) {
+        if (error.code() != std::errc::file_too_large) throw;
+        throw CLIError(CLIError::Kind::failed, Unicode::withoutControls(path.string()) +
+                                                   " is larger than 8 MiB, far more than a list of testers takes. "
+                                                   "Check that it's the right file.");
+    }
     if (!Unicode::isValidUtf8(text))
         throw CLIError(CLIError::Kind::failed,
                        Unicode::withoutControls(path.string()) + " isn't UTF-8 text. Save it as UTF-8 and try again.");
@@ -36,9 +52,8 @@ std::vector<std::string> all(const std::vector<std::string>& emails, const std::
 
 Everyone allTesters(const Client& client, std::int64_t appId, const std::string& filter) {
     Everyone everyone;
-    std::optional<std::string> cursor;
     const std::string path = TestFlightPaths::testers(appId);
-    while (true) {
+    Pages::each([&](const std::optional<std::string>& cursor) {
         Query query{{"filter", filter}};
         if (cursor) query.push_back({"cursor", *cursor});
         auto page = client.get<TestersPart>(path, query).value;
@@ -46,9 +61,8 @@ Everyone allTesters(const Client& client, std::int64_t appId, const std::string&
                                 std::make_move_iterator(page.testers.end()));
         if (everyone.names.empty())
             for (const auto& group : page.groups) everyone.names[group.groupId] = group.name.value_or(group.groupId);
-        if (!page.next) break;
-        cursor = std::move(page.next);
-    }
+        return std::move(page.next);
+    });
     return everyone;
 }
 

@@ -15,8 +15,8 @@
 namespace morvu::Testers {
 
 // The rows of the testers CSV at `path` (relative to the current folder). A file that can't be
-// read fails with the system's reason; one that isn't UTF-8 text with a failed CLIError; its rows
-// with the CSV reader's errors.
+// read fails with the system's reason; one larger than 8 MiB or not UTF-8 text with a failed
+// CLIError; its rows with the CSV reader's errors.
 std::vector<TestersCSV::Row> readCsv(const std::filesystem::path& path);
 
 // The testers to act on: one row per typed address, exactly as typed and with the names given,
@@ -30,7 +30,8 @@ std::vector<std::string> all(const std::vector<std::string>& emails, const std::
 
 // Every tester that `filter` ("all", or a group's ID) selects, over every page in page order, and
 // a map from each group's ID to its name (its ID where it has none) taken from the first page that
-// lists any group. A failure on any page fails the whole read.
+// lists any group. A failure on any page fails the whole read, as does a cursor met before
+// (Pages::each).
 struct Everyone {
     std::vector<Tester> testers;
     std::map<std::string, std::string> names;

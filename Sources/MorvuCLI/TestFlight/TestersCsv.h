@@ -26,8 +26,10 @@ struct Row {
 
 // The data rows in file order. Throws the failed CLIError "Row <n> has no email: <cells>" for the
 // first record whose email cell holds no "@" (n counts every line from the top, blank lines and
-// line ends inside quotes too), and "Row <n> opens a quote that never closes." when the text ends
-// inside quotes, since every line after such a quote would run into one address.
+// line ends inside quotes too; the cells are joined by commas, without control characters, and
+// cut after 60 characters with "…"), and "Row <n> opens a quote that never closes." when the text
+// ends inside quotes, since every line after such a quote would run into one address. Memory
+// beyond the rows read is that of one record.
 std::vector<Row> parse(std::string_view text);
 
 // The whole file text, header first.

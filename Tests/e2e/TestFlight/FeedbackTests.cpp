@@ -317,6 +317,27 @@ TEST_F(TestFlightFeedback, ALaterPageFailingSavesNothing) {
     EXPECT_FALSE(fs::exists(work.path() / "out"));
 }
 
+TEST_F(TestFlightFeedback, ACursorMetBeforeEndsTheSaveBeforeAnythingIsWritten) {
+    FakeService service;
+    service.on("GET", feedbackPath)
+        .json(200, R"({"feedback": [], "next": "p2"})")
+        .then()
+        .json(200, R"({"feedback": [], "next": "p3"})")
+        .then()
+        .json(200, R"({"feedback": [], "next": "p2"})");
+    TempDir work;
+    auto result = Run{"testflight", "feedback", "--save", "out", "--app", "1234567"}
+                      .service(service)
+                      .token("t")
+                      .cwd(work.path())
+                      .timeLimit(20s)
+                      .go();
+    EXPECT_EQ(result.exit, 9);
+    EXPECT_EQ(result.err, "morvu's answer wasn't what this version of the CLI expects. Update the CLI, or try again.\n");
+    EXPECT_EQ(service.requests("GET", feedbackPath).size(), 3u);
+    EXPECT_FALSE(fs::exists(work.path() / "out"));
+}
+
 TEST_F(TestFlightFeedback, WhatTestersWroteIsHarmlessForPeopleAndUnchangedInJson) {
     FakeService service;
     const std::string hostile = R"(Tap here\u001b]0;owned\u0007\u001b[2J\r\n\u009b31mred)";

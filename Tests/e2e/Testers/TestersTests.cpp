@@ -178,6 +178,25 @@ TEST_F(Testers, AFailedPageFailsTheWholeList) {
     EXPECT_EQ(failed.out, "");
 }
 
+TEST_F(Testers, ACursorMetBeforeEndsTheList) {
+    // A service that sends a cursor again would be read forever: the list ends as an answer this
+    // CLI doesn't expect, and nothing is printed.
+    const std::vector<Texts> cursors{{"c2", "c2"}, {"c2", "c3", "c2"}};
+    for (const auto& sequence : cursors) {
+        FakeService service;
+        auto& route = service.on("GET", testersPath);
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+            if (i > 0) route.then();
+            route.json(200, page(Json::array({team[0]}), sequence[i]));
+        }
+        auto looped = Run{"testers", "--app", "1234567"}.service(service).token("t").timeLimit(std::chrono::seconds(20)).go();
+        EXPECT_EQ(looped.exit, 9) << sequence.size();
+        EXPECT_EQ(looped.err, "morvu's answer wasn't what this version of the CLI expects. Update the CLI, or try again.\n");
+        EXPECT_EQ(looped.out, "");
+        EXPECT_EQ(service.requests("GET", testersPath).size(), sequence.size()) << "each cursor asked for once";
+    }
+}
+
 TEST_F(Testers, TesterWrittenTextIsHarmlessForPeopleAndKeptForPrograms) {
     FakeService service;
     const std::string name = "Eve\x1b]0;pwned\x07\x1b[2J";
@@ -303,6 +322,9 @@ TEST_F(Testers, InviteRefusesBadInputBeforeSendingAnything) {
     dir.write("open.csv", "Ann,Lee,\"ann@example.com,Beta\nBob,Ray,bob@example.com,Beta\n");
     dir.write("no-address.csv", "First Name,Last Name,Groups\nAnn,Lee,Beta\n");
     dir.write("unknown.csv", "Ann,Lee,ann@example.com,Gamma\n");
+    std::string huge;
+    while (huge.size() <= (std::size_t{8} << 20)) huge += "x\n";
+    dir.write("huge.csv", huge);
 
     struct Case {
         std::vector<std::string> words;
@@ -317,6 +339,8 @@ TEST_F(Testers, InviteRefusesBadInputBeforeSendingAnything) {
         {{"testers", "invite", "--csv", "no-address.csv"}, 1, "Row 1 has no email: First Name,Last Name,Groups"},
         {{"testers", "invite", "--csv", "missing.csv"}, 1, "missing.csv"},
         {{"testers", "invite", "--csv", "unknown.csv"}, 7, "Gamma"},
+        {{"testers", "invite", "--csv", "huge.csv", "--group", "Beta"}, 1,
+         "huge.csv is larger than 8 MiB, far more than a list of testers takes. Check that it's the right file."},
         {{"testers", "remove", "--csv", "latin1.csv"}, 1, "latin1.csv isn't UTF-8 text."},
         {{"testers", "reinvite"}, 2, "Give their email addresses, or --csv."},
     };

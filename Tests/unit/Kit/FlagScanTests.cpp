@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,6 +140,25 @@ TEST(FlagScanSources, WithinOneSourceLiteralsComeBeforeCases) {
     EXPECT_EQ(FlagScan::reads(sources), (std::vector<FlagRead>{{"k", "A.swift", 4}}));
     EXPECT_TRUE(FlagScan::reads(std::vector<Source>{}).empty());
     EXPECT_TRUE(FlagScan::reads(std::vector<Source>{{"x.swift", "enum K: String { case a }"}}).empty());
+}
+
+TEST(FlagScanSources, ManyKeysTakeTimeInProportion) {
+    // An enumeration of 10,000 cases and as many literal reads, one a line, each line with a
+    // comment. Finding each key's line by counting from the top of this 3 MB source took most
+    // of a minute; a linear scan takes a fraction of a second.
+    constexpr int keys = 10000;
+    const std::string comment = " // " + std::string(120, '-') + "\n";
+    std::string text = "enum Keys: String, MorvuFlag {\n";
+    for (int i = 0; i < keys; ++i) text += "  case c" + std::to_string(i) + comment;
+    text += "}\n";
+    for (int i = 0; i < keys; ++i) text += "let v" + std::to_string(i) + " = MorvuFlags.isOn(\"r" + std::to_string(i) + "\")" + comment;
+    const auto started = std::chrono::steady_clock::now();
+    const auto reads = FlagScan::reads(std::vector<Source>{{"Keys.swift", text}});
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(reads.size(), 2u * keys);
+    EXPECT_EQ(reads.front(), (FlagRead{"c0", "Keys.swift", 2}));
+    EXPECT_EQ(reads.back(), (FlagRead{"r9999", "Keys.swift", keys + 3 + 9999}));
+    EXPECT_LT(took, std::chrono::seconds(5)) << std::chrono::duration<double>(took).count() << " s";
 }
 
 TEST(FlagScanFolder, WalksOnlyTheSwiftFilesThatCount) {

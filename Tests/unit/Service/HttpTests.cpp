@@ -396,6 +396,37 @@ TEST(Http, ReceiveTakesTheBodyOfASuccessPieceByPiece) {
     }
 }
 
+TEST(Http, AStreamedRequestsRefusalKeepsTheSmallCap) {
+    // A download may be large; the error page a host sends instead is only read, so it gets the
+    // cap of an answer held in memory, however much the download may take.
+    FakeService service;
+    const std::string page(Http::defaultMaxBody + 1, 'e');
+    service.on("GET", "/busy").body("text/html", page).status(503);
+    service.on("GET", "/moved").body("text/html", page).status(302).header("Location", "/busy");
+    bool received = false;
+    for (const char* path : {"/busy", "/moved"}) {
+        auto request = get(service, path);
+        request.maxBody = Http::defaultMaxBody * 16;
+        request.receive = [&](std::string_view) { received = true; };
+        try {
+            auto answer = Http::send(request);
+            ADD_FAILURE() << path << ": a " << answer.status << " body of " << answer.body.size() << " bytes was kept";
+        } catch (const Http::TransportError& error) {
+            EXPECT_STREQ(error.what(), "The answer was larger than 4 MiB.") << path;
+        }
+    }
+    EXPECT_FALSE(received) << "a refusal's body is never streamed";
+
+    // A body within the small cap is kept for the caller to read, as before.
+    service.on("GET", "/busy").body("text/html", "<h1>Busy</h1>").status(503);
+    auto request = get(service, "/busy");
+    request.maxBody = Http::defaultMaxBody * 16;
+    request.receive = [&](std::string_view) { received = true; };
+    auto answer = Http::send(request);
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.body, "<h1>Busy</h1>");
+}
+
 TEST(Http, RedirectsAreFollowedOnlyWhenAllowedAndNeverDownToPlainHttp) {
     FakeService service;
     service.on("GET", "/a").status(302).header("Location", "/b");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +69,9 @@ TEST(TestersCsv, ReadsASpreadsheetsQuotedCells) {
     // a quote inside an unquoted cell is a character like any other
     EXPECT_EQ(TestersCSV::parse("Ann \"Annie\",Lee,a@example.com\n"),
               (std::vector<Row>{{"Ann \"Annie\"", "Lee", "a@example.com", {}}}));
+    // and so is a quote carrying a combining mark, which is one character with it
+    EXPECT_EQ(TestersCSV::parse("\"\u0301Ann\",Lee,a@example.com\n"),
+              (std::vector<Row>{{"\"\u0301Ann\"", "Lee", "a@example.com", {}}}));
 }
 
 TEST(TestersCsv, RefusesAQuoteThatNeverCloses) {
@@ -75,6 +80,49 @@ TEST(TestersCsv, RefusesAQuoteThatNeverCloses) {
     EXPECT_EQ(refusal("Email\na@example.com\n\"b@example.com"), "Row 3 opens a quote that never closes.");
     // a closed quote at the very end is fine
     EXPECT_EQ(TestersCSV::parse("\"a@example.com\""), (std::vector<Row>{{none, none, "a@example.com", {}}}));
+}
+
+TEST(TestersCsv, ARefusalQuotesAShortHarmlessPieceOfTheRow) {
+    // what the row holds reaches the terminal only without its control characters
+    EXPECT_EQ(refusal("Ann\x1b[31m,\x07Lee\x1b]0;x\x07\n"), "Row 1 has no email: Ann[31m,Lee]0;x");
+    // a long row is cut after its first sixty characters, never inside one
+    const std::string long_(100000, 'x');
+    const std::string cut = refusal(long_ + ",Lee\n");
+    EXPECT_TRUE(cut == "Row 1 has no email: " + std::string(60, 'x') + "\u2026") << cut.size() << " bytes: " << cut.substr(0, 100);
+    EXPECT_EQ(refusal(std::string(59, 'a') + "\u00e9\u00e9\n"), "Row 1 has no email: " + std::string(59, 'a') + "\u00e9\u2026");
+    EXPECT_EQ(refusal(std::string(59, 'a') + "\u00e9\n"), "Row 1 has no email: " + std::string(59, 'a') + "\u00e9");
+    EXPECT_EQ(refusal(std::string(59, 'a') + "e\u0301b\n"), "Row 1 has no email: " + std::string(59, 'a') + "e\u0301\u2026");
+    // the cut counts what is shown: controls removed first
+    EXPECT_EQ(refusal(std::string(50, '\x01') + "Ann,Lee\n"), "Row 1 has no email: Ann,Lee");
+}
+
+// The highest resident memory of this process since the last reset, in bytes; nothing where the
+// system can't tell.
+std::optional<std::size_t> peakMemory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    return std::nullopt;
+}
+
+bool resetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+TEST(TestersCsv, AHugeRowCostsAFewTimesItsSize) {
+    // One line of 2 MiB without an address: read, refused, and quoted in part. Reading it once
+    // cost 34 times its size, a list of every character's place.
+    const std::string text = std::string(std::size_t{2} << 20, 'x') + ",Lee\n";
+    if (!resetPeakMemory() || !peakMemory()) GTEST_SKIP() << "this system doesn't tell a process's peak memory";
+    const std::size_t before = *peakMemory();
+    const std::string said = refusal(text);
+    const std::size_t grown = *peakMemory() - before;
+    EXPECT_LT(grown, 8 * text.size()) << grown / text.size() << " times the text";
+    EXPECT_TRUE(said.starts_with("Row 1 has no email: xxx") && said.size() < 100) << said.size() << " bytes";
 }
 
 TEST(TestersCsv, WritesTheHeaderGuardsAndQuotes) {

@@ -39,20 +39,6 @@ Verdict classify(const fs::path& file, const std::string& fresh) {
     return Verdict::write;
 }
 
-// Whether `inner` is `outer` or below it; both canonical.
-bool isWithin(const fs::path& inner, const fs::path& outer) {
-    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
-}
-
-// Whether the folder `file` lies in, its links resolved, is inside the repository.
-bool inRepository(const fs::path& root, const fs::path& file) {
-    std::error_code error;
-    const fs::path realRoot = fs::canonical(root, error);
-    if (error) return false;
-    const fs::path folder = fs::canonical(file.parent_path(), error);
-    return !error && isWithin(folder, realRoot);
-}
-
 // What a pull does with a file the layout would leave without content.
 enum class Removal { none, remove, conflicting };
 
@@ -66,11 +52,7 @@ Removal judge(const fs::path& root, const std::string& path, const fs::path& fil
     std::error_code error;
     const auto status = fs::symlink_status(file, error);
     if (!fs::exists(status)) return Removal::none;
-    if (!inRepository(root, file)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
-    if (fs::is_symlink(status)) {
-        const fs::path real = fs::canonical(file, error);
-        if (error || !isWithin(real, fs::canonical(root))) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
-    }
+    if (Files::wayOut(root, file)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
     if (fs::is_directory(file, error)) {
         if (force) throw Files::WriteError(Files::WriteStep::target, file, EISDIR);
         return Removal::conflicting;
@@ -89,7 +71,6 @@ Removal judge(const fs::path& root, const std::string& path, const fs::path& fil
 // where it stays inside the repository: a folder that is a link leading out is refused before
 // anything is made behind it.
 void makeFolders(const fs::path& root, std::string_view path, const fs::path& file) {
-    const fs::path realRoot = fs::canonical(root);
     fs::path at = root;
     const auto lastSlash = path.rfind('/');
     std::string_view rest = lastSlash == std::string_view::npos ? std::string_view() : path.substr(0, lastSlash);
@@ -99,9 +80,8 @@ void makeFolders(const fs::path& root, std::string_view path, const fs::path& fi
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         std::error_code error;
         if (!fs::exists(fs::symlink_status(at, error))) fs::create_directory(at);
-        const fs::path real = fs::canonical(at, error);
-        if (error || !isWithin(real, realRoot)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
-        if (!fs::is_directory(real)) throw Files::WriteError(Files::WriteStep::create, file, ENOTDIR);
+        if (Files::wayOut(root, at)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
+        if (!fs::is_directory(at, error)) throw Files::WriteError(Files::WriteStep::create, file, ENOTDIR);
     }
 }
 
@@ -196,7 +176,7 @@ Written write(MetadataLayout layout, const std::filesystem::path& root, const Me
     for (const auto& path : toRemove) {
         const std::filesystem::path file = place(root, path);
         // Judged inside the repository above; a folder changed since is never followed out.
-        if (!detail::inRepository(root, file)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
+        if (Files::wayOut(root, file)) throw Files::WriteError(Files::WriteStep::target, file, EPERM);
         std::filesystem::remove(file);
     }
     return Written{std::move(order), unchanged, std::move(toRemove)};

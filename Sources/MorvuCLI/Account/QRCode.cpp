@@ -2,10 +2,28 @@
 
 #include <qrencode.h>
 
+#include "MorvuCLI/Core/RuntimeLibrary.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
 
 namespace morvu::QRCode {
 namespace {
+
+// The encoder, loaded by the first code drawn: only signing in draws one.
+struct Calls {
+    decltype(&QRcode_encodeData) encode;
+    decltype(&QRcode_free) free;
+};
+
+const Calls& calls() {
+    static const Calls loaded = [] {
+        RuntimeLibrary library("libqrencode.so.4", "libqrencode4", "to draw the sign-in QR code");
+        Calls c{};
+        library.bind(c.encode, "QRcode_encodeData");
+        library.bind(c.free, "QRcode_free");
+        return c;
+    }();
+    return loaded;
+}
 
 std::string_view colour(Pixel pixel, bool truecolor) {
     switch (pixel) {
@@ -29,8 +47,9 @@ Pixel facePixel(char c) {
 std::optional<Matrix> modules(std::string_view text) {
     if (text.empty()) return std::nullopt;
     // Byte mode at level Q, as the text's UTF-8 bytes; version 0 picks the smallest that fits.
-    QRcode* code = QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()),
-                                     0, QR_ECLEVEL_Q);
+    const Calls& qr = calls();
+    QRcode* code = qr.encode(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
+                             QR_ECLEVEL_Q);
     if (!code) return std::nullopt;
     const int width = code->width;
     // The encoder gives the bare symbol; the picture carries one light module around it.
@@ -38,7 +57,7 @@ std::optional<Matrix> modules(std::string_view text) {
     for (int y = 0; y < width; ++y)
         for (int x = 0; x < width; ++x)
             matrix[static_cast<size_t>(y + 1)][static_cast<size_t>(x + 1)] = (code->data[y * width + x] & 1) != 0;
-    QRcode_free(code);
+    qr.free(code);
     return matrix;
 }
 

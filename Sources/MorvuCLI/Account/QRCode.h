@@ -25,7 +25,9 @@ struct Drawing {
 };
 
 // The modules of the text's UTF-8 bytes at correction level Q in byte mode, with a light module
-// around them; nothing when the text can't be encoded (too long, or empty).
+// around them; nothing when the text can't be encoded (too long, or empty). The encoder,
+// libqrencode, is loaded by the first code made; when it can't be, a CLIError (failed) says what
+// to install.
 std::optional<Matrix> modules(std::string_view text);
 
 // The modules with one more light module around them and the face placed in the middle.

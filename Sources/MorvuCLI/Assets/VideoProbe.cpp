@@ -6,17 +6,86 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <MediaInfo/MediaInfo.h>
+#include <MediaInfo/MediaInfo_Const.h>
+
+#include "MorvuCLI/Core/RuntimeLibrary.h"
 
 namespace morvu::VideoProbe {
 
 namespace video_probe_detail {
 
 namespace MI = MediaInfoLib;
+
+// The reader's C interface, which its library exports under these names: a handle, and text as
+// wide characters.
+struct Calls {
+    void* (*make)();
+    void (*free)(void*);
+    const wchar_t* (*option)(void*, const wchar_t*, const wchar_t*);
+    std::size_t (*bufferInit)(void*, std::uint64_t size, std::uint64_t offset);
+    std::size_t (*bufferContinue)(void*, const unsigned char*, std::size_t);
+    std::uint64_t (*bufferGoToGet)(void*);
+    std::size_t (*bufferFinalize)(void*);
+    const wchar_t* (*get)(void*, MI::stream_t, std::size_t number, const wchar_t* name, MI::info_t kind,
+                          MI::info_t search);
+    std::size_t (*count)(void*, MI::stream_t, std::size_t number);
+};
+
+// Loaded by the first probe: only the commands that look at videos pay for the reader and the
+// many libraries it stands on.
+const Calls& calls() {
+    static const Calls loaded = [] {
+        RuntimeLibrary library("libmediainfo.so.0", "libmediainfo0v5", "to read videos");
+        Calls c{};
+        library.bind(c.make, "MediaInfo_New");
+        library.bind(c.free, "MediaInfo_Delete");
+        library.bind(c.option, "MediaInfo_Option");
+        library.bind(c.bufferInit, "MediaInfo_Open_Buffer_Init");
+        library.bind(c.bufferContinue, "MediaInfo_Open_Buffer_Continue");
+        library.bind(c.bufferGoToGet, "MediaInfo_Open_Buffer_Continue_GoTo_Get");
+        library.bind(c.bufferFinalize, "MediaInfo_Open_Buffer_Finalize");
+        library.bind(c.get, "MediaInfo_Get");
+        library.bind(c.count, "MediaInfo_Count_Get");
+        return c;
+    }();
+    return loaded;
+}
+
+// One reader, over the C interface, with the calls this probe makes. Each holds its own state.
+class Reader {
+public:
+    Reader() : calls_(calls()), handle_(calls_.make()) {
+        if (!handle_) throw std::bad_alloc();
+    }
+    ~Reader() { calls_.free(handle_); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    void option(const wchar_t* name, const wchar_t* value) { calls_.option(handle_, name, value); }
+    // Starts (or restarts) reading the file of `size` bytes at `offset`.
+    void start(std::uint64_t size, std::uint64_t offset) { calls_.bufferInit(handle_, size, offset); }
+    // Hands over the next bytes; gives the reader's state bits (0x08: it needs nothing more).
+    std::size_t take(const unsigned char* bytes, std::size_t size) { return calls_.bufferContinue(handle_, bytes, size); }
+    // Where the reader wants to go on reading; all bits set when it reads on where it is.
+    std::uint64_t wanted() { return calls_.bufferGoToGet(handle_); }
+    void finish() { calls_.bufferFinalize(handle_); }
+    // The first stream of a kind's field as text; empty when the stream or the field isn't there.
+    std::wstring field(MI::stream_t kind, const wchar_t* name) {
+        const wchar_t* text = calls_.get(handle_, kind, 0, name, MI::Info_Text, MI::Info_Name);
+        return text ? std::wstring(text) : std::wstring();
+    }
+    // The number of streams of a kind.
+    std::size_t count(MI::stream_t kind) { return calls_.count(handle_, kind, static_cast<std::size_t>(-1)); }
+
+private:
+    const Calls& calls_;
+    void* handle_;
+};
 
 // The file is fed to the reader by us rather than opened by it by name: the reader turns a name
 // into bytes through the C locale, which would lose any name outside ASCII, and here a FIFO or a
@@ -33,7 +102,7 @@ constexpr std::size_t chunk = std::size_t{256} << 10;
 
 // Feeds the file to the reader wherever it asks to look, until it says it has all it needs.
 // False when the file can't be opened or read at all.
-bool feed(MI::MediaInfo& reader, const std::filesystem::path& file) {
+bool feed(Reader& reader, const std::filesystem::path& file) {
     OpenFile open;
     do {
         open.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -44,7 +113,7 @@ bool feed(MI::MediaInfo& reader, const std::filesystem::path& file) {
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunk]);
-    reader.Open_Buffer_Init(size, 0);
+    reader.start(size, 0);
     std::uint64_t at = 0;
     // A reader that keeps asking for places it has seen is cut off after reading the file a few times over.
     std::uint64_t budget = 4 * size + 4 * chunk;
@@ -55,23 +124,23 @@ bool feed(MI::MediaInfo& reader, const std::filesystem::path& file) {
             break;
         }
         if (n == 0) break;
-        std::size_t status = reader.Open_Buffer_Continue(buffer.get(), static_cast<std::size_t>(n));
+        std::size_t status = reader.take(buffer.get(), static_cast<std::size_t>(n));
         at += static_cast<std::uint64_t>(n);
         if (static_cast<std::uint64_t>(n) >= budget) break;
         budget -= static_cast<std::uint64_t>(n);
         if (status & 0x08) break; // finalized: it needs nothing more
-        std::uint64_t wanted = reader.Open_Buffer_Continue_GoTo_Get();
+        std::uint64_t wanted = reader.wanted();
         if (wanted != static_cast<std::uint64_t>(-1)) {
             if (wanted >= size) break;
             at = wanted;
-            reader.Open_Buffer_Init(size, at);
+            reader.start(size, at);
         }
     }
-    reader.Open_Buffer_Finalize();
+    reader.finish();
     return true;
 }
 
-std::optional<double> number(const MI::String& text) {
+std::optional<double> number(const std::wstring& text) {
     if (text.empty()) return std::nullopt;
     wchar_t* end = nullptr;
     double value = std::wcstod(text.c_str(), &end);
@@ -79,12 +148,12 @@ std::optional<double> number(const MI::String& text) {
     return value;
 }
 
-std::optional<double> field(MI::MediaInfo& reader, MI::stream_t kind, const wchar_t* name) {
-    return number(reader.Get(kind, 0, name));
+std::optional<double> field(Reader& reader, MI::stream_t kind, const wchar_t* name) {
+    return number(reader.field(kind, name));
 }
 
 // The nominal rate: the exact fraction where the reader gives one (30000/1001), else its decimal.
-double frameRate(MI::MediaInfo& reader) {
+double frameRate(Reader& reader) {
     auto num = field(reader, MI::Stream_Video, L"FrameRate_Num");
     auto den = field(reader, MI::Stream_Video, L"FrameRate_Den");
     if (num && den && std::isfinite(*num) && std::isfinite(*den) && *num > 0 && *den > 0) return *num / *den;
@@ -103,15 +172,15 @@ std::int64_t turned(double value) { return static_cast<std::int64_t>(std::llroun
 
 std::optional<VideoFacts> system(const std::filesystem::path& file) {
     using namespace video_probe_detail;
-    MI::MediaInfo reader;
+    Reader reader;
     // Headers only: the reader is not to look into the media data for what the headers say.
-    reader.Option(L"ParseSpeed", L"0");
+    reader.option(L"ParseSpeed", L"0");
     if (!feed(reader, file)) return std::nullopt;
 
     // The file's length; the reader gives none for a zero time scale.
     auto duration = field(reader, MI::Stream_General, L"Duration"); // milliseconds
     if (!duration || !std::isfinite(*duration) || *duration <= 0) return std::nullopt;
-    if (reader.Count_Get(MI::Stream_Video) == 0) return std::nullopt;
+    if (reader.count(MI::Stream_Video) == 0) return std::nullopt;
 
     auto width = field(reader, MI::Stream_Video, L"Width");
     auto height = field(reader, MI::Stream_Video, L"Height");
@@ -133,7 +202,7 @@ std::optional<VideoFacts> system(const std::filesystem::path& file) {
     facts.height = turned(b * *width + d * *height);
     facts.seconds = *duration / 1000.0;
     facts.fps = frameRate(reader);
-    facts.audio = reader.Count_Get(MI::Stream_Audio) > 0;
+    facts.audio = reader.count(MI::Stream_Audio) > 0;
     return facts;
 }
 

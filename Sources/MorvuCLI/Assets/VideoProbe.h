@@ -15,7 +15,8 @@ namespace morvu::VideoProbe {
 // probe of their own; every caller in the tool passes `system`.
 using Probe = std::function<std::optional<VideoFacts>(const std::filesystem::path&)>;
 
-// The tool's probe, over libmediainfo. Nothing (and no error) for a file it can't open or
+// The tool's probe, over libmediainfo, loaded by the first probe (a CLIError, failed, saying
+// what to install when it can't be loaded). Nothing (and no error) for a file it can't open or
 // recognise, one without a video track, one without a picture size, and one whose length is
 // missing, not finite, or not above zero (which also covers a zero time scale): such a file is
 // "not a video morvu can read". The width and height are the track's size turned by its rotation

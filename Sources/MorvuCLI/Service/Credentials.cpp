@@ -9,10 +9,82 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/RuntimeLibrary.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Credentials {
 namespace {
+
+// libsecret and the parts of GLib it stands on, loaded by the first keyring call: a token from
+// MORVU_TOKEN, and every command that needs none, never load them. GLib's functions are found
+// through libsecret, which brings them.
+struct Keyring {
+    decltype(&g_main_context_new) contextNew;
+    decltype(&g_main_context_push_thread_default) contextPush;
+    decltype(&g_main_context_pop_thread_default) contextPop;
+    decltype(&g_main_context_iteration) contextIteration;
+    decltype(&g_main_context_wakeup) contextWakeup;
+    decltype(&g_main_context_unref) contextUnref;
+    decltype(&g_cancellable_new) cancellableNew;
+    decltype(&g_cancellable_cancel) cancel;
+    decltype(&g_object_ref) ref;
+    decltype(&g_object_unref) unref;
+    decltype(&g_error_free) errorFree;
+    decltype(&g_hash_table_new) tableNew;
+    decltype(&g_hash_table_insert) tableInsert;
+    decltype(&g_hash_table_unref) tableUnref;
+    decltype(&g_str_hash) stringHash;
+    decltype(&g_str_equal) stringEqual;
+    decltype(&g_utf8_validate) utf8Validate;
+    decltype(&g_bus_get) busGet;
+    decltype(&g_bus_get_finish) busGetFinish;
+    decltype(&g_dbus_connection_set_exit_on_close) exitOnClose;
+    decltype(&secret_password_lookupv) lookup;
+    decltype(&secret_password_lookup_binary_finish) lookupFinish;
+    decltype(&secret_password_storev) store;
+    decltype(&secret_password_store_finish) storeFinish;
+    decltype(&secret_password_clearv) clear;
+    decltype(&secret_password_clear_finish) clearFinish;
+    decltype(&secret_value_get) valueGet;
+    decltype(&secret_value_unref) valueUnref;
+};
+
+const Keyring& keyring() {
+    static const Keyring loaded = [] {
+        RuntimeLibrary library("libsecret-1.so.0", "libsecret-1-0", "to reach the keyring");
+        Keyring k{};
+        library.bind(k.contextNew, "g_main_context_new");
+        library.bind(k.contextPush, "g_main_context_push_thread_default");
+        library.bind(k.contextPop, "g_main_context_pop_thread_default");
+        library.bind(k.contextIteration, "g_main_context_iteration");
+        library.bind(k.contextWakeup, "g_main_context_wakeup");
+        library.bind(k.contextUnref, "g_main_context_unref");
+        library.bind(k.cancellableNew, "g_cancellable_new");
+        library.bind(k.cancel, "g_cancellable_cancel");
+        library.bind(k.ref, "g_object_ref");
+        library.bind(k.unref, "g_object_unref");
+        library.bind(k.errorFree, "g_error_free");
+        library.bind(k.tableNew, "g_hash_table_new");
+        library.bind(k.tableInsert, "g_hash_table_insert");
+        library.bind(k.tableUnref, "g_hash_table_unref");
+        library.bind(k.stringHash, "g_str_hash");
+        library.bind(k.stringEqual, "g_str_equal");
+        library.bind(k.utf8Validate, "g_utf8_validate");
+        library.bind(k.busGet, "g_bus_get");
+        library.bind(k.busGetFinish, "g_bus_get_finish");
+        library.bind(k.exitOnClose, "g_dbus_connection_set_exit_on_close");
+        library.bind(k.lookup, "secret_password_lookupv");
+        library.bind(k.lookupFinish, "secret_password_lookup_binary_finish");
+        library.bind(k.store, "secret_password_storev");
+        library.bind(k.storeFinish, "secret_password_store_finish");
+        library.bind(k.clear, "secret_password_clearv");
+        library.bind(k.clearFinish, "secret_password_clear_finish");
+        library.bind(k.valueGet, "secret_value_get");
+        library.bind(k.valueUnref, "secret_value_unref");
+        return k;
+    }();
+    return loaded;
+}
 
 const SecretSchema* schema() {
     static const SecretSchema made = [] {
@@ -30,12 +102,12 @@ const SecretSchema* schema() {
 
 // The lookup attributes, made anew for every call.
 struct Attributes {
-    GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
+    GHashTable* table = keyring().tableNew(keyring().stringHash, keyring().stringEqual);
     Attributes() {
-        g_hash_table_insert(table, const_cast<char*>("service"), const_cast<char*>(service.data()));
-        g_hash_table_insert(table, const_cast<char*>("account"), const_cast<char*>(account.data()));
+        keyring().tableInsert(table, const_cast<char*>("service"), const_cast<char*>(service.data()));
+        keyring().tableInsert(table, const_cast<char*>("account"), const_cast<char*>(account.data()));
     }
-    ~Attributes() { g_hash_table_unref(table); }
+    ~Attributes() { keyring().tableUnref(table); }
     Attributes(const Attributes&) = delete;
     Attributes& operator=(const Attributes&) = delete;
 };
@@ -57,7 +129,7 @@ struct Pending {
 };
 
 void finished(GObject*, GAsyncResult* result, gpointer data) {
-    static_cast<Pending*>(data)->result = G_ASYNC_RESULT(g_object_ref(result));
+    static_cast<Pending*>(data)->result = static_cast<GAsyncResult*>(keyring().ref(result));
 }
 
 // Runs the main context until the pending call has its result or the tool's clock reaches
@@ -68,9 +140,9 @@ void iterate(GMainContext* context, Pending& pending, Clock::Ticks until) {
     std::jthread watcher([&over, context, until](std::stop_token stop) {
         if (!Clock::sleepUntil(until, stop)) return;
         over = true;
-        g_main_context_wakeup(context);
+        keyring().contextWakeup(context);
     });
-    while (!pending.result && !over) g_main_context_iteration(context, TRUE);
+    while (!pending.result && !over) keyring().contextIteration(context, TRUE);
     // Leaving the scope stops the watcher and waits for it.
 }
 
@@ -80,32 +152,32 @@ void iterate(GMainContext* context, Pending& pending, Clock::Ticks until) {
 class Conversation {
 public:
     Conversation()
-        : context_(g_main_context_new()), cancellable_(g_cancellable_new()),
+        : k_(keyring()), context_(k_.contextNew()), cancellable_(k_.cancellableNew()),
           deadline_(Clock::monotonic() + std::chrono::seconds(keyringSeconds)) {
-        g_main_context_push_thread_default(context_);
+        k_.contextPush(context_);
         // The session bus would end the whole process when its connection closes (the keyring's
         // bus going away); a keyring that stops answering must only fail its call.
         GError* error = nullptr;
         if (GAsyncResult* got = await([](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-                g_bus_get(G_BUS_TYPE_SESSION, c, done, data);
+                keyring().busGet(G_BUS_TYPE_SESSION, c, done, data);
             })) {
-            bus_ = g_bus_get_finish(got, &error);
-            g_object_unref(got);
+            bus_ = k_.busGetFinish(got, &error);
+            k_.unref(got);
         }
-        if (bus_) g_dbus_connection_set_exit_on_close(bus_, FALSE);
+        if (bus_) k_.exitOnClose(bus_, FALSE);
         if (error) {
             code_ = error->code;
-            g_error_free(error);
+            k_.errorFree(error);
         }
     }
 
     ~Conversation() {
         // libsecret keeps its service object for the rest of the process; calls made later on
         // another context get their answers there, so it is left in place.
-        if (bus_) g_object_unref(bus_);
-        g_main_context_pop_thread_default(context_);
-        g_object_unref(cancellable_);
-        g_main_context_unref(context_);
+        if (bus_) k_.unref(bus_);
+        k_.contextPop(context_);
+        k_.unref(cancellable_);
+        k_.contextUnref(context_);
     }
 
     Conversation(const Conversation&) = delete;
@@ -124,11 +196,11 @@ public:
         if (!pending->result) {
             // Cancelled calls end at once; a short grace lets the callback run here, so it can't
             // run later on freed state.
-            g_cancellable_cancel(cancellable_);
+            k_.cancel(cancellable_);
             iterate(context_, *pending, Clock::monotonic() + cancelGrace);
             code_ = G_IO_ERROR_TIMED_OUT;
             if (!pending->result) return nullptr; // `pending` stays allocated for a callback that may yet come
-            g_object_unref(pending->result);
+            k_.unref(pending->result);
             delete pending;
             return nullptr;
         }
@@ -138,6 +210,7 @@ public:
     }
 
 private:
+    const Keyring& k_;
     GMainContext* context_;
     GCancellable* cancellable_;
     Clock::Ticks deadline_;
@@ -149,13 +222,14 @@ private:
 void clear(Conversation& talk) {
     Attributes attributes;
     GAsyncResult* got = talk.await([&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-        secret_password_clearv(schema(), attributes.table, c, done, data);
+        keyring().clear(schema(), attributes.table, c, done, data);
     });
     if (!got) return;
+    const Keyring& k = keyring();
     GError* error = nullptr;
-    secret_password_clear_finish(got, &error);
-    if (error) g_error_free(error);
-    g_object_unref(got);
+    k.clearFinish(got, &error);
+    if (error) k.errorFree(error);
+    k.unref(got);
 }
 
 CLIError notKept(int code) {
@@ -191,19 +265,20 @@ std::optional<std::string> stored() {
     if (!talk.connected()) return std::nullopt;
     Attributes attributes;
     GAsyncResult* got = talk.await([&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-        secret_password_lookupv(schema(), attributes.table, c, done, data);
+        keyring().lookup(schema(), attributes.table, c, done, data);
     });
     if (!got) return std::nullopt;
+    const Keyring& k = keyring();
     GError* error = nullptr;
-    SecretValue* value = secret_password_lookup_binary_finish(got, &error);
-    g_object_unref(got);
-    if (error) g_error_free(error);
+    SecretValue* value = k.lookupFinish(got, &error);
+    k.unref(got);
+    if (error) k.errorFree(error);
     if (!value) return std::nullopt;
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
+    const gchar* bytes = k.valueGet(value, &length);
     std::optional<std::string> token;
-    if (bytes && g_utf8_validate(bytes, static_cast<gssize>(length), nullptr)) token.emplace(bytes, length);
-    secret_value_unref(value);
+    if (bytes && k.utf8Validate(bytes, static_cast<gssize>(length), nullptr)) token.emplace(bytes, length);
+    k.valueUnref(value);
     return token;
 }
 
@@ -214,23 +289,28 @@ void save(const std::string& token) {
     clear(talk);
     Attributes attributes;
     GAsyncResult* got = talk.await([&](GCancellable* c, GAsyncReadyCallback done, gpointer data) {
-        secret_password_storev(schema(), attributes.table, SECRET_COLLECTION_DEFAULT, label.data(), token.c_str(), c,
-                               done, data);
+        keyring().store(schema(), attributes.table, SECRET_COLLECTION_DEFAULT, label.data(), token.c_str(), c, done,
+                        data);
     });
     if (!got) throw notKept(talk.code());
+    const Keyring& k = keyring();
     GError* error = nullptr;
-    bool kept = secret_password_store_finish(got, &error);
-    g_object_unref(got);
+    bool kept = k.storeFinish(got, &error);
+    k.unref(got);
     if (kept) return;
     int code = error ? error->code : -1;
-    if (error) g_error_free(error);
+    if (error) k.errorFree(error);
     throw notKept(code);
 }
 
 void remove() {
     if (!haveBus()) return;
-    Conversation talk;
-    if (talk.connected()) clear(talk);
+    try {
+        Conversation talk;
+        if (talk.connected()) clear(talk);
+    } catch (const CLIError&) {
+        // no keyring library: nothing could have been kept
+    }
 }
 
 } // namespace morvu::Credentials

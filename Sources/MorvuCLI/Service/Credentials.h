@@ -39,12 +39,14 @@ bool isFromEnvironment();
 
 // The token kept in the keyring, exactly as kept (not trimmed). Nothing when there is none, when
 // no session bus is set (DBUS_SESSION_BUS_ADDRESS), when the keyring refuses or doesn't answer in
-// time, or when the value isn't UTF-8 text.
+// time, or when the value isn't UTF-8 text. libsecret is loaded by the first keyring call made
+// with a bus set; when it can't be, that call throws CLIError (failed) saying what to install.
 std::optional<std::string> stored();
 
 // Replaces the kept token: the old item goes first, then the new one is added, so a failed save
 // leaves no token kept. Throws CLIError (failed) "Couldn't keep the token in the Keychain (<code>). …"
-// with libsecret's error code; without a session bus it fails at once, without starting one.
+// with libsecret's error code; without a session bus it fails at once, without starting one. A
+// missing libsecret is refused as `stored` refuses it.
 void save(const std::string& token);
 
 // Forgets the kept token; every failure is passed over.

@@ -10,19 +10,82 @@
 #include <zip.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/RuntimeLibrary.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/TestFlight/PlistLimits.h"
 
 namespace morvu {
 namespace BuildFileDetail {
 
+// The archive and property-list readers, loaded by the first .ipa read: only builds upload reads one.
+struct ZipCalls {
+    decltype(&zip_open) open;
+    decltype(&zip_discard) discard;
+    decltype(&zip_get_num_entries) count;
+    decltype(&zip_get_name) name;
+    decltype(&zip_stat_init) statInit;
+    decltype(&zip_stat_index) stat;
+    decltype(&zip_fopen_index) openEntry;
+    decltype(&zip_fread) read;
+    decltype(&zip_fclose) closeEntry;
+};
+
+const ZipCalls& zipLibrary() {
+    static const ZipCalls loaded = [] {
+        RuntimeLibrary library("libzip.so.4", "libzip4", "to read an .ipa");
+        ZipCalls c{};
+        library.bind(c.open, "zip_open");
+        library.bind(c.discard, "zip_discard");
+        library.bind(c.count, "zip_get_num_entries");
+        library.bind(c.name, "zip_get_name");
+        library.bind(c.statInit, "zip_stat_init");
+        library.bind(c.stat, "zip_stat_index");
+        library.bind(c.openEntry, "zip_fopen_index");
+        library.bind(c.read, "zip_fread");
+        library.bind(c.closeEntry, "zip_fclose");
+        return c;
+    }();
+    return loaded;
+}
+
+struct PlistCalls {
+    decltype(&plist_from_bin) fromBinary;
+    decltype(&plist_from_xml) fromXml;
+    decltype(&plist_free) free;
+    decltype(&plist_get_node_type) type;
+    decltype(&plist_get_string_val) string;
+    decltype(&plist_dict_get_size) dictSize;
+    decltype(&plist_dict_get_item) dictItem;
+    decltype(&plist_array_get_size) arraySize;
+    decltype(&plist_array_get_item) arrayItem;
+};
+
+const PlistCalls& plistLibrary() {
+    static const PlistCalls loaded = [] {
+        RuntimeLibrary library("libplist-2.0.so.3", "libplist3", "to read an app's Info.plist");
+        PlistCalls c{};
+        library.bind(c.fromBinary, "plist_from_bin");
+        library.bind(c.fromXml, "plist_from_xml");
+        library.bind(c.free, "plist_free");
+        library.bind(c.type, "plist_get_node_type");
+        library.bind(c.string, "plist_get_string_val");
+        library.bind(c.dictSize, "plist_dict_get_size");
+        library.bind(c.dictItem, "plist_dict_get_item");
+        library.bind(c.arraySize, "plist_array_get_size");
+        library.bind(c.arrayItem, "plist_array_get_item");
+        return c;
+    }();
+    return loaded;
+}
+
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { zipLibrary().discard(archive); }
 };
 struct EntryCloser {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+    void operator()(zip_file_t* entry) const { zipLibrary().closeEntry(entry); }
 };
 struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
+    void operator()(plist_t node) const { plistLibrary().free(node); }
 };
 
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
@@ -45,9 +108,9 @@ std::string extensionOf(std::string_view name) {
 
 // A string value, or nothing for any other type. Text that isn't UTF-8 is no string either.
 std::optional<std::string> stringOf(plist_t node) {
-    if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
+    if (!node || plistLibrary().type(node) != PLIST_STRING) return std::nullopt;
     char* raw = nullptr;
-    plist_get_string_val(node, &raw);
+    plistLibrary().string(node, &raw);
     if (!raw) return std::nullopt;
     std::string text(raw);
     std::free(raw);
@@ -57,14 +120,15 @@ std::optional<std::string> stringOf(plist_t node) {
 
 // Only the first supported platform counts: AppleTVOS and XROS name theirs, anything else is iOS.
 std::string platformOf(plist_t dictionary) {
-    if (plist_dict_get_size(dictionary) == 0) return "ios";
-    plist_t list = plist_dict_get_item(dictionary, "CFBundleSupportedPlatforms");
-    if (!list || plist_get_node_type(list) != PLIST_ARRAY) return "ios";
-    const uint32_t count = plist_array_get_size(list);
+    const PlistCalls& calls = plistLibrary();
+    if (calls.dictSize(dictionary) == 0) return "ios";
+    plist_t list = calls.dictItem(dictionary, "CFBundleSupportedPlatforms");
+    if (!list || calls.type(list) != PLIST_ARRAY) return "ios";
+    const uint32_t count = calls.arraySize(list);
     if (count == 0) return "ios";
     std::optional<std::string> first;
     for (uint32_t i = 0; i < count; ++i) {
-        auto word = stringOf(plist_array_get_item(list, i));
+        auto word = stringOf(calls.arrayItem(list, i));
         if (!word) return "ios"; // not an array of strings
         if (i == 0) first = std::move(word);
     }
@@ -76,18 +140,19 @@ std::string platformOf(plist_t dictionary) {
 // The whole entry, read through its end (where the archive's checksum is verified), or nothing
 // when it is larger than the cap, can't be read, or isn't the size its header declares.
 std::optional<std::string> entryBytes(zip_t* archive, zip_uint64_t index) {
+    const ZipCalls& calls = zipLibrary();
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) != 0) return std::nullopt;
+    calls.statInit(&stat);
+    if (calls.stat(archive, index, 0, &stat) != 0) return std::nullopt;
     const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
     if (sized && stat.size > BuildFile::largestInfoPlist) return std::nullopt;
 
-    Entry entry(zip_fopen_index(archive, index, 0));
+    Entry entry(calls.openEntry(archive, index, 0));
     if (!entry) return std::nullopt;
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), chunk, sizeof chunk);
+        const zip_int64_t got = calls.read(entry.get(), chunk, sizeof chunk);
         if (got < 0) return std::nullopt;
         if (got == 0) break;
         if (bytes.size() + static_cast<std::size_t>(got) > BuildFile::largestInfoPlist) return std::nullopt;
@@ -116,33 +181,38 @@ std::optional<std::size_t> BuildFile::topLevelInfoPlist(const std::vector<std::s
 
 std::optional<BuildFile::Facts> BuildFile::factsOf(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > largestInfoPlist) return std::nullopt;
+    // Judged from the bytes first: the parser can't be trusted with every shape it is handed.
+    if (!PlistLimits::within(bytes)) return std::nullopt;
+    const PlistCalls& calls = plistLibrary();
     const auto length = static_cast<uint32_t>(bytes.size());
     plist_t parsed = nullptr;
-    if (plist_is_binary(bytes.data(), length))
-        plist_from_bin(bytes.data(), length, &parsed);
+    if (PlistLimits::isBinary(bytes))
+        calls.fromBinary(bytes.data(), length, &parsed);
     else
-        plist_from_xml(bytes.data(), length, &parsed);
+        calls.fromXml(bytes.data(), length, &parsed);
     Plist root(parsed);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
+    if (!root || calls.type(root.get()) != PLIST_DICT) return std::nullopt;
 
     Facts facts;
-    facts.version = stringOf(plist_dict_get_item(root.get(), "CFBundleShortVersionString"));
-    facts.number = stringOf(plist_dict_get_item(root.get(), "CFBundleVersion"));
+    facts.version = stringOf(calls.dictItem(root.get(), "CFBundleShortVersionString"));
+    facts.number = stringOf(calls.dictItem(root.get(), "CFBundleVersion"));
     facts.platform = platformOf(root.get());
     return facts;
 }
 
 std::optional<BuildFile::Facts> BuildFile::infoPlist(const std::filesystem::path& file) {
+    const ZipCalls& calls = zipLibrary();
+    plistLibrary(); // both readers, or neither: a missing one is named before anything is read
     int error = 0;
-    Archive archive(zip_open(file.c_str(), ZIP_RDONLY, &error));
+    Archive archive(calls.open(file.c_str(), ZIP_RDONLY, &error));
     if (!archive) return std::nullopt;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = calls.count(archive.get(), 0);
     if (count <= 0) return std::nullopt;
 
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        const char* name = calls.name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         names.emplace_back(name ? name : "");
     }
     const auto index = topLevelInfoPlist(names);
@@ -169,8 +239,9 @@ BuildFile BuildFile::read(std::string_view path, const std::optional<std::string
     if (failure || size == 0 || size > static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max()))
         throw missing;
 
+    // The archive is opened only for a fact that wasn't given.
     std::optional<Facts> facts;
-    if (extension == "ipa") facts = infoPlist(url);
+    if (extension == "ipa" && !(version && number && platform)) facts = infoPlist(url);
 
     BuildFile file;
     file.url = url;

@@ -25,7 +25,7 @@ struct BuildFile {
 
     // The largest Info.plist read from an archive (a real one is a few KB). A larger entry, or
     // one that inflates past this whatever its header declares, counts as no Info.plist.
-    static constexpr std::size_t largestInfoPlist = std::size_t{8} << 20;
+    static constexpr std::size_t largestInfoPlist = std::size_t{1} << 20;
 
     // Examines the file at `path` (as the user typed it); each option given wins over what the
     // file says. Refuses, with a CLIError:
@@ -34,7 +34,8 @@ struct BuildFile {
     // - "Couldn't read the version and build number from <name>: give --version and --build."
     //   (failed) when a fact is neither given nor readable: an .ipa that isn't a zip archive,
     //   has no Payload/<Name>.app/Info.plist, or whose Info.plist is no property list, is too
-    //   large or doesn't inflate to what its entry declares, has no facts.
+    //   large, nests too deep or stands for too many values (PlistLimits), or doesn't inflate to
+    //   what its entry declares, has no facts.
     static BuildFile read(std::string_view path, const std::optional<std::string>& version,
                           const std::optional<std::string>& number, const std::optional<std::string>& platform);
 
@@ -52,9 +53,12 @@ struct BuildFile {
         std::optional<std::string> number;
         std::optional<std::string> platform;
     };
-    // The facts of the .ipa at `file`; nothing at all when any step fails.
+    // The facts of the .ipa at `file`; nothing at all when any step fails. The archive and
+    // property-list readers (libzip, libplist) are loaded by the first .ipa read; when one can't
+    // be, a CLIError (failed) says what to install (factsOf too).
     static std::optional<Facts> infoPlist(const std::filesystem::path& file);
-    // Reads the bytes of a property list (XML or binary) whose top level is a dictionary.
+    // Reads the bytes of a property list (XML or binary) whose top level is a dictionary, once
+    // PlistLimits has found them within what the parser can take.
     static std::optional<Facts> factsOf(std::string_view plist);
     // The app's own Info.plist among an archive's entry names, in listing order: the first name
     // that is exactly "Payload/<x>.app/Info.plist" with at least one character in <x>.

@@ -244,6 +244,10 @@ TEST_F(BuildsUpload, RefusesABadFileBeforeAnyRequest) {
     Ipa::declareSize(dir.path() / "Bomb.ipa", "Payload/App.app/Info.plist", 100);
     Ipa::writeZip(dir.path() / "Lies.ipa", {{"Payload/App.app/Info.plist", Ipa::infoPlist("1.0", "1"), true}});
     Ipa::declareSize(dir.path() / "Lies.ipa", "Payload/App.app/Info.plist", 50);
+    // A few KB of archive inflating to 250,000 arrays one inside the other, and a binary plist of
+    // 900 KB nesting 100,000 deep: enough to overflow a parser's stack.
+    Ipa::writeZip(dir.path() / "Deep.ipa", {{"Payload/App.app/Info.plist", Ipa::nestedXml(250'000)}});
+    Ipa::writeZip(dir.path() / "DeepBinary.ipa", {{"Payload/App.app/Info.plist", Ipa::nestedBinary(100'000)}});
     dir.write("Empty.ipa", "");
     dir.write("App.zip", "PK");
 
@@ -257,6 +261,8 @@ TEST_F(BuildsUpload, RefusesABadFileBeforeAnyRequest) {
         {"NoApp.ipa", 1, "Couldn't read the version and build number from NoApp.ipa: give --version and --build."},
         {"Bomb.ipa", 1, "Couldn't read the version and build number from Bomb.ipa: give --version and --build."},
         {"Lies.ipa", 1, "Couldn't read the version and build number from Lies.ipa: give --version and --build."},
+        {"Deep.ipa", 1, "Couldn't read the version and build number from Deep.ipa: give --version and --build."},
+        {"DeepBinary.ipa", 1, "Couldn't read the version and build number from DeepBinary.ipa: give --version and --build."},
         {"Empty.ipa", 7, "No file at Empty.ipa."},
         {"Gone/App.ipa", 7, "No file at Gone/App.ipa."},
         {"App.zip", 1, "App.zip isn't an .ipa or a .pkg."},
@@ -274,7 +280,8 @@ TEST_F(BuildsUpload, RefusesABadFileBeforeAnyRequest) {
     }
     EXPECT_TRUE(service.requests().empty());
     EXPECT_EQ(morvu::test::entryNames(dir.path()),
-              (std::vector<std::string>{"App.zip", "Bomb.ipa", "Empty.ipa", "Lies.ipa", "NoApp.ipa", "NotAZip.ipa"}))
+              (std::vector<std::string>{"App.zip", "Bomb.ipa", "Deep.ipa", "DeepBinary.ipa", "Empty.ipa", "Lies.ipa",
+                                        "NoApp.ipa", "NotAZip.ipa"}))
         << "nothing was unpacked";
 }
 

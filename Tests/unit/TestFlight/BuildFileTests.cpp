@@ -199,6 +199,9 @@ TEST(BuildFile, RefusesAnArchiveItCantReadUnlessEveryFactIsGiven) {
     TempDir dir;
     std::string padded = Ipa::infoPlist("1.0", "1");
     padded.insert(padded.find("<dict>"), std::string(BuildFile::largestInfoPlist, ' '));
+    // An app's Info.plist is a few KB; a larger one is no app's.
+    std::string overMiB = Ipa::infoPlist("1.0", "1");
+    overMiB.insert(overMiB.find("<dict>"), std::string((std::size_t{1} << 20) + 1 - overMiB.size(), ' '));
     std::string fits = Ipa::infoPlist("1.0", "1");
     fits.insert(fits.find("<dict>"), std::string(BuildFile::largestInfoPlist - fits.size(), ' '));
 
@@ -214,6 +217,7 @@ TEST(BuildFile, RefusesAnArchiveItCantReadUnlessEveryFactIsGiven) {
         {"a plist that isn't a dictionary", {{"Payload/App.app/Info.plist", "<plist><string>1</string></plist>"}}},
         {"over the cap", {{"Payload/App.app/Info.plist", padded}}},
         {"over the cap, stored", {{"Payload/App.app/Info.plist", padded, true}}},
+        {"over 1 MiB", {{"Payload/App.app/Info.plist", overMiB}}},
         {"empty archive", {{"Payload/App.app/", ""}}},
     };
     const auto path = dir.path() / "App.ipa";
@@ -234,6 +238,42 @@ TEST(BuildFile, RefusesAnArchiveItCantReadUnlessEveryFactIsGiven) {
     Ipa::writeZip(path, {{"Payload/App.app/Info.plist", fits}});
     EXPECT_EQ(fits.size(), BuildFile::largestInfoPlist);
     EXPECT_EQ(BuildFile::read(path.string(), none, none, none).version, "1.0");
+}
+
+// Its parser follows nesting by recursion and copies a value shared by reference wherever it is
+// referred to: property lists nested far deeper than any app's, or a few hundred bytes standing
+// for a tree of millions of values, are refused before the parser sees them.
+TEST(BuildFile, RefusesAPlistTooDeepOrTooLargeForItsParser) {
+    TempDir dir;
+    const auto path = dir.path() / "App.ipa";
+    struct Case {
+        std::string what;
+        std::string plist;
+        bool read;
+    };
+    const std::vector<Case> cases{
+        {"XML, 100 deep", Ipa::nestedXml(100), true},
+        {"binary, 100 deep", Ipa::nestedBinary(100), true},
+        {"binary, 255 values shared by reference", Ipa::nestedBinary(8, 2), true},
+        {"XML, 2,000 deep", Ipa::nestedXml(2'000), false},
+        {"binary, 2,000 deep", Ipa::nestedBinary(2'000), false},
+        {"binary, 262,143 values shared by reference", Ipa::nestedBinary(18, 2), false},
+    };
+    for (const auto& c : cases) {
+        Ipa::writeZip(path, {{"Payload/App.app/Info.plist", c.plist}});
+        if (c.read) {
+            auto file = BuildFile::read(path.string(), none, none, none);
+            EXPECT_EQ(file.version, "1.0") << c.what;
+            EXPECT_EQ(file.number, "7") << c.what;
+            continue;
+        }
+        auto error = refusal(path.string());
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_EQ(error->kind(), Kind::failed) << c.what;
+        EXPECT_EQ(error->description(), unreadable("App.ipa")) << c.what;
+        EXPECT_FALSE(BuildFile::factsOf(c.plist)) << c.what;
+        EXPECT_EQ(BuildFile::read(path.string(), "2.0", "8", "ios").number, "8") << c.what;
+    }
 }
 
 TEST(BuildFile, RefusesAnEntryWhoseDeclaredSizeLies) {

@@ -1,7 +1,7 @@
 #pragma once
 // Build files made at test time: app archives written with libzip, holding property lists
-// written with libplist in XML or binary form, and the small byte surgery that makes an archive
-// lie about an entry's size.
+// written with libplist in XML or binary form or by hand, and the small byte surgery that makes an
+// archive lie about an entry's size.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +77,86 @@ inline std::string infoPlist(const std::string& version, const std::string& numb
                   {"CFBundleSupportedPlatforms", Value::strings(std::move(platforms))},
                   {"CFBundleIdentifier", "com.example.app"}},
                  form);
+}
+
+// A binary property list written by hand, object by object, for shapes the library's own writer
+// never makes (and would overflow its stack making): chains thousands deep, values shared by
+// reference, loops. Object 0 is the top; references are object numbers.
+struct BinaryObject {
+    enum class Type { string, array, dict } type = Type::array;
+    std::string text;                // a string's ASCII text
+    std::vector<std::uint32_t> refs; // an array's members; a dictionary's keys, then its values
+};
+
+inline std::string binaryPlist(const std::vector<BinaryObject>& objects) {
+    auto bigEndian = [](std::string& out, std::uint64_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    // A marker with its count in the low four bits, or 0xF and the count as an integer object.
+    auto marker = [&](std::string& out, unsigned type, std::size_t count) {
+        if (count < 15) {
+            out += static_cast<char>(type << 4 | count);
+            return;
+        }
+        out += static_cast<char>(type << 4 | 0xF);
+        out += static_cast<char>(0x12);
+        bigEndian(out, count, 4);
+    };
+    std::string out = "bplist00";
+    std::vector<std::uint64_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(out.size());
+        switch (object.type) {
+        case BinaryObject::Type::string:
+            marker(out, 0x5, object.text.size());
+            out += object.text;
+            break;
+        case BinaryObject::Type::array: marker(out, 0xA, object.refs.size()); break;
+        case BinaryObject::Type::dict: marker(out, 0xD, object.refs.size() / 2); break;
+        }
+        for (auto ref : object.refs) bigEndian(out, ref, 4);
+    }
+    const std::uint64_t table = out.size();
+    for (auto offset : offsets) bigEndian(out, offset, 4);
+    out += std::string(6, '\0');
+    out += static_cast<char>(4); // offset size
+    out += static_cast<char>(4); // reference size
+    bigEndian(out, objects.size(), 8);
+    bigEndian(out, 0, 8); // the top object
+    bigEndian(out, table, 8);
+    return out;
+}
+
+// An app's facts beside one more key, "Nested", whose value is `levels` arrays one inside the
+// other, each holding the next `fan` times (by reference: with 2, the tree the bytes stand for
+// doubles with every level while the file grows by a few bytes).
+inline std::string nestedBinary(std::uint32_t levels, std::uint32_t fan = 1) {
+    using T = BinaryObject::Type;
+    std::vector<BinaryObject> objects{
+        {T::dict, "", {1, 2, 3, 4, 5, 6}},
+        {T::string, "CFBundleShortVersionString", {}},
+        {T::string, "CFBundleVersion", {}},
+        {T::string, "Nested", {}},
+        {T::string, "1.0", {}},
+        {T::string, "7", {}},
+    };
+    for (std::uint32_t level = 0; level < levels; ++level) {
+        const auto self = static_cast<std::uint32_t>(objects.size());
+        objects.push_back({T::array, "", level + 1 < levels ? std::vector<std::uint32_t>(fan, self + 1)
+                                                             : std::vector<std::uint32_t>{}});
+    }
+    return binaryPlist(objects);
+}
+
+// The same in XML: the facts, then `levels` arrays one inside the other.
+inline std::string nestedXml(std::size_t levels) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>CFBundleShortVersionString</key><string>1.0</string>"
+                      "<key>CFBundleVersion</key><string>7</string><key>Nested</key>";
+    out.reserve(out.size() + levels * 15 + 20);
+    for (std::size_t i = 0; i < levels; ++i) out += "<array>";
+    for (std::size_t i = 0; i < levels; ++i) out += "</array>";
+    return out + "</dict></plist>";
 }
 
 struct Entry {

@@ -1,0 +1,15 @@
+#include "MorvuCLI/Products/ProductId.h"
+
+namespace morvu::ProductId {
+
+bool valid(std::string_view text) {
+    if (text.empty() || text.size() > 100) return false;
+    for (char c : text) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '.' && c != '_') return false;
+    }
+    return true;
+}
+
+} // namespace morvu::ProductId

@@ -1,0 +1,17 @@
+#include "morvu/Commands/Products/ProductCheck.h"
+
+#include <CLI/CLI.hpp>
+
+#include "MorvuCLI/Products/ProductId.h"
+
+namespace morvu::commands::products {
+
+void checkProductId(const std::string& productId) {
+    if (!ProductId::valid(productId)) throw CLI::ValidationError(std::string(ProductId::refusal));
+}
+
+void refuse(const std::optional<std::string>& refusal) {
+    if (refusal) throw CLI::ValidationError(*refusal);
+}
+
+} // namespace morvu::commands::products

@@ -24,6 +24,7 @@ void addFamilies(CLI::App& root) {
         commands::release::add,
         commands::submit::add,
         commands::prices::add,
+        commands::offercodes::add,
         commands::ci::add,
     };
     for (AddFamily add : families) add(root);

@@ -65,6 +65,9 @@ void add(CLI::App& root);
 namespace prices {
 void add(CLI::App& root);
 }
+namespace offercodes {
+void add(CLI::App& root);
+}
 namespace ci {
 void add(CLI::App& root);
 }

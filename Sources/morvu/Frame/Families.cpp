@@ -25,6 +25,7 @@ void addFamilies(CLI::App& root) {
         commands::submit::add,
         commands::prices::add,
         commands::products::add,
+        commands::offercodes::add,
         commands::ci::add,
     };
     for (AddFamily add : families) add(root);

@@ -66,6 +66,7 @@ namespace prices {
 void add(CLI::App& root);
 }
 namespace products {
+namespace offercodes {
 void add(CLI::App& root);
 }
 namespace ci {

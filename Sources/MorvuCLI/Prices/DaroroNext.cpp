@@ -6,10 +6,12 @@ namespace morvu::NextFor {
 
 Next::Commands daroro(const DaroroAnswer& answer, std::string_view productId, const DaroroAsk& asked, bool written,
                             std::int64_t app) {
-    if (!answer.percentages || answer.percentages->empty()) return {};
+    const auto percentages = answer.percentages();
+    if (!percentages || percentages->empty()) return {};
     const std::string p = Format::shellWord(productId);
     if (written) return {{"apply", Next::command("prices set --product " + p, app)}};
-    const std::string s = asked.words.empty() ? "" : " " + asked.words;
+    const std::string words = asked.words();
+    const std::string s = words.empty() ? "" : " " + words;
     return {{"write", Next::command("prices parity " + p + s + " --write", app)},
             {"apply", Next::command("prices set --product " + p + " --parity" + s, app)}};
 }

@@ -6,6 +6,7 @@
 
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Prices/Daroro.h"
+#include "MorvuCLI/Prices/DaroroAsk.h"
 
 namespace morvu::NextFor {
 

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <unicode/locid.h>
+
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Icu.h"
 
 namespace morvu::Format {
 
@@ -30,6 +34,18 @@ std::string storefrontCode(std::string_view code) {
     std::string out(code);
     for (char& c : out) c = upper(c);
     return out;
+}
+
+std::string regionName(std::string_view code) {
+    const std::string upperCode = storefrontCode(code);
+    const bool asked = (upperCode.size() == 2 || upperCode.size() == 3) &&
+                       std::all_of(upperCode.begin(), upperCode.end(),
+                                   [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    if (!asked) return Unicode::withoutControls(upperCode);
+    icu::UnicodeString name;
+    icu::Locale("", upperCode.c_str()).getDisplayCountry(Icu::locale(), name);
+    std::string text = Icu::utf8(name);
+    return text.empty() ? upperCode : text;
 }
 
 std::string amountIn(const Decimal& price, std::optional<std::string_view> currency,

@@ -22,6 +22,9 @@ bool isUS(std::optional<std::string_view> country);
 std::string place(std::optional<std::string_view> country);
 // A storefront code as people read it: upper-cased.
 std::string storefrontCode(std::string_view code);
+// The English (en_US) name of a region code ("br" → "Brazil"), or the code upper-cased where
+// there is none; control characters never come through.
+std::string regionName(std::string_view code);
 // An amount in a sentence: money in the currency; without one, money in USD in the United
 // States and the plain decimal text elsewhere.
 std::string amountIn(const Decimal& price, std::optional<std::string_view> currency,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MorvuCLI/Prices/DaroroAsk.h"
 #include "MorvuCLI/Prices/DaroroNext.h"
 
 namespace DaroroNextTests {
@@ -10,10 +11,13 @@ using Commands = morvu::Next::Commands;
 namespace NextFor = morvu::NextFor;
 
 TEST(NextDaroro, WriteOrApply) {
+    // No settings: no suggestion at all; settings without a moving share: an empty one.
     morvu::DaroroAnswer none, empty, some;
-    empty.percentages.emplace();
-    some.percentages = std::map<std::string, morvu::Decimal>{{"in", morvu::Decimal::parse("-35").value()}};
-    morvu::DaroroAsk plain, asked{"--index worldbank --strength 80%"};
+    empty.settings.emplace();
+    empty.storefronts = {{.storefront = "de", .multiplier = 1.0}};
+    some.settings.emplace();
+    some.storefronts = {{.storefront = "in", .multiplier = 0.65}};
+    morvu::DaroroAsk plain, asked{.index = morvu::DaroroIndex::worldbank, .strength = 80};
 
     EXPECT_TRUE(NextFor::daroro(none, "com.koala.pro", asked, false, 6).empty());
     EXPECT_TRUE(NextFor::daroro(empty, "com.koala.pro", asked, false, 6).empty());

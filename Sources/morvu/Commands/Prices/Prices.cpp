@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "MorvuCLI/Store/JobFollow.h"
+#include "morvu/Commands/Prices/Daroro.h"
 #include "morvu/Commands/Prices/Status.h"
 #include "morvu/Commands/Prices/Undo.h"
 #include "morvu/Frame/Command.h"
@@ -13,6 +14,7 @@ constexpr JobGroup pricesJobs{"prices", "a subscription's price change", "what i
 
 void add(CLI::App& root) {
     CLI::App* prices = addGroup(root, "prices", "A subscription's prices and the jobs that change them.");
+    daroro::add(*prices);
     status::add(*prices, pricesJobs);
     undo::add(*prices, pricesJobs);
 }

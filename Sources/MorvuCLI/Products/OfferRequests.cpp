@@ -2,7 +2,7 @@
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Format/Icu.h"
-#include "MorvuCLI/Products/OfferProductId.h"
+#include "MorvuCLI/Products/ProductId.h"
 #include "MorvuCLI/Store/Days.h"
 #include "MorvuCLI/Store/Periods.h"
 #include "MorvuCLI/Store/PriceAmounts.h"
@@ -11,7 +11,7 @@
 namespace morvu {
 
 std::optional<std::string> OfferCreate::refusal() const {
-    if (auto refused = checkProductId(productId)) return refused;
+    if (auto refused = ProductId::refusal(productId)) return refused;
     if (duration && !StorePeriod::parseDuration(*duration))
         return "--duration is " + std::string(StorePeriod::durations) + ".";
     if (price && !StorePrice::parse(*price)) return std::string("--price is a number with a point for its cents: 0.99, or 0.");

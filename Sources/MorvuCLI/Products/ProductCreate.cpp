@@ -6,7 +6,7 @@
 namespace morvu {
 
 std::optional<std::string> ProductCreate::refusal() const {
-    if (!ProductId::valid(productId)) return std::string(ProductId::refusal);
+    if (!ProductId::valid(productId)) return std::string(ProductId::rule);
     if (description && !displayName) return "A new language needs --display-name with --description.";
     auto read = ProductKind::typed(kind);
     if (!read) return "--kind is consumable, nonconsumable, nonrenewing or subscription.";

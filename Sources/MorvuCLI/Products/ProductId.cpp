@@ -12,4 +12,9 @@ bool valid(std::string_view text) {
     return true;
 }
 
+std::optional<std::string> refusal(std::string_view text) {
+    if (valid(text)) return std::nullopt;
+    return std::string(rule);
+}
+
 } // namespace morvu::ProductId

@@ -20,7 +20,7 @@ Json LanguageBody::json() const {
 
 std::optional<std::string> ProductLocalize::refusal() const {
     if (productId.has_value() == group.has_value()) return "Name a product, or a group with --group, but not both.";
-    if (productId && !ProductId::valid(*productId)) return std::string(ProductId::refusal);
+    if (productId && !ProductId::valid(*productId)) return std::string(ProductId::rule);
     if (remove) {
         if (group || displayName || description || customName || useAppName)
             return "--remove takes a product's language off, nothing more.";

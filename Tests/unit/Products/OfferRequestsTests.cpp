@@ -8,7 +8,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Products/OfferPaths.h"
-#include "MorvuCLI/Products/OfferProductId.h"
+#include "MorvuCLI/Products/ProductId.h"
 #include "MorvuCLI/Products/OfferRequests.h"
 #include "support/PathSegments.h"
 
@@ -154,11 +154,11 @@ TEST(OfferCodeRules, DeactivateRefusesBothAtOnceBeforeTheCodesForm) {
         << "a batch goes as typed, in one segment of its own";
 }
 
-TEST(OfferProductId, LettersDigitsPeriodsAndUnderscoresUpToAHundred) {
+TEST(ProductIdRule, LettersDigitsPeriodsAndUnderscoresUpToAHundred) {
     for (std::string fine : std::vector<std::string>{"pro.monthly", "A_1.b", std::string(100, 'x')})
-        EXPECT_EQ(checkProductId(fine), std::nullopt) << fine;
+        EXPECT_EQ(ProductId::refusal(fine), std::nullopt) << fine;
     for (std::string refused : std::vector<std::string>{"", "pro-monthly", "pro monthly", "pro/monthly", "pr\u00f6", std::string(101, 'x')})
-        EXPECT_EQ(checkProductId(refused), productIdText) << refused;
+        EXPECT_EQ(ProductId::refusal(refused), productIdText) << refused;
 }
 
 TEST(OfferPaths, EveryValueGoesInAsOneEncodedSegment) {

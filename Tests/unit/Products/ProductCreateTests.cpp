@@ -58,7 +58,7 @@ TEST(ProductCreate, ChecksInTheirOrderAndTheFirstRefusalWins) {
         auto a = subscription();
         a.productId = "pro-monthly";
         a.kind = "subs";
-        add("a bad ID first", a, std::string(ProductId::refusal));
+        add("a bad ID first", a, std::string(ProductId::rule));
     }
     {
         auto a = consumable();

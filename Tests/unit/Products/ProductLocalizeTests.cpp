@@ -54,7 +54,7 @@ TEST(ProductLocalize, ChecksInTheirOrder) {
     {
         auto a = forProduct();
         a.productId = "pro-monthly";
-        add("a bad product ID", a, std::string(ProductId::refusal));
+        add("a bad product ID", a, std::string(ProductId::rule));
     }
     {
         auto a = forProduct();

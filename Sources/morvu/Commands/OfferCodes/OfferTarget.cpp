@@ -4,7 +4,7 @@
 
 #include "MorvuCLI/Products/OfferChoice.h"
 #include "MorvuCLI/Products/OfferPaths.h"
-#include "MorvuCLI/Products/OfferProductId.h"
+#include "MorvuCLI/Products/ProductId.h"
 #include "morvu/Frame/Command.h"
 
 namespace morvu::commands::offercodes {
@@ -17,7 +17,7 @@ void addProductId(CLI::App& cli, std::string& into, bool required) {
 }
 
 void checkProductIdOption(const std::string& productId) {
-    if (auto refused = checkProductId(productId)) throw CLI::ValidationError(*refused);
+    if (auto refused = ProductId::refusal(productId)) throw CLI::ValidationError(*refused);
 }
 
 void OfferTarget::add(CLI::App& cli) {

@@ -7,7 +7,7 @@
 namespace morvu::commands::products {
 
 void checkProductId(const std::string& productId) {
-    if (!ProductId::valid(productId)) throw CLI::ValidationError(std::string(ProductId::refusal));
+    if (!ProductId::valid(productId)) throw CLI::ValidationError(std::string(ProductId::rule));
 }
 
 void refuse(const std::optional<std::string>& refusal) {

@@ -1,0 +1,70 @@
+#include "MorvuCLI/Prices/PriceExceptions.h"
+
+#include <set>
+
+#include "MorvuCLI/Core/CLI.h"
+#include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Prices/PricingFile.h"
+#include "MorvuCLI/Store/Regions.h"
+#include "MorvuCLI/Store/StoreRefusal.h"
+
+namespace morvu {
+
+std::vector<std::string> PriceExceptions::entries(const std::vector<std::string>& values) {
+    std::vector<std::string> out;
+    for (const auto& value : values)
+        for (auto& piece : CLI::listed(value)) out.push_back(std::move(piece));
+    return out;
+}
+
+std::optional<std::string> PriceExceptions::refusal() const {
+    for (const auto& entry : entries(overrides)) {
+        try {
+            (void)PriceOverride::read(entry);
+        } catch (const StoreRefusal& refused) {
+            return refused.sentence("--override", entry);
+        }
+    }
+    for (const auto& entry : entries(keep))
+        if (!StoreCountry::parseOrGroup(entry)) return "--keep " + entry + ": " + std::string(StoreCountry::named) + ".";
+    std::set<std::string> seen;
+    for (const auto& entry : given()) {
+        std::string country = Unicode::asciiLowered(entry.country);
+        if (!seen.insert(country).second)
+            return Unicode::asciiUppered(country) + " is named twice: give each country one --override or --keep.";
+    }
+    return std::nullopt;
+}
+
+std::vector<PriceOverride> PriceExceptions::given() const {
+    std::vector<PriceOverride> out;
+    for (const auto& entry : entries(overrides))
+        if (auto read = PriceOverride::parse(entry)) out.push_back(std::move(*read));
+    for (const auto& entry : entries(keep))
+        if (auto kept = PriceOverride::kept(entry)) out.push_back(std::move(*kept));
+    return out;
+}
+
+std::vector<PriceOverride> PriceExceptions::merged(const std::filesystem::path& root, std::string_view product,
+                                                   bool introOffers, const PriceLanding& landing,
+                                                   const std::optional<std::string>& derivedFrom,
+                                                   const Output& output) const {
+    std::vector<PriceOverride> file = PricingFile::overridesIn(root, product, introOffers);
+
+    if (derivedFrom) {
+        std::vector<PriceOverride> relative;
+        std::vector<PriceOverride> kept;
+        for (auto& entry : file) (entry.steps || entry.percent ? relative : kept).push_back(std::move(entry));
+        file = std::move(kept);
+        if (!relative.empty())
+            output.say("Left out of " + std::string(PricingFile::path) + ": " + PriceOverride::said(relative) +
+                       ", which are off Apple's match; the prices are derived from " + *derivedFrom + ".");
+    }
+    if (!file.empty()) output.say("From " + std::string(PricingFile::path) + ": " + PriceOverride::said(file) + ".");
+
+    std::vector<PriceOverride> out = PriceOverride::merged(file, given());
+    for (auto& entry : out) entry = landing.apply(std::move(entry));
+    return out;
+}
+
+} // namespace morvu

@@ -1,0 +1,53 @@
+#pragma once
+// The repository's pricing file, metadata/pricing.json: each product's price exceptions by region
+// (the app's under "app"), each subscription's introductory-offer exceptions under "intro-offers",
+// how a percentage lands on Apple's price points under "rounding", and Daroro's records under
+// "daroro". People edit it by hand, so everything in it is checked before a change relies on it,
+// and every refusal names the file.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Store/PriceLanding.h"
+#include "MorvuCLI/Store/PriceOverrides.h"
+
+namespace morvu::PricingFile {
+
+// Relative to the repository's root.
+inline constexpr std::string_view path = "metadata/pricing.json";
+inline constexpr std::string_view appKey = "app";
+inline constexpr std::string_view introOffersKey = "intro-offers";
+inline constexpr std::string_view roundingKey = "rounding";
+inline constexpr std::string_view daroroKey = "daroro";
+// A pricing file is a few kilobytes; anything past this is not one.
+inline constexpr std::size_t largest = std::size_t{4} << 20;
+
+// The file's top-level object, or nothing when there is no file (also a dead link). Throws
+// CLIError (failed) naming the file when it leads out of the repository, is no regular file (a
+// FIFO, a folder), is larger than `largest`, can't be read, isn't JSON or isn't an object.
+std::optional<Json> read(const std::filesystem::path& root);
+
+// The text an entry's value stands for: a string as it is, a number of zero or more as its
+// exact decimal text (4.99, 59), a negative whole number as its integer text (-2); nothing for
+// every other value (a negative fraction, a Boolean, null, a list, an object, a number beyond
+// 64 bits or 38 digits).
+std::optional<std::string> valueText(const Json& value);
+
+// A product's price entry (or, with `introOffers`, its entry under "intro-offers") from the
+// file's top-level object, its regions in byte order. Throws CLIError (failed) for an entry that
+// is not an object and for the first value that doesn't read.
+std::vector<PriceOverride> overridesOf(const Json& file, std::string_view product, bool introOffers);
+
+// The same from the file under `root`; no file gives no entries.
+std::vector<PriceOverride> overridesIn(const std::filesystem::path& root, std::string_view product,
+                                       bool introOffers);
+
+// The "rounding" object of the file under `root`; nothing without a file or that member.
+// Throws CLIError (failed) when it is not an object or doesn't read.
+std::optional<PriceLanding> landing(const std::filesystem::path& root);
+
+} // namespace morvu::PricingFile

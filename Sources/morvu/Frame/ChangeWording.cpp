@@ -42,6 +42,10 @@ Response<ChangeAnswer> ChangeOptions::change(const Client& client, const Change&
     return answer;
 }
 
+void ChangeOptions::sayPlan(const std::optional<JobDetails>& details, bool all) const {
+    sayLines(detailLines(details, all, Clock::now()));
+}
+
 void ChangeOptions::saidDryRun(const Response<ChangeAnswer>& answer, bool all) const {
     sayLines(detailLines(answer.value.details, all, Clock::now()));
     emit(answer.body,

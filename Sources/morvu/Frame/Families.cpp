@@ -24,6 +24,8 @@ void addFamilies(CLI::App& root) {
         commands::release::add,
         commands::submit::add,
         commands::prices::add,
+        commands::introoffers::add,
+        commands::availability::add,
         commands::ci::add,
     };
     for (AddFamily add : families) add(root);

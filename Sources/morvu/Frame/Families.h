@@ -65,6 +65,12 @@ void add(CLI::App& root);
 namespace prices {
 void add(CLI::App& root);
 }
+namespace introoffers {
+void add(CLI::App& root);
+}
+namespace availability {
+void add(CLI::App& root);
+}
 namespace ci {
 void add(CLI::App& root);
 }

@@ -105,9 +105,14 @@ struct ChangeOptions : Output {
     // "applied" fails as the wait would have, with nothing said.
     Response<ChangeAnswer> change(const Client& client, const Change& change) const;
 
+    // Says what a change does, the plan lines of its details (their texts without control
+    // characters).
+    void sayPlan(const std::optional<JobDetails>& details, bool all) const;
+    // A dry run's report: its plan lines, then its answer or the dry-run line.
+    void saidDryRun(const Response<ChangeAnswer>& answer, bool all) const;
+
 private:
     void sayLines(const std::vector<std::string>& lines) const;
-    void saidDryRun(const Response<ChangeAnswer>& answer, bool all) const;
 };
 
 // `--yes`: send without asking.

@@ -56,11 +56,13 @@ std::optional<std::string> undoHint(const StoreJob& job, std::string_view comman
 
 void emit(const Response<StoreJob>& answer, const JobGroup& group, const Output& output) {
     const auto now = Clock::now();
-    const auto hint = undoHint(answer.value, group.command, now);
+    StoreJob job = answer.value;
+    if (!group.undoes) job.canUndo = false;
+    const auto hint = undoHint(job, group.command, now);
     if (output.json()) {
         printLine(Format::json(answer.body, Next()));
     } else {
-        for (const auto& line : StoreText::job(answer.value, group.command, TextStyle::current(), now)) printLine(line);
+        for (const auto& line : StoreText::job(job, group.command, TextStyle::current(), now)) printLine(line);
     }
     if (answer.value.state == "failed")
         throw CLIError(CLIError::Kind::failed,

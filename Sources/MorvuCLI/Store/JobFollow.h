@@ -19,6 +19,7 @@ struct JobGroup {
     std::string_view command; // the family's command word: "prices", "availability", "intro-offers"
     std::string_view job;     // the job as a noun phrase, for help texts
     std::string_view undone;  // what an undo deletes, for the undo's done line
+    bool undoes = true;       // whether the family has an undo command to name
 };
 
 namespace JobFollow {
@@ -30,7 +31,8 @@ std::optional<std::string> jobId(std::string_view typed);
 std::optional<std::string> undoHint(const StoreJob& job, std::string_view command, Clock::Moment now);
 
 // Prints one job answer: its JSON body without follow-ups, or its card for people. A failed job
-// then fails (exit 1) with the undo hint when there is one.
+// then fails (exit 1) with the undo hint when there is one. A family without an undo command
+// names none, even for a job the service says can be undone.
 void emit(const Response<StoreJob>& answer, const JobGroup& group, const Output& output);
 
 // Polls the job every 15 seconds until it stops, writing each new progress line to standard

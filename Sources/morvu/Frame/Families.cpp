@@ -26,6 +26,8 @@ void addFamilies(CLI::App& root) {
         commands::prices::add,
         commands::products::add,
         commands::offercodes::add,
+        commands::introoffers::add,
+        commands::availability::add,
         commands::ci::add,
     };
     for (AddFamily add : families) add(root);

@@ -67,6 +67,10 @@ void add(CLI::App& root);
 }
 namespace products {
 namespace offercodes {
+namespace introoffers {
+void add(CLI::App& root);
+}
+namespace availability {
 void add(CLI::App& root);
 }
 namespace ci {

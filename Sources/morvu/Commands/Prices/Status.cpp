@@ -27,12 +27,13 @@ struct JobStatus : JobCommand<GlobalOptions> {
     }
 };
 
-void add(CLI::App& group, const JobGroup& family) {
+Subcommand add(CLI::App& group, const JobGroup& family) {
     auto status = std::make_shared<JobStatus>(family);
     CLI::App* node = addCommand(group, "status",
                                 "How far " + std::string(family.job) + " has got, country by country, and where it stopped.",
                                 status);
     status->add(*node);
+    return {node, status};
 }
 
 } // namespace morvu::commands::prices::status

@@ -23,6 +23,7 @@ void addFamilies(CLI::App& root) {
         commands::assets::add,
         commands::release::add,
         commands::submit::add,
+        commands::events::add,
         commands::prices::add,
         commands::products::add,
         commands::offercodes::add,

@@ -62,6 +62,9 @@ void add(CLI::App& root);
 namespace submit {
 void add(CLI::App& root);
 }
+namespace events {
+void add(CLI::App& root);
+}
 namespace prices {
 void add(CLI::App& root);
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Events as people are shown them: every text the service sent without control characters, so a
+// name can't move the cursor or change the terminal's colours. JSON, CSV and Markdown keep the
+// answers as sent.
+#include "MorvuCLI/Events/Events.h"
+
+namespace morvu::EventsShown {
+
+StoreEvent shown(StoreEvent event);
+EventList shown(EventList list);
+EventDetails shown(EventDetails details);
+
+} // namespace morvu::EventsShown

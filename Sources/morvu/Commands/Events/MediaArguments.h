@@ -1,0 +1,27 @@
+#pragma once
+// What `events card` and `events details` are told: the event, the file, the languages and a
+// video's poster frame; and the one run both commands share.
+#include <optional>
+#include <string>
+
+#include "MorvuCLI/Events/EventMediaUpload.h"
+#include "morvu/Frame/Options.h"
+
+namespace CLI {
+class App;
+}
+
+namespace morvu::commands::events {
+
+struct MediaArguments {
+    std::string event;
+    std::string file;
+    std::optional<std::string> language;
+    std::optional<std::string> frame;
+
+    void add(CLI::App& app);
+    // Signs in, examines the file, finds the event and sends the file as its card or details page.
+    void send(EventMediaUpload::Kind kind, const AppOption& target, const ChangeOptions& options) const;
+};
+
+} // namespace morvu::commands::events

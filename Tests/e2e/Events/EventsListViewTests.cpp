@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MorvuCLI/Core/Json.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+#include "support/Moments.h"
+#include "support/Run.h"
+
+// Named for the file: the end-to-end tests are compiled in batches.
+namespace EventsListViewTests {
+
+using morvu::Json;
+using morvu::test::FakeService;
+using morvu::test::am;
+using morvu::test::pm;
+
+using Events = morvu::test::ToolTest;
+
+constexpr const char* eventsPath = "/v1/apps/1234567/events";
+
+// A draft of Winter Climb in Stockholm on 20 November 2020 (4 PM to 6 PM there), promoted from
+// the 14th; and an approved event without a name or dates. The years lie in the past, so every
+// day is shown with its year whenever the tests run.
+const std::string twoEvents = R"({"events":[
+  {"eventId":"6447000001","name":"Winter Climb","state":"readyforreview","badge":"challenge","priority":"high",
+   "purpose":"attractnewusers","schedules":[{"territories":["se","no"],"publishStart":"2020-11-14T08:00:00Z",
+   "eventStart":"2020-11-20T15:00:00Z","eventEnd":"2020-11-20T17:00:00Z"}],"editable":true,"deletable":true,
+   "fromTheFuture":{"kept":true}},
+  {"eventId":"6447000002","state":"approved","schedules":[],"approved":true,"deletable":true}
+]})";
+
+TEST_F(Events, ListRowsCarryMomentsInUtcWhateverTheZone) {
+    FakeService service;
+    service.on("GET", eventsPath).json(200, twoEvents);
+    const std::string header = "Name,State,Badge,Priority,Purpose,Publishes,Starts,Ends,Countries,Event ID\n";
+    const std::string rows =
+        "Winter Climb,readyforreview,challenge,high,attractnewusers,2020-11-14T08:00:00Z,2020-11-20T15:00:00Z,"
+        "2020-11-20T17:00:00Z,\"SE, NO\",6447000001\n"
+        ",approved,,,,,,,,6447000002\n";
+    for (const char* zone : {"Europe/Stockholm", "America/New_York"}) {
+        auto csv = Run{"events", "list", "--app", "1234567", "--output", "csv", "--time-zone", zone}.service(service).token("t").go();
+        EXPECT_EQ(csv.exit, 0) << csv.err;
+        EXPECT_EQ(csv.out, header + rows) << zone;
+    }
+    auto md = Run{"events", "list", "--app", "1234567", "--output", "md"}.service(service).token("t").go();
+    EXPECT_EQ(md.exit, 0) << md.err;
+    EXPECT_EQ(md.out,
+              "| Name | State | Badge | Priority | Purpose | Publishes | Starts | Ends | Countries | Event ID |\n"
+              "| --- | --- | --- | --- | --- | --- | --- | --- | --- | ---: |\n"
+              "| Winter Climb | readyforreview | challenge | high | attractnewusers | 2020-11-14T08:00:00Z | "
+              "2020-11-20T15:00:00Z | 2020-11-20T17:00:00Z | SE, NO | 6447000001 |\n"
+              "|  | approved |  |  |  |  |  |  |  | 6447000002 |\n");
+}
+
+TEST_F(Events, ListJsonKeepsTheAnswerAndGivesEachEventItsNextCommands) {
+    FakeService service;
+    service.on("GET", eventsPath).json(200, twoEvents);
+    auto result = Run{"events", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const Json out = Json::parse(result.out);
+    EXPECT_EQ(out["events"][0]["fromTheFuture"], (Json{{"kept", true}}));
+    EXPECT_EQ(out["events"][0]["next"], (Json{
+                                            {"view", "morvu events view 'Winter Climb' --app 1234567"},
+                                            {"submit", "morvu events submit 'Winter Climb' --app 1234567"},
+                                            {"delete", "morvu events delete 'Winter Climb' --app 1234567"},
+                                        }));
+    EXPECT_EQ(out["events"][1]["next"], (Json{
+                                            {"view", "morvu events view 6447000002 --app 1234567"},
+                                            {"reschedule", "morvu events set 6447000002 --ends <time> --app 1234567"},
+                                            {"delete", "morvu events delete 6447000002 --app 1234567"},
+                                        }));
+    EXPECT_FALSE(out.contains("next")) << "only the events carry next commands";
+}
+
+TEST_F(Events, ListForPeopleInTheZoneGiven) {
+    FakeService service;
+    service.on("GET", eventsPath).json(200, twoEvents);
+    auto result = Run{"events", "--app", "1234567", "--time-zone", "Europe/Stockholm"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "\u25CF Winter Climb  ready for review  challenge  Nov 20, 2020\n"
+                          "\u25CF 6447000002    approved          \u2013          no dates yet\n");
+    // Late in the evening in Los Angeles is the next day in Stockholm: the zone moves the day.
+    service.on("GET", eventsPath).json(200, R"({"events":[{"eventId":"1","name":"Late","schedules":[{"territories":[],
+        "eventStart":"2020-11-21T05:00:00Z","eventEnd":"2020-11-21T06:00:00Z"}]}]})");
+    auto here = Run{"events", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(here.out, "\u25CB Late    \u2013  Nov 20, 2020\n");
+    auto there = Run{"events", "--app", "1234567", "--time-zone", "cet"}.service(service).token("t").go();
+    EXPECT_EQ(there.out, "\u25CB Late    \u2013  Nov 21, 2020\n");
+}
+
+TEST_F(Events, AnEmptyList) {
+    FakeService service;
+    service.on("GET", eventsPath).json(200, R"({"events":[]})");
+    auto people = Run{"events", "list", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(people.out, "No in-app events yet.\n");
+    auto csv = Run{"events", "list", "--app", "1234567", "-o", "csv"}.service(service).token("t").go();
+    EXPECT_EQ(csv.out, "Name,State,Badge,Priority,Purpose,Publishes,Starts,Ends,Countries,Event ID\n");
+    auto json = Run{"events", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(Json::parse(json.out), Json::parse(R"({"events":[]})"));
+}
+
+TEST_F(Events, AZoneNoOneKnowsIsRefusedBeforeSigningIn) {
+    FakeService service;
+    auto result = Run{"events", "list", "--app", "1234567", "--time-zone", "Mars/Base"}.service(service).go();
+    EXPECT_EQ(result.exit, 2);
+    EXPECT_NE(result.err.find("--time-zone Mars/Base isn't a time zone: Europe/Stockholm, America/New_York, CET or UTC."),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(service.requests().empty());
+}
+
+const std::string details = R"({"event":{"eventId":"6447000001","name":"Winter Climb","state":"readyforreview",
+  "badge":"challenge","priority":"high","purpose":"attractnewusers","primaryLocale":"en-US","deepLink":"myapp://climb",
+  "editable":true,"schedules":[
+    {"territories":["se","no"],"publishStart":"2020-11-14T08:00:00Z","eventStart":"2020-11-20T15:00:00Z","eventEnd":"2020-11-21T17:00:00Z"},
+    {"territories":["us"]},{"territories":["jp"]}]},
+  "localizations":[
+    {"locale":"sv","name":"Vinterkl\u00e4ttring","card":{"assetId":"c1","state":"awaitingupload"}},
+    {"locale":"en-US","name":"Winter Climb","shortDescription":"Reach the summit first","longDescription":"A week of climbs.",
+     "card":{"assetId":"c2","state":"complete"},"details":{"assetId":"d2","video":true,"state":"processing"}}],
+  "missing":["badge","card","somethingNew"]})";
+
+TEST_F(Events, ViewShowsTheEventInTheZoneGiven) {
+    FakeService service;
+    service.on("GET", std::string(eventsPath) + "/6447000001").json(200, details);
+    auto result =
+        Run{"events", "view", "6447000001", "--app", "1234567", "--time-zone", "Europe/Stockholm"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "Winter Climb                                                  6447000001\n"
+                          "\n"
+                          "State     \u25CF ready for review\n"
+                          "Badge     challenge\n"
+                          "When      Fri, Nov 20, 2020, " + pm("4:00") + " to Sat, Nov 21, 2020, " + pm("6:00") + " GMT+1\n"
+                          "          and dates of their own in 2 more groups of countries\n"
+                          "Promoted  from Sat, Nov 14, 2020, " + am("9:00") + " GMT+1\n"
+                          "Where     2 countries\n"
+                          "For       new users, high priority\n"
+                          "Opens     myapp://climb\n"
+                          "\n"
+                          "Languages\n"
+                          "  en-US  Winter Climb  primary\n"
+                          "    Reach the summit first\n"
+                          "    A week of climbs.\n"
+                          "    Card  an image   Details page  a video, Apple processing it\n"
+                          "\n"
+                          "  sv     Vinterkl\u00e4ttring\n"
+                          "    Card  an image, its file never sent   Details page  none yet\n"
+                          "\n"
+                          "App Review still needs\n"
+                          "  a badge   morvu events set 'Winter Climb' --badge <badge>\n"
+                          "  its card  morvu events card 'Winter Climb' <file>\n");
+}
+
+TEST_F(Events, ViewJsonCarriesWhatAppReviewStillNeeds) {
+    FakeService service;
+    service.on("GET", std::string(eventsPath) + "/Winter%20Climb").json(200, details);
+    auto result = Run{"events", "view", "Winter Climb", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const Json out = Json::parse(result.out);
+    EXPECT_EQ(out["next"], (Json{{"badge", "morvu events set 'Winter Climb' --badge <badge> --app 1234567"},
+                                 {"card", "morvu events card 'Winter Climb' <file> --app 1234567"}}));
+    EXPECT_EQ(out["missing"], Json::parse(R"(["badge","card","somethingNew"])"));
+    EXPECT_EQ(service.requests().size(), 1u) << "a reference without \"/\" goes into the path without a lookup";
+}
+
+TEST_F(Events, ViewOfAReadyDraftEndsWithHowToSubmitIt) {
+    FakeService service;
+    service.on("GET", std::string(eventsPath) + "/42").json(200, R"({"event":{"eventId":"42","editable":true,"schedules":[]},
+        "localizations":[],"missing":[]})");
+    auto result = Run{"events", "view", "42", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "42\n\n"
+                          "Badge  none yet\n"
+                          "When   no dates yet\n"
+                          "For    everyone\n"
+                          "Opens  no deep link yet\n\n"
+                          "Languages\n"
+                          "  none yet\n\n"
+                          "Ready for App Review.\n"
+                          "Next: morvu events submit 42\n");
+    auto json = Run{"events", "view", "42", "--app", "1234567", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(Json::parse(json.out)["next"], (Json{{"submit", "morvu events submit 42 --app 1234567"}}));
+}
+
+TEST_F(Events, AReferenceWithASlashIsLookedUpByName) {
+    FakeService service;
+    service.on("GET", eventsPath).json(200, R"({"events":[{"eventId":"1","schedules":[]},
+        {"eventId":"77/x","name":" spring/SUMMER\t","schedules":[]}]})");
+    service.on("GET", std::string(eventsPath) + "/77%2Fx").json(200, R"({"event":{"eventId":"77/x","schedules":[]},
+        "localizations":[],"missing":[]})");
+    auto found = Run{"events", "view", "Spring/Summer", "--app", "1234567", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(found.exit, 0) << found.err;
+    EXPECT_EQ(service.requests("GET", std::string(eventsPath) + "/77%2Fx").size(), 1u)
+        << "the service's ID stands as one segment";
+
+    auto missing = Run{"events", "view", "Autumn/Winter", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(missing.exit, 7);
+    EXPECT_EQ(missing.err, "The app has no event named Autumn/Winter: morvu events lists them.\n");
+}
+
+} // namespace EventsListViewTests

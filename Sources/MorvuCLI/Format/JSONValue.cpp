@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/Icu.h"
@@ -17,8 +18,8 @@ std::string lowered(std::string_view text) {
 }
 
 // The whole text as a floating-point number: an optional sign, then decimal digits with a point
-// and an exponent, or a hexadecimal form (0x1p3). No spaces. Infinity and NaN are refused:
-// JSON cannot carry them, so such a text stays text.
+// and an exponent, or a hexadecimal form (0x1p3). No spaces. Infinity, NaN and a number too
+// large for a double (1e999) come back as what they are, not finite: JSON cannot carry them.
 std::optional<double> floatingPoint(std::string_view text) {
     std::string_view rest = text;
     bool negative = false;
@@ -35,7 +36,13 @@ std::optional<double> floatingPoint(std::string_view text) {
     if (rest.empty() || rest.front() == '+' || rest.front() == '-') return std::nullopt;
     double value = 0;
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value, format);
-    if (error != std::errc() || end != rest.data() + rest.size() || !std::isfinite(value)) return std::nullopt;
+    if (end != rest.data() + rest.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Too large, or too small to tell from zero: strtod says which, as HUGE_VAL or the nearest.
+        value = std::strtod(std::string(text).c_str(), nullptr);
+        return value;
+    }
+    if (error != std::errc()) return std::nullopt;
     return negative ? -value : value;
 }
 
@@ -46,7 +53,11 @@ JSONValue JSONValue::parse(std::string_view text, bool asText) {
     std::string lower = lowered(text);
     if (lower == "true" || lower == "on") return boolean(true);
     if (lower == "false" || lower == "off") return boolean(false);
-    if (auto value = floatingPoint(text)) return number(*value);
+    if (auto value = floatingPoint(text)) {
+        if (!std::isfinite(*value))
+            throw CLIError(CLIError::Kind::failed, "That isn't a number JSON can carry: " + std::string(text));
+        return number(*value);
+    }
     if (text.empty()) return string("");
     if (text.front() == '{' || text.front() == '[') {
         auto parsed = JsonText::tryParse(text);

@@ -29,9 +29,10 @@ public:
     static JSONValue null() { return JSONValue(); }
 
     // A value typed on the command line. With `asText` it is always text. Otherwise true/on and
-    // false/off (any letter case) are Booleans, a whole text that reads as a finite number is a
-    // number, text starting with "{" or "[" must be a JSON object or array (else CLIError failed
-    // "That isn't JSON: …"), and anything else is text as typed.
+    // false/off (any letter case) are Booleans, a whole text that reads as a number is a number
+    // (one JSON can't carry, infinity, NaN or 1e999, is CLIError failed "That isn't a number JSON
+    // can carry: …"), text starting with "{" or "[" must be a JSON object or array (else CLIError
+    // failed "That isn't JSON: …"), and anything else is text as typed.
     static JSONValue parse(std::string_view text, bool asText = false);
     // From the result of a JSON reader: true and false are Booleans, every other number a number.
     static JSONValue any(const Json& value);

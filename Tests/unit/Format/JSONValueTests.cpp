@@ -35,11 +35,7 @@ TEST(JSONValueParse, WordsNumbersAndText) {
              {"1_000", JSONValue::string("1_000")},
              {"+-1", JSONValue::string("+-1")},
              {"0x", JSONValue::string("0x")},
-             // JSON has no infinity or NaN, so these stay text
-             {"nan", JSONValue::string("nan")},
-             {"inf", JSONValue::string("inf")},
-             {"-Infinity", JSONValue::string("-Infinity")},
-             {"1e400", JSONValue::string("1e400")},
+             {"1e-400", JSONValue::number(0)},
              {"{}", JSONValue::object({})},
              {"[true,null]", JSONValue::array({JSONValue::boolean(true), JSONValue::null()})},
              {R"({"a":[1,"x"]})",
@@ -48,6 +44,20 @@ TEST(JSONValueParse, WordsNumbersAndText) {
          }) {
         EXPECT_EQ(JSONValue::parse(c.typed), c.value) << c.typed;
     }
+}
+
+TEST(JSONValueParse, NumbersJsonCannotCarryFailWithTheTypedText) {
+    // JSON has no infinity or NaN, and a number past a double's range would be one.
+    for (const char* typed : {"nan", "NaN", "inf", "-Infinity", "1e400", "-1e999", "0x1p99999"}) {
+        try {
+            JSONValue::parse(typed);
+            ADD_FAILURE() << typed << " was taken";
+        } catch (const CLIError& error) {
+            EXPECT_EQ(error.kind(), CLIError::Kind::failed);
+            EXPECT_EQ(error.description(), std::string("That isn't a number JSON can carry: ") + typed);
+        }
+    }
+    EXPECT_EQ(JSONValue::parse("inf", true), JSONValue::string("inf"));
 }
 
 TEST(JSONValueParse, AsTextIsAlwaysText) {

@@ -253,11 +253,11 @@ Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool pl
     return out;
 }
 
-TemporaryFolder::TemporaryFolder() {
+TemporaryFolder::TemporaryFolder(std::string_view prefix) {
     const fs::path base = fs::temp_directory_path();
     fs::create_directories(base);
     for (int attempt = 0;; ++attempt) {
-        fs::path candidate = base / ("morvu-assets-" + UUID::random().upper());
+        fs::path candidate = base / (std::string(prefix) + UUID::random().upper());
         if (::mkdir(candidate.c_str(), 0700) == 0) {
             path_ = std::move(candidate);
             return;

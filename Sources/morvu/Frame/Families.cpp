@@ -25,10 +25,10 @@ void addFamilies(CLI::App& root) {
         commands::release::add,
         commands::submit::add,
         commands::events::add,
-        commands::prices::add,
         commands::products::add,
-        commands::offercodes::add,
+        commands::prices::add,
         commands::introoffers::add,
+        commands::offercodes::add,
         commands::availability::add,
         commands::ci::add,
     };

@@ -72,7 +72,11 @@ namespace prices {
 void add(CLI::App& root);
 }
 namespace products {
+void add(CLI::App& root);
+}
 namespace offercodes {
+void add(CLI::App& root);
+}
 namespace introoffers {
 void add(CLI::App& root);
 }

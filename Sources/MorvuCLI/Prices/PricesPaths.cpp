@@ -20,3 +20,9 @@ std::string tiers(std::int64_t appId) { return ServicePaths::app(appId) + "/pric
 std::string products(std::int64_t appId) { return ServicePaths::app(appId) + "/products"; }
 
 } // namespace morvu::PricesPaths
+
+namespace morvu::DaroroPaths {
+
+std::string daroro(std::int64_t appId) { return ServicePaths::app(appId) + "/daroro"; }
+
+} // namespace morvu::DaroroPaths

@@ -20,3 +20,11 @@ std::string tiers(std::int64_t appId);
 std::string products(std::int64_t appId);
 
 } // namespace morvu::PricesPaths
+
+// The service path of the purchasing-power suggestion (Daroro).
+namespace morvu::DaroroPaths {
+
+// "/v1/apps/<appId>/daroro".
+std::string daroro(std::int64_t appId);
+
+} // namespace morvu::DaroroPaths

@@ -11,7 +11,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Products/CodesFile.h"
-#include "MorvuCLI/Products/OfferPaths.h"
+#include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Service/Waiting.h"
 #include "MorvuCLI/Store/PrivateFile.h"
 #include "MorvuCLI/Terminal/Console.h"

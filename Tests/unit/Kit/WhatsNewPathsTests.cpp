@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Kit/KitPagesPaths.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "support/PathSegments.h"
 
 namespace morvu::WhatsNewPathsTests {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Products/OfferPaths.h"
+#include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Products/ProductId.h"
 #include "MorvuCLI/Products/OfferRequests.h"
 #include "support/PathSegments.h"

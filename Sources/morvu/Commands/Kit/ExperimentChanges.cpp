@@ -6,7 +6,7 @@
 #include <string>
 
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Kit/KitPagesPaths.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Service/Client.h"
 #include "morvu/Frame/Options.h"
 

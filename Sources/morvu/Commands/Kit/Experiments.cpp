@@ -6,7 +6,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Kit/ExperimentList.h"
 #include "MorvuCLI/Kit/ExperimentText.h"
-#include "MorvuCLI/Kit/KitPagesPaths.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"

@@ -5,7 +5,7 @@
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Kit/KitPagesPaths.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Kit/UpdatePromptPolicy.h"
 #include "MorvuCLI/Kit/UpdatePromptText.h"
 #include "MorvuCLI/Service/Client.h"

@@ -7,7 +7,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/Kit/KitPagesPaths.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Kit/UpdatePromptText.h"
 #include "MorvuCLI/Service/Client.h"
 #include "morvu/Frame/Options.h"

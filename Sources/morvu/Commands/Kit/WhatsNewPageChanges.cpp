@@ -7,7 +7,6 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/States.h"
-#include "MorvuCLI/Kit/KitPagesPaths.h"
 #include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Kit/WhatsNewList.h"
 #include "MorvuCLI/Kit/WhatsNewPages.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MorvuCLI/Core/Files.h"
-#include "MorvuCLI/Kit/KitPagesPaths.h"
+#include "MorvuCLI/Kit/KitPaths.h"
 #include "MorvuCLI/Kit/WhatsNewArchive.h"
 #include "MorvuCLI/Kit/WhatsNewText.h"
 #include "MorvuCLI/Service/Client.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/Products/OfferPaths.h"
+#include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Products/OfferRequests.h"
 #include "MorvuCLI/Service/Client.h"
 #include "morvu/Commands/OfferCodes/OfferTarget.h"

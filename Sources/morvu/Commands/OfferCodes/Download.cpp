@@ -9,7 +9,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Products/OfferChoice.h"
 #include "MorvuCLI/Products/OfferDownload.h"
-#include "MorvuCLI/Products/OfferPaths.h"
+#include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Store/PrivateFile.h"
 #include "morvu/Commands/OfferCodes/OfferTarget.h"

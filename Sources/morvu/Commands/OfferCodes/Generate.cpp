@@ -9,7 +9,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Products/OfferDownload.h"
-#include "MorvuCLI/Products/OfferPaths.h"
+#include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Products/OfferRequests.h"
 #include "MorvuCLI/Products/Offers.h"
 #include "MorvuCLI/Service/Client.h"

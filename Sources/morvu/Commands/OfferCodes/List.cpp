@@ -6,7 +6,7 @@
 
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/Words.h"
-#include "MorvuCLI/Products/OfferPaths.h"
+#include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Products/OfferText.h"
 #include "MorvuCLI/Products/Offers.h"
 #include "MorvuCLI/Service/Client.h"

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "MorvuCLI/Products/OfferChoice.h"
-#include "MorvuCLI/Products/OfferPaths.h"
+#include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Products/ProductId.h"
 #include "morvu/Frame/Command.h"
 

@@ -13,7 +13,7 @@
 #include "MorvuCLI/Prices/DaroroAsk.h"
 #include "MorvuCLI/Prices/DaroroCheckText.h"
 #include "MorvuCLI/Prices/DaroroNext.h"
-#include "MorvuCLI/Prices/DaroroPaths.h"
+#include "MorvuCLI/Prices/PricesPaths.h"
 #include "MorvuCLI/Prices/DaroroText.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Store/Regions.h"

@@ -15,6 +15,7 @@ void addFamilies(CLI::App& root) {
         commands::status::add,
         commands::doctor::add,
         commands::update::add,
+        commands::reviews::add,
         commands::kit::add,
         commands::builds::add,
         commands::testers::add,

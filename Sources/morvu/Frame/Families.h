@@ -38,6 +38,9 @@ void add(CLI::App& root);
 namespace update {
 void add(CLI::App& root);
 }
+namespace reviews {
+void add(CLI::App& root);
+}
 namespace kit {
 void add(CLI::App& root);
 }

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <unicode/locid.h>
-
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Store/PriceChanges.h"
 #include "MorvuCLI/Store/StoreWords.h"
 #include "MorvuCLI/Terminal/Columns.h"
@@ -64,16 +61,8 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-std::string regionName(const std::string& code) {
-    std::string upper = Format::storefrontCode(code);
-    icu::UnicodeString name;
-    icu::Locale("", upper.c_str()).getDisplayCountry(Icu::locale(), name);
-    std::string text = Icu::utf8(name);
-    return text.empty() ? upper : text;
-}
-
 std::string title(const PriceTiers& tiers) {
-    std::string text = tiers.product.value_or("The app") + " in " + regionName(tiers.country);
+    std::string text = tiers.product.value_or("The app") + " in " + Format::regionName(tiers.country);
     if (tiers.currency) text += " (" + *tiers.currency + ")";
     return text;
 }

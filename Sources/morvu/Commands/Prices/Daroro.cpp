@@ -14,6 +14,7 @@
 #include "MorvuCLI/Prices/DaroroCheckText.h"
 #include "MorvuCLI/Prices/DaroroNext.h"
 #include "MorvuCLI/Prices/PricesPaths.h"
+#include "MorvuCLI/Products/ProductId.h"
 #include "MorvuCLI/Prices/DaroroText.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Store/Regions.h"
@@ -26,15 +27,6 @@
 namespace morvu::commands::prices::daroro {
 
 namespace daroroCommand_detail {
-
-// A product ID: 1 to 100 ASCII letters, digits, periods and underscores.
-bool isProductId(std::string_view id) {
-    if (id.empty() || id.size() > 100) return false;
-    for (char c : id)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
-            return false;
-    return true;
-}
 
 // "%.4f" without the user's locale; empty for no value.
 std::string fourPlaces(const std::optional<double>& value) {
@@ -76,9 +68,7 @@ struct Daroro : Command {
         target.add(cli);
         options.add(cli);
         addValidation(cli, [this] {
-            if (!daroroCommand_detail::isProductId(productId))
-                throw CLI::ValidationError(
-                    "A product ID is letters, digits, periods and underscores, as com.quillonworks.brackwater.pro.");
+            if (auto refused = ProductId::refusal(productId)) throw CLI::ValidationError(*refused);
         });
     }
 

@@ -27,6 +27,28 @@ Lines laidOut(const std::vector<Row>& rows) {
     return out;
 }
 
+Lines aligned(const std::vector<Row>& rows, const std::set<std::size_t>& right) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (std::size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], TextStyle::width(row[j]));
+    }
+    Lines out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) {
+        std::string& line = out.emplace_back();
+        for (std::size_t j = 0; j < row.size(); ++j) {
+            if (j > 0) line.append("  ");
+            const std::size_t padding = widths[j] - TextStyle::width(row[j]);
+            if (right.contains(j)) line.append(padding, ' ');
+            line.append(row[j]);
+            if (!right.contains(j)) line.append(padding, ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1); // npos + 1 is 0: a line of spaces becomes empty
+    }
+    return out;
+}
+
 std::string table(const std::vector<Row>& rows) {
     const Lines lines = laidOut(rows);
     std::string out;

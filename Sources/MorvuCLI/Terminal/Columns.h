@@ -1,6 +1,8 @@
 #pragma once
 // The one column layout of text for people: cells padded to the visible width of their column
 // (styles not counted), two spaces apart, without borders.
+#include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ using Lines = std::vector<std::string>;
 // Aligned columns without borders: cells padded to the visible width of their column, joined by
 // two spaces; the last cell of a row is never padded. One line a row, in the rows' order.
 Lines laidOut(const std::vector<Row>& rows);
+// Aligned columns for figures: each cell padded to its column's visible width, before the cell in
+// the columns listed in `right` (counted from 0) and after it in the others, joined by two
+// spaces, with the spaces at the end of each line removed. Rows may have different numbers of
+// cells; a column is as wide as the widest cell of the rows that reach it.
+Lines aligned(const std::vector<Row>& rows, const std::set<std::size_t>& right);
 // Those lines joined by line feeds.
 std::string table(const std::vector<Row>& rows);
 // Those lines without the empty ones (rows without cells, or with one empty cell).

@@ -16,6 +16,8 @@ void addFamilies(CLI::App& root) {
         commands::doctor::add,
         commands::update::add,
         commands::reviews::add,
+        commands::sales::add,
+        commands::payouts::add,
         commands::kit::add,
         commands::builds::add,
         commands::testers::add,

@@ -41,6 +41,12 @@ void add(CLI::App& root);
 namespace reviews {
 void add(CLI::App& root);
 }
+namespace sales {
+void add(CLI::App& root);
+}
+namespace payouts {
+void add(CLI::App& root);
+}
 namespace kit {
 void add(CLI::App& root);
 }

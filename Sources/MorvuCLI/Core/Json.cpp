@@ -67,6 +67,115 @@ std::optional<Json> tryParse(std::string_view bytes) {
     }
 }
 
+std::string pointerSegment(std::string_view key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+// Builds the same tree as the parser does (a later duplicate key wins), noting where each
+// double came from and the text it was read from. The parser hands over that text for every
+// number it holds as a double (a fraction, an exponent, a whole number beyond 64 bits); the
+// other whole numbers are written back digit for digit anyway.
+class NumberKeeper {
+public:
+    NumberKeeper(Json& root, NumberTexts& numbers) : root_(root), numbers_(numbers) {}
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        numbers_[pointerOfNext()] = text;
+        return place(Json(value), true);
+    }
+    bool string(Json::string_t& value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return place(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(Json::string_t& key) {
+        stack_.back().key = std::move(key);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    struct Frame {
+        Json* node;
+        std::string pointer;
+        std::string key;
+    };
+
+    std::string pointerOfNext() const {
+        if (stack_.empty()) return "";
+        const Frame& frame = stack_.back();
+        if (frame.node->is_array()) return frame.pointer + "/" + std::to_string(frame.node->size());
+        return frame.pointer + "/" + pointerSegment(frame.key);
+    }
+
+    // Puts the value where the parse stands; gives its place in the tree and its pointer.
+    std::pair<Json*, std::string> put(Json value) {
+        std::string pointer = pointerOfNext();
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return {&root_, pointer};
+        }
+        Frame& frame = stack_.back();
+        if (frame.node->is_array()) {
+            frame.node->push_back(std::move(value));
+            return {&frame.node->back(), pointer};
+        }
+        Json& slot = (*frame.node)[frame.key];
+        slot = std::move(value);
+        return {&slot, pointer};
+    }
+
+    bool place(Json value, bool noted = false) {
+        auto [at, pointer] = put(std::move(value));
+        if (!noted) numbers_.erase(pointer);
+        return true;
+    }
+
+    bool open(Json container) {
+        auto [at, pointer] = put(std::move(container));
+        numbers_.erase(pointer);
+        stack_.push_back({at, std::move(pointer), {}});
+        return true;
+    }
+
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    NumberTexts& numbers_;
+    std::vector<Frame> stack_;
+};
+
+std::optional<Json> tryParseKeepingNumbers(std::string_view bytes, NumberTexts& numbers) {
+    numbers.clear();
+    if (nestedTooDeeply(bytes)) return std::nullopt;
+    Json root;
+    NumberKeeper keeper(root, numbers);
+    try {
+        if (!Json::sax_parse(bytes.begin(), bytes.end(), &keeper)) {
+            numbers.clear();
+            return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        numbers.clear();
+        return std::nullopt;
+    }
+    return root;
+}
+
 std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string pretty(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }

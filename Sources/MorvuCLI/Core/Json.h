@@ -51,6 +51,14 @@ namespace JsonText {
 Json parse(std::string_view bytes);
 // Like parse, but gives nothing instead of throwing.
 std::optional<Json> tryParse(std::string_view bytes);
+// The text of each number of a document as it was written, by the JSON pointer of its place
+// ("/pro/br"): where the tree holds a double, a file the tool rewrites keeps 4.990, 1e2 or a
+// whole number of 20 digits as the user wrote it (JsonFile::text).
+using NumberTexts = std::map<std::string, std::string>;
+// Like tryParse, also noting the text of every number that the tree holds as a double.
+std::optional<Json> tryParseKeepingNumbers(std::string_view bytes, NumberTexts& numbers);
+// One segment of a JSON pointer: "~" and "/" escaped.
+std::string pointerSegment(std::string_view key);
 // Compact text, keys sorted, "/" not escaped, invalid UTF-8 replaced.
 std::string compact(const Json& value);
 // Pretty text with a two-space indent, keys sorted.

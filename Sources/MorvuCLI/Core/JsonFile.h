@@ -13,6 +13,11 @@ namespace morvu::JsonFile {
 // key, "/" written as itself, invalid UTF-8 replaced by U+FFFD, and exactly one "\n" at the end.
 std::string text(const Json& value);
 
+// The same, but a number that still holds the value it was read with is written as its text in
+// `numbers` (JsonText::tryParseKeepingNumbers), so a file the tool rewrites keeps the user's
+// 4.990 or 1e2 and the whole of a 20-digit number.
+std::string text(const Json& value, const JsonText::NumberTexts& numbers);
+
 // Any value the field lists encode (a ReviewInfo, ReleaseSettings, a map of texts, …), written
 // the same way. Dates come out as ISO 8601 in UTC with "Z" (2026-11-02T09:00:00Z); members that
 // are not set are left out.

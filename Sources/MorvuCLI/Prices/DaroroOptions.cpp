@@ -3,6 +3,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Prices/DaroroText.h"
+#include "MorvuCLI/Prices/PricingFile.h"
 #include "MorvuCLI/Store/Regions.h"
 #include "MorvuCLI/Store/StoreRefusal.h"
 
@@ -74,6 +75,10 @@ PriceLanding LandingOptions::typed() const {
     std::optional<std::string> window = niceWithin;
     if (!window && nice) window = PriceLanding::niceWithin.text();
     return PriceLanding::read(round, window, niceEnding);
+}
+
+PriceLanding LandingOptions::landing(const std::filesystem::path& root) const {
+    return typed().over(PricingFile::landing(root));
 }
 
 std::optional<std::string> LandingOptions::refusal() const {

@@ -3,6 +3,7 @@
 // declares them to the parser): how Daroro's suggestion is asked for, and how a percentage lands
 // on Apple's price points. Neither fills in a default: an option left out is left to the service.
 // Also the guard that turns an answer into percentages, or into the answer's own explanation.
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct LandingOptions {
 
     // The landing typed on the command line alone. Throws StoreRefusal.
     PriceLanding typed() const;
+    // The options laid over the "rounding" of the pricing file under `root`: what they set, else
+    // the file's. Throws StoreRefusal or the pricing file's CLIError.
+    PriceLanding landing(const std::filesystem::path& root) const;
     // The refusal of `typed`, as the argument error's text; nothing when it reads.
     std::optional<std::string> refusal() const;
 };

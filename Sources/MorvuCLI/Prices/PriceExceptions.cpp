@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Prices/DaroroCheckText.h"
 #include "MorvuCLI/Prices/PricingFile.h"
 #include "MorvuCLI/Store/Regions.h"
 #include "MorvuCLI/Store/StoreRefusal.h"
@@ -46,10 +47,22 @@ std::vector<PriceOverride> PriceExceptions::given() const {
 }
 
 std::vector<PriceOverride> PriceExceptions::merged(const std::filesystem::path& root, std::string_view product,
-                                                   bool introOffers, const PriceLanding& landing,
+                                                   bool introOffers, const DaroroAnswer* daroro, bool priced,
+                                                   const PriceLanding& landing,
                                                    const std::optional<std::string>& derivedFrom,
                                                    const Output& output) const {
-    std::vector<PriceOverride> file = PricingFile::overridesIn(root, product, introOffers);
+    std::vector<PriceOverride> suggested;
+    std::set<std::string> suggestedCountries;
+    if (daroro) {
+        suggested = daroro->overrides(priced);
+        for (const auto& entry : suggested) suggestedCountries.insert(Unicode::asciiLowered(entry.country));
+    }
+    std::vector<PriceOverride> read = daroro ? PricingFile::overridesLeavingOutDaroro(root, product, daroro->covered())
+                                             : PricingFile::overridesIn(root, product, introOffers);
+    // Daroro's percentage takes a storefront's place in the file, whoever wrote the value there.
+    std::vector<PriceOverride> file;
+    for (auto& entry : read)
+        if (!suggestedCountries.count(Unicode::asciiLowered(entry.country))) file.push_back(std::move(entry));
 
     if (derivedFrom) {
         std::vector<PriceOverride> relative;
@@ -61,8 +74,11 @@ std::vector<PriceOverride> PriceExceptions::merged(const std::filesystem::path& 
                        ", which are off Apple's match; the prices are derived from " + *derivedFrom + ".");
     }
     if (!file.empty()) output.say("From " + std::string(PricingFile::path) + ": " + PriceOverride::said(file) + ".");
+    if (daroro) output.say(DaroroText::applying(*daroro, priced));
 
-    std::vector<PriceOverride> out = PriceOverride::merged(file, given());
+    std::vector<PriceOverride> base = std::move(file);
+    for (auto& entry : suggested) base.push_back(std::move(entry));
+    std::vector<PriceOverride> out = PriceOverride::merged(base, given());
     for (auto& entry : out) entry = landing.apply(std::move(entry));
     return out;
 }

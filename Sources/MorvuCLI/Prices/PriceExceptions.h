@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvuCLI/Prices/Daroro.h"
 #include "MorvuCLI/Store/PriceLanding.h"
 #include "MorvuCLI/Store/PriceOverrides.h"
 #include "MorvuCLI/Terminal/Output.h"
@@ -31,13 +32,16 @@ struct PriceExceptions {
     std::vector<PriceOverride> given() const;
 
     // The one list of overrides to send: the product's entry of the pricing file under `root`
-    // (its "intro-offers" entry with `introOffers`), with the flags laid over it region by region
-    // and `landing` applied to each. With `derivedFrom`, the file's steps and percentages are left
-    // out, since a derived price doesn't follow Apple's match. Says what the file contributed
-    // through `output`. Throws the pricing file's CLIError, before saying anything.
+    // (its "intro-offers" entry with `introOffers`), Daroro's percentages (`daroro`, when the
+    // prices follow its answer) in place of the file's values for their storefronts and of what
+    // Daroro wrote there before for the storefronts it covers, and the flags laid over both region
+    // by region, with `landing` applied to each. With `priced`, the storefronts Daroro keeps are
+    // kept. With `derivedFrom`, the file's steps and percentages are left out, since a derived
+    // price doesn't follow Apple's match. Says what the file and Daroro contributed through
+    // `output`. Throws the pricing file's CLIError, before saying anything.
     std::vector<PriceOverride> merged(const std::filesystem::path& root, std::string_view product, bool introOffers,
-                                      const PriceLanding& landing, const std::optional<std::string>& derivedFrom,
-                                      const Output& output) const;
+                                      const DaroroAnswer* daroro, bool priced, const PriceLanding& landing,
+                                      const std::optional<std::string>& derivedFrom, const Output& output) const;
 };
 
 } // namespace morvu

@@ -6,12 +6,17 @@
 // and every refusal names the file.
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Format/Decimal.h"
+#include "MorvuCLI/Format/JSONValue.h"
+#include "MorvuCLI/Prices/DaroroWrite.h"
 #include "MorvuCLI/Store/PriceLanding.h"
 #include "MorvuCLI/Store/PriceOverrides.h"
 
@@ -49,5 +54,24 @@ std::vector<PriceOverride> overridesIn(const std::filesystem::path& root, std::s
 // The "rounding" object of the file under `root`; nothing without a file or that member.
 // Throws CLIError (failed) when it is not an object or doesn't read.
 std::optional<PriceLanding> landing(const std::filesystem::path& root);
+
+// Writes Daroro's percentages off Apple's match (storefront → whole percent) into the product's
+// entry of the file under `root`, as "-35%" and "+10%": Daroro's earlier values for storefronts
+// the answer covers (`covered`) are replaced or taken out, the user's own values stay unless a
+// new value takes their storefront, and a key that isn't a storefront code (SWE, eu) is never
+// touched. Daroro's settings (`record`) and the values it wrote go under "daroro", `rounding`
+// (when it sets anything) under "rounding"; everything else stays as it was, each number written
+// as the user wrote it. The file is judged whole before anything is written, and replaced
+// atomically, keeping its mode. Throws CLIError (failed) naming the file when it can't be read
+// as a pricing file, and the file system's error when it can't be written; the old file then
+// stays whole.
+DaroroWrite writeDaroro(const std::filesystem::path& root, std::string_view product,
+                        const std::map<std::string, Decimal>& percentages, const std::set<std::string>& covered,
+                        const std::map<std::string, JSONValue>& record, const std::optional<PriceLanding>& rounding);
+
+// The product's price entry less the values Daroro itself wrote there for storefronts in
+// `covered`, so that a new answer prices them. Throws as overridesOf does.
+std::vector<PriceOverride> overridesLeavingOutDaroro(const std::filesystem::path& root, std::string_view product,
+                                                     const std::set<std::string>& covered);
 
 } // namespace morvu::PricingFile

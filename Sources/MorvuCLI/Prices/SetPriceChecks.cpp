@@ -28,9 +28,20 @@ std::optional<std::string> SetPriceLine::refusal(Clock::Moment now) const {
         if (auto refused = ProductId::refusal(*derivedFrom)) return refused;
         if (*derivedFrom == *product) return "A subscription's prices can't be derived from its own.";
         if (price) return "--derived-from takes the place of a price: leave the price out.";
-        if (country || until) return "--derived-from goes without --country, --until and --parity.";
+        if (country || until || daroro) return "--derived-from goes without --country, --until and --parity.";
     }
     if ((existingToo || wait) && !product) return "--existing-too and --wait are a subscription's: name it with --product.";
+    if (daroro) {
+        if (!product) return "--parity is a subscription's: name it with --product.";
+        // Daroro's shares are of the US price's match; an unreadable country is no US.
+        const auto territory = country ? StoreCountry::parse(*country) : std::nullopt;
+        if (country && territory != "us" && territory != "USA")
+            return "Daroro's shares are of Apple's match of the US price, so --parity goes without --country, or "
+                   "with --country us.";
+        return std::nullopt;
+    }
+    if (daroroOptions)
+        return "--index, --strength, --floor, --cap, --tolerance, --exact, --only and --countries go with --parity.";
     return std::nullopt;
 }
 

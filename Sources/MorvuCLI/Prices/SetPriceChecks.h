@@ -20,9 +20,12 @@ struct SetPriceLine {
     std::optional<Decimal> multiplier;
     bool existingToo = false;
     bool wait = false;
+    bool daroro = false;        // --daroro
+    bool daroroOptions = false; // any of the options of how Daroro is asked
 
     // The sentence of the first check that fails, in a fixed order (the price, the country, the
-    // days, the product, the derived price, the subscription's options); nothing when all pass.
+    // days, the product, the derived price, the subscription's options,
+    // Daroro); nothing when all pass.
     std::optional<std::string> refusal(Clock::Moment now) const;
 };
 

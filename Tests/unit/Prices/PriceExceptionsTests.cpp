@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Prices/PriceExceptions.h"
 #include "support/Fixtures.h"
 #include "support/Pipes.h"
@@ -65,14 +66,14 @@ TEST(PriceExceptionsMerge, FlagsWinOverTheFileWhichIsListedAsRead) {
     repo.write("metadata/pricing.json", R"({"pro": {"se": "-10%", "dk": 59}})");
     std::vector<PriceOverride> merged;
     const std::string said = test::consoleError(
-        [&] { merged = flags({"se=+2"}).merged(repo.path(), "pro", false, PriceLanding{}, std::nullopt, ToError{}); });
+        [&] { merged = flags({"se=+2"}).merged(repo.path(), "pro", false, nullptr, false, PriceLanding{}, std::nullopt, ToError{}); });
     EXPECT_EQ(said, "From metadata/pricing.json: DK 59, SE -10%.\n");
     EXPECT_EQ(typed(merged), (std::vector<std::string>{"dk 59", "se +2"}));
 
     // A keep takes the file's value out entirely; a group and a country inside it both stay.
     std::vector<PriceOverride> kept;
     (void)test::consoleError([&] {
-        kept = flags({"eu=-5%"}, {"se"}).merged(repo.path(), "pro", false, PriceLanding{}, std::nullopt, ToError{});
+        kept = flags({"eu=-5%"}, {"se"}).merged(repo.path(), "pro", false, nullptr, false, PriceLanding{}, std::nullopt, ToError{});
     });
     EXPECT_EQ(typed(kept), (std::vector<std::string>{"dk 59", "eu -5%", "se keep"}));
 }
@@ -82,7 +83,7 @@ TEST(PriceExceptionsMerge, ADerivedPriceLeavesOutTheFilesRelativeEntries) {
     repo.write("metadata/pricing.json", R"({"yearly": {"se": "-10%", "dk": 59, "no": -2, "fr": "keep"}})");
     std::vector<PriceOverride> merged;
     const std::string said = test::consoleError([&] {
-        merged = flags({}).merged(repo.path(), "yearly", false, PriceLanding{}, std::string("pro_yearly"), ToError{});
+        merged = flags({}).merged(repo.path(), "yearly", false, nullptr, false, PriceLanding{}, std::string("pro_yearly"), ToError{});
     });
     EXPECT_EQ(said,
               "Left out of metadata/pricing.json: NO -2, SE -10%, which are off Apple's match; the prices are derived "
@@ -96,13 +97,13 @@ TEST(PriceExceptionsMerge, TenFileEntriesNameEightAndNothingSaysNothing) {
     repo.write("metadata/pricing.json",
                R"({"app": {"at": 1, "be": 2, "ch": 3, "de": 4, "dk": 5, "es": 6, "fi": 7, "fr": 8, "it": 9, "nl": 10}})");
     const std::string said = test::consoleError(
-        [&] { (void)flags({}).merged(repo.path(), "app", false, PriceLanding{}, std::nullopt, ToError{}); });
+        [&] { (void)flags({}).merged(repo.path(), "app", false, nullptr, false, PriceLanding{}, std::nullopt, ToError{}); });
     EXPECT_EQ(said, "From metadata/pricing.json: AT 1, BE 2, CH 3, DE 4, DK 5, ES 6, FI 7, FR 8 and 2 more.\n");
 
     TempDir empty;
     std::vector<PriceOverride> merged{PriceOverride{}};
     EXPECT_EQ(test::consoleError([&] {
-                  merged = flags({}).merged(empty.path(), "app", false, PriceLanding{}, std::nullopt, ToError{});
+                  merged = flags({}).merged(empty.path(), "app", false, nullptr, false, PriceLanding{}, std::nullopt, ToError{});
               }),
               "");
     EXPECT_TRUE(merged.empty());
@@ -111,7 +112,7 @@ TEST(PriceExceptionsMerge, TenFileEntriesNameEightAndNothingSaysNothing) {
 TEST(PriceExceptionsMerge, TheLandingReachesPercentagesAndStepsOnly) {
     TempDir empty;
     const auto merged = flags({"se=-10%,dk=+2,no=59"}, {"fr"})
-                            .merged(empty.path(), "app", false, PriceLanding{"at-most", Decimal::fromInt(5), "99"},
+                            .merged(empty.path(), "app", false, nullptr, false, PriceLanding{"at-most", Decimal::fromInt(5), "99"},
                                     std::nullopt, ToError{});
     ASSERT_EQ(merged.size(), 4u);
     EXPECT_EQ(merged[0].round, "at-most");
@@ -125,7 +126,7 @@ TEST(PriceExceptionsMerge, TheLandingReachesPercentagesAndStepsOnly) {
         EXPECT_EQ(merged[i].nice, std::nullopt);
         EXPECT_EQ(merged[i].ending, std::nullopt);
     }
-    const auto closest = flags({"dk=+2"}).merged(empty.path(), "app", false, PriceLanding{"closest", std::nullopt, std::nullopt},
+    const auto closest = flags({"dk=+2"}).merged(empty.path(), "app", false, nullptr, false, PriceLanding{"closest", std::nullopt, std::nullopt},
                                                  std::nullopt, ToError{});
     EXPECT_EQ(closest.at(0), *PriceOverride::parse("dk=+2"));
 }
@@ -134,7 +135,7 @@ TEST(PriceExceptionsMerge, AFileThatDoesntReadFailsBeforeAnythingIsSaid) {
     TempDir repo;
     repo.write("metadata/pricing.json", R"({"app": {"se": true}})");
     std::string said = test::consoleError([&] {
-        EXPECT_THROW((void)flags({"dk=5"}).merged(repo.path(), "app", false, PriceLanding{}, std::nullopt, ToError{}),
+        EXPECT_THROW((void)flags({"dk=5"}).merged(repo.path(), "app", false, nullptr, false, PriceLanding{}, std::nullopt, ToError{}),
                      CLIError);
     });
     EXPECT_EQ(said, "");
@@ -145,9 +146,30 @@ TEST(PriceExceptionsMerge, IntroductoryOffersReadTheirOwnEntry) {
     repo.write("metadata/pricing.json", R"({"pro": {"dk": 59}, "intro-offers": {"pro": {"se": "keep"}}})");
     std::vector<PriceOverride> merged;
     const std::string said = test::consoleError(
-        [&] { merged = flags({}).merged(repo.path(), "pro", true, PriceLanding{}, std::nullopt, ToError{}); });
+        [&] { merged = flags({}).merged(repo.path(), "pro", true, nullptr, false, PriceLanding{}, std::nullopt, ToError{}); });
     EXPECT_EQ(said, "From metadata/pricing.json: SE keep.\n");
     EXPECT_EQ(typed(merged), (std::vector<std::string>{"se keep"}));
+}
+
+TEST(PriceExceptionsMerge, DaroroTakesItsStorefrontsFromTheFileAndTheFlagsWinOverBoth) {
+    TempDir repo;
+    repo.write("metadata/pricing.json", R"({"pro": {"se": 49, "dk": 59}})");
+    const auto daroro = DaroroAnswer::decode(Json::parse(R"({"settings": {}, "storefronts": [
+        {"storefront": "SE", "multiplier": 0.7}, {"storefront": "us", "multiplier": 1.0, "why": "kept"}]})"));
+    std::vector<PriceOverride> merged;
+    const std::string said = test::consoleError([&] {
+        merged = flags({"dk=+1"}).merged(repo.path(), "pro", false, &daroro, true, PriceLanding{}, std::nullopt, ToError{});
+    });
+    EXPECT_EQ(said, "From metadata/pricing.json: DK 59.\n"
+                    "From Daroro, by the morvu Global Price Index: 1 storefront's own prices, 1 under Apple's match; "
+                    "US held at its price now.\n");
+    EXPECT_EQ(typed(merged), (std::vector<std::string>{"se -30%", "us keep", "dk +1"}));
+
+    // Without a price, nothing is held.
+    (void)test::consoleError([&] {
+        merged = flags({}).merged(repo.path(), "pro", false, &daroro, false, PriceLanding{}, std::nullopt, ToError{});
+    });
+    EXPECT_EQ(typed(merged), (std::vector<std::string>{"dk 59", "se -30%"}));
 }
 
 } // namespace morvu::PriceExceptionsTests

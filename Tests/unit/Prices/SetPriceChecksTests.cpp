@@ -85,6 +85,22 @@ TEST(SetPriceChecks, RefusesTheFirstFaultInOrder) {
         {"wait for the app", with([](auto& l) { l.wait = true; }), subscription},
         {"existing too for the app", with([](auto& l) { l.existingToo = true; }), subscription},
         {"wait for a product", with([](auto& l) { l.wait = true; l.product = "pro"; }), std::nullopt},
+        {"derived with Daroro",
+         with([&](auto& l) { l.product = "y"; l.derivedFrom = "m"; l.multiplier = multiplier; l.daroro = true; }),
+         "--derived-from goes without --country, --until and --parity."},
+        {"Daroro for the app", with([](auto& l) { l.daroro = true; }),
+         "--parity is a subscription's: name it with --product."},
+        {"Daroro in the US", with([](auto& l) { l.daroro = true; l.product = "pro"; l.country = "US"; }), std::nullopt},
+        {"Daroro in the USA", with([](auto& l) { l.daroro = true; l.product = "pro"; l.country = "usa"; }),
+         std::nullopt},
+        {"Daroro in Sweden", with([](auto& l) { l.daroro = true; l.product = "pro"; l.country = "se"; }),
+         "Daroro's shares are of Apple's match of the US price, so --parity goes without --country, or with "
+         "--country us."},
+        {"Daroro's options with Daroro", with([](auto& l) { l.daroro = true; l.product = "pro"; l.daroroOptions = true; }),
+         std::nullopt},
+        {"Daroro's options alone", with([](auto& l) { l.product = "pro"; l.daroroOptions = true; }),
+         "--index, --strength, --floor, --cap, --tolerance, --exact, --only and --countries go with --parity."},
+        {"wait before Daroro's options", with([](auto& l) { l.wait = true; l.daroroOptions = true; }), subscription},
     };
     for (const auto& c : cases) EXPECT_EQ(c.line.refusal(now), c.refusal) << c.name;
 }

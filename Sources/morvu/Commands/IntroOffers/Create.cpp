@@ -1,22 +1,26 @@
 #include "morvu/Commands/IntroOffers/Create.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "MorvuCLI/Availability/AvailabilityPaths.h"
+#include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Availability/IntroOfferCreate.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Store/JobFollow.h"
 #include "MorvuCLI/Store/Periods.h"
+#include "MorvuCLI/Store/PriceLanding.h"
 #include "morvu/Commands/IntroOffers/IntroOffers.h"
 #include "morvu/Commands/Prices/JobOptions.h"
 #include "morvu/Frame/AskFirst.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
+#include "morvu/Frame/OverrideOptions.h"
 #include "morvu/Frame/StoreOptions.h"
 
 namespace morvu::commands::introoffers::create {
@@ -24,6 +28,7 @@ namespace morvu::commands::introoffers::create {
 struct Create : Command {
     IntroOfferTyped typed;
     RegionsOption regions;
+    OverrideOptions own;
     prices::JobWaitOptions waiting;
     YesOption confirm;
     AppOption target;
@@ -59,11 +64,14 @@ struct Create : Command {
             ->option_text("<until>");
         regions.add(cli, "Only these regions, separated by commas: countries (se,no), eu, eur or Apple's regions "
                          "(europe), mixed as you like (us,eu). Every country the subscription is sold in when left out.");
+        own.add(cli);
         waiting.add(cli);
         confirm.add(cli);
         target.add(cli);
         options.add(cli);
         addValidation(cli, [this] {
+            typed.overridesTyped = own.exceptions.any();
+            typed.overrides = own.exceptions.given();
             if (auto refused = IntroOfferCreate::refusal(typed)) throw CLI::ValidationError(*refused);
         });
     }
@@ -71,7 +79,13 @@ struct Create : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
-        const auto terms = IntroOfferCreate::terms(typed, regions.regions(), {}, Clock::now());
+        // A paid offer's countries of their own: the subscription's "intro-offers" entry of the
+        // pricing file with the flags laid over it. A free trial has none, and the file isn't read.
+        std::vector<PriceOverride> overrides;
+        if (StoreMode::parse(typed.mode) != "freetrial")
+            overrides = own.exceptions.merged(Project::root(std::filesystem::current_path()), typed.productId, true,
+                                              nullptr, false, PriceLanding{}, std::nullopt, options);
+        const auto terms = IntroOfferCreate::terms(typed, regions.regions(), std::move(overrides), Clock::now());
 
         AskFirst road;
         road.change.method = "POST";

@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Prices/Daroro.h"
@@ -14,6 +16,7 @@
 #include "MorvuCLI/Prices/DaroroCheckText.h"
 #include "MorvuCLI/Prices/DaroroNext.h"
 #include "MorvuCLI/Prices/PricesPaths.h"
+#include "MorvuCLI/Prices/PricingFile.h"
 #include "MorvuCLI/Products/ProductId.h"
 #include "MorvuCLI/Prices/DaroroText.h"
 #include "MorvuCLI/Service/Client.h"
@@ -54,6 +57,7 @@ struct Daroro : Command {
     std::string productId;
     DaroroOptions daroro;
     LandingOptions landing;
+    bool write = false;
     bool check = false;
     AppOption target;
     TableOptions options;
@@ -62,6 +66,10 @@ struct Daroro : Command {
         cli.add_option("product-id", productId, "The subscription's product ID.")->required();
         addOptions(cli, daroro);
         addOptions(cli, landing);
+        cli.add_flag("--write", write,
+                     "Write the suggestion into the repo's metadata/pricing.json: each storefront it moves off "
+                     "Apple's match, Daroro's earlier entries replaced, your own kept where Daroro leaves the "
+                     "storefront at Apple's match.");
         cli.add_flag("--check", check,
                      "Fail (exit 1) while any storefront's price is further off its target than the tolerance, "
                      "listing them. For CI.");
@@ -75,20 +83,45 @@ struct Daroro : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
+        const std::filesystem::path root = Project::root(std::filesystem::current_path());
         DaroroAsk asked = daroro.asked();
-        asked.landing = landing.typed();
+        // The request lands the targets as prices set will: the options over the file's rounding.
+        asked.landing = landing.landing(root);
         const auto answer = client.get<DaroroAnswer>(DaroroPaths::daroro(appId), asked.query(productId));
-        if (check) morvu::Daroro::usable(answer.value);
+
+        std::optional<DaroroWrite> wrote;
+        if (write) {
+            const auto percentages = morvu::Daroro::usable(answer.value);
+            // Only what the command line says of landing is stored; the file's own stays as it is.
+            const PriceLanding typed = landing.typed();
+            wrote = PricingFile::writeDaroro(root, productId, percentages, answer.value.covered(),
+                                             answer.value.record(asked.only),
+                                             typed.any() ? std::optional<PriceLanding>(typed) : std::nullopt);
+        }
+        if (check) (void)morvu::Daroro::usable(answer.value);
 
         const TextStyle style = TextStyle::current();
         if (options.rows()) {
             options.printRows(daroroCommand_detail::rows(answer.value));
         } else if (options.json()) {
-            options.emit(answer.body, "", NextFor::daroro(answer.value, productId, asked, false, appId));
+            options.emit(answer.body, "", NextFor::daroro(answer.value, productId, asked, wrote.has_value(), appId));
         } else {
             const auto lines = check ? DaroroText::check(answer.value, style)
-                                     : DaroroText::lines(answer.value, productId, asked, true, style);
+                                     : DaroroText::lines(answer.value, productId, asked, !write, style);
             for (const auto& line : lines) printLine(line);
+        }
+        if (wrote) {
+            const std::string command = DaroroText::priceSet(answer.value, productId, DaroroAsk{}, false);
+            const bool quiet = options.quiet();
+            if (!quiet) printLine("");
+            // With an answer for a program on standard output, the report goes to standard error as plain text.
+            for (const auto& line : DaroroText::written(*wrote, productId, answer.value.toMatch(), command,
+                                                        quiet ? TextStyle{} : style)) {
+                if (quiet)
+                    options.say(line);
+                else
+                    printLine(line);
+            }
         }
         if (check && !answer.value.offTarget().empty())
             throw CLIError(CLIError::Kind::failed, DaroroText::checkRefusal(answer.value, productId, asked));
@@ -170,8 +203,10 @@ void add(CLI::App& prices) {
             "nearest of five zones (A 115%, B Apple's match, C 80%, D 65%, E 50%) unless --exact. A raise comes only "
             "where more of the subscription's trials pay than at home. The output shows each storefront that would "
             "move, from its price now to its target, with how sure the index is there, and what the service sees in "
-            "your trials and prices. --check fails (exit 1) while a price is further off its target than the "
-            "tolerance. --round and --nice land each target on Apple's prices as prices set will.");
+            "your trials and prices. --write keeps each storefront's percentage off Apple's match in metadata/pricing.json, which prices "
+            "set --product sends. --check fails (exit 1) while a price is further off its target than the tolerance. "
+            "--round and --nice land each target on Apple's prices as prices set will, the pricing file's "
+            "\"rounding\" under them.");
     }
 }
 

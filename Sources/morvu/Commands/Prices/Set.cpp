@@ -9,6 +9,9 @@
 #include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Prices/Daroro.h"
+#include "MorvuCLI/Prices/DaroroOptions.h"
+#include "MorvuCLI/Prices/DaroroText.h"
 #include "MorvuCLI/Prices/PriceChange.h"
 #include "MorvuCLI/Prices/PriceChangeText.h"
 #include "MorvuCLI/Prices/PricesPaths.h"
@@ -19,13 +22,14 @@
 #include "MorvuCLI/Store/Days.h"
 #include "MorvuCLI/Store/PriceAmounts.h"
 #include "MorvuCLI/Store/Regions.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Commands/Prices/Daroro.h"
 #include "morvu/Commands/Prices/JobOptions.h"
-#include "morvu/Commands/Prices/LandingOptions.h"
-#include "morvu/Commands/Prices/OverrideOptions.h"
 #include "morvu/Commands/Prices/PricesJobs.h"
 #include "morvu/Frame/AskFirst.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
+#include "morvu/Frame/OverrideOptions.h"
 
 namespace morvu::commands::prices::set {
 
@@ -33,6 +37,8 @@ struct SetPrice : Command {
     SetPriceLine line;
     std::optional<std::string> multiplierText;
     OverrideOptions own;
+    bool useDaroro = false;
+    DaroroOptions daroro;
     LandingOptions landing;
     bool all = false;
     JobWaitOptions waiting;
@@ -73,7 +79,13 @@ struct SetPrice : Command {
                        " at most, with a point for a part: 7.5.";
             });
         own.add(cli);
-        landing.add(cli);
+        cli.add_flag("--daroro", useDaroro,
+                     "A subscription's Daroro suggestion as its countries of their own: each storefront's share of "
+                     "Apple's match. Without a price only those change; with one, the rest go to Apple's match of it.");
+        // The texts suggest "--parity": the same switch under a word the help leaves out.
+        cli.add_flag("--parity", useDaroro)->group("");
+        prices::daroro::addOptions(cli, daroro);
+        prices::daroro::addOptions(cli, landing);
         cli.add_flag("--all", all,
                      "List every country whose price moves, not only the top markets of those at Apple's price.");
         cli.add_flag("--existing-too", line.existingToo,
@@ -84,6 +96,8 @@ struct SetPrice : Command {
         options.add(cli);
         addValidation(cli, [this] {
             line.wait = waiting.wait;
+            line.daroro = useDaroro;
+            line.daroroOptions = daroro.given();
             if (multiplierText) line.multiplier = StoreMultiplier::parse(*multiplierText);
             if (auto refused = line.refusal(Clock::now())) throw CLI::ValidationError(*refused);
         });
@@ -106,13 +120,33 @@ void SetPrice::run() {
     const std::filesystem::path root = Project::root(std::filesystem::current_path());
     // A derived price lands by the command line alone: the file's rounding is for Apple's match.
     const PriceLanding landed = line.derivedFrom ? landing.typed() : landing.landing(root);
-    facts.overrides =
-        own.exceptions.merged(root, line.product.value_or(std::string(PricingFile::appKey)), false, landed,
-                              line.derivedFrom, options);
-    if (!facts.price && facts.overrides.empty() && !line.derivedFrom)
+    DaroroAsk asked = daroro.asked();
+    asked.landing = landed;
+    std::optional<DaroroAnswer> suggestion;
+    if (useDaroro && line.product) {
+        suggestion = client.get<DaroroAnswer>(DaroroPaths::daroro(appId), asked.query(*line.product)).value;
+        (void)morvu::Daroro::usable(*suggestion);
+    }
+    facts.overrides = own.exceptions.merged(root, line.product.value_or(std::string(PricingFile::appKey)), false,
+                                            suggestion ? &*suggestion : nullptr, facts.price.has_value(), landed,
+                                            line.derivedFrom, options);
+    if (suggestion && line.product && !facts.price) {
+        // The storefronts only a set price brings back to Apple's match.
+        const auto toMatch = DaroroText::toMatchLines(
+            suggestion->toMatch(), DaroroText::priceSet(*suggestion, *line.product, asked, true),
+            options.json() ? TextStyle{} : TextStyle::current());
+        std::string said;
+        for (const auto& text : toMatch) said += (said.empty() ? "" : "\n") + text;
+        if (!toMatch.empty()) options.say(said);
+    }
+    if (!facts.price && facts.overrides.empty() && !line.derivedFrom) {
+        if (suggestion)
+            throw CLIError(CLIError::Kind::failed, "Daroro gives no storefront a price of its own, so with no price or "
+                                                   "countries given there's nothing to change.");
         throw CLIError(CLIError::Kind::failed,
                        "Give the new price, or countries to override: --override, --keep or " +
                            std::string(PricingFile::path) + ".");
+    }
     if (line.derivedFrom) facts.derived = PriceChangeDerived(*line.derivedFrom, *line.multiplier, landed);
     if (line.until) facts.endDay = StoreDay::parse(*line.until, now);
 
@@ -190,7 +224,9 @@ void add(CLI::App& group) {
         "Without --product the price is the app's; with it, an in-app purchase's or a subscription's. Every "
         "country follows Apple's match of the price, as in App Store Connect, except the countries overridden by "
         "--override and --keep or by the product's entry in the repository's metadata/pricing.json (the entry "
-        "\"app\" for the app's own price), a flag taking the file's place for its country. Without a price only "
+        "\"app\" for the app's own price), a flag taking the file's place for its country. With --daroro a "
+        "subscription's storefronts take Daroro's suggestion, a share of Apple's match each, in place of the file's "
+        "values there (as prices daroro --write keeps it), the flags still winning. Without a price only "
         "those countries change, their steps and percentages taken from Apple's match of the current price (a "
         "subscription's in the US or in --country, the app's and an in-app purchase's in their base country). A "
         "percentage lands on one of Apple's prices at least that far, --round at-most or closest otherwise, and "

@@ -1,10 +1,10 @@
-#include "morvu/Commands/Prices/OverrideOptions.h"
+#include "morvu/Frame/OverrideOptions.h"
 
 #include <CLI/CLI.hpp>
 
 #include "morvu/Frame/Command.h"
 
-namespace morvu::commands::prices {
+namespace morvu {
 
 void OverrideOptions::add(CLI::App& cli) {
     cli.add_option("--override", exceptions.overrides,
@@ -26,4 +26,4 @@ void OverrideOptions::add(CLI::App& cli) {
     });
 }
 
-} // namespace morvu::commands::prices
+} // namespace morvu

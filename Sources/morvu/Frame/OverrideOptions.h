@@ -8,7 +8,7 @@ namespace CLI {
 class App;
 }
 
-namespace morvu::commands::prices {
+namespace morvu {
 
 struct OverrideOptions {
     PriceExceptions exceptions;
@@ -16,4 +16,4 @@ struct OverrideOptions {
     void add(CLI::App& cli);
 };
 
-} // namespace morvu::commands::prices
+} // namespace morvu

@@ -238,7 +238,8 @@ TEST_F(Secrets, EveryOtherFamilyOnItsWaysInAndOut) {
              {"intro-offers", "list", "pro.monthly"}, {"offer-codes", "pro.monthly"},
              {"offer-codes", "download", "pro.monthly", "--offer", "o1", "--file", "codes.csv"},
              {"availability", "list"}, {"availability", "set", "--regions", "se,no", "--yes", "--dry-run"},
-             {"metadata", "categories"}, {"metadata", "age-rating", "--json"}, {"release", "now", "--dry-run"}})
+             {"metadata", "categories"}, {"metadata", "age-rating", "--json"}, {"release", "now", "--dry-run"},
+             {"sales"}, {"sales", "--output", "csv"}, {"payouts", "--json"}})
         scene.run(words);
     EXPECT_EQ(test::readFile(scene.repo.path() / "codes.csv"), "Code,Expiration Date\nC0DE1,2026-12-31\n");
     scene.expectNoSecretAnywhere();

@@ -122,6 +122,20 @@ private:
     bool stopping_ = false;
 };
 
+// The request as the tests see it; the body as read so far.
+RecordedRequest recordedOf(const httplib::Request& request) {
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    size_t question = request.target.find('?');
+    recorded.path = request.target.substr(0, question);
+    if (question != std::string::npos) recorded.rawQuery = request.target.substr(question + 1);
+    recorded.queryItems = queryItems(recorded.rawQuery);
+    for (const auto& [name, value] : request.headers)
+        if (!isPseudoHeader(name)) recorded.headers.emplace_back(name, value);
+    recorded.body = request.body;
+    return recorded;
+}
+
 } // namespace
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
@@ -153,6 +167,23 @@ Route::Answer Route::take() {
     Answer answer = answers_[next_];
     if (next_ + 1 < answers_.size()) ++next_;
     return answer;
+}
+
+Route::Answer Route::peek() {
+    std::lock_guard lock(mutex_);
+    return answers_[next_];
+}
+
+Route& Route::dropWhileSending() {
+    std::lock_guard lock(mutex_);
+    current().dropWhileSending = true;
+    return *this;
+}
+
+Route& Route::beforeBody(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    current().beforeBody = std::move(fn);
+    return *this;
 }
 
 Route& Route::json(int status, std::string body) {
@@ -223,6 +254,10 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
     // waits for every worker: answer each connection once and close it ("Connection: close"),
     // so a test ends without waiting and no client reuses a connection being closed.
     server_->set_keep_alive_max_count(1);
+    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        return answerEarly(request) ? httplib::Server::HandlerResponse::Handled
+                                    : httplib::Server::HandlerResponse::Unhandled;
+    });
     auto each = [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); };
     server_->Get(".*", each);
     server_->Post(".*", each);
@@ -302,16 +337,24 @@ bool FakeService::wait(std::chrono::milliseconds duration) {
     return !stopping_.wait_for(lock, duration, [this] { return stopped_; });
 }
 
+bool FakeService::answerEarly(const httplib::Request& request) {
+    const std::string path = request.target.substr(0, request.target.find('?'));
+    auto route = find(request.method, path);
+    if (!route) return false;
+    Route::Answer next = route->peek();
+    if (next.beforeBody) next.beforeBody();
+    if (!next.dropWhileSending) return false;
+    route->take();
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(recordedOf(request));
+    }
+    closeConnection(request.local_port > 0 ? request.local_port : port_, request.remote_port);
+    return true;
+}
+
 void FakeService::answer(const httplib::Request& request, httplib::Response& response) {
-    RecordedRequest recorded;
-    recorded.method = request.method;
-    size_t question = request.target.find('?');
-    recorded.path = request.target.substr(0, question);
-    if (question != std::string::npos) recorded.rawQuery = request.target.substr(question + 1);
-    recorded.queryItems = queryItems(recorded.rawQuery);
-    for (const auto& [name, value] : request.headers)
-        if (!isPseudoHeader(name)) recorded.headers.emplace_back(name, value);
-    recorded.body = request.body;
+    RecordedRequest recorded = recordedOf(request);
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(recorded);

@@ -66,6 +66,14 @@ public:
     Route& drip(std::chrono::milliseconds every);
     // Announces the body's whole length but closes the connection after its first `bytes` bytes.
     Route& cutAfter(std::size_t bytes);
+    // Hangs up as soon as the request's head has come, before any of its body is read: a client
+    // still sending the body sees the connection drop in the middle of it. The request is
+    // recorded without a body.
+    Route& dropWhileSending();
+    // Runs `fn` once the request's head has come and before its body is read (a client sending a
+    // body larger than the connection's buffers is held in the middle of it meanwhile); then the
+    // request is taken and answered as the rest of this answer says.
+    Route& beforeBody(std::function<void()> fn);
     // Starts the next answer in the sequence.
     Route& then();
 
@@ -81,11 +89,15 @@ private:
         bool drop = false;
         std::optional<std::chrono::milliseconds> drip;
         std::optional<std::size_t> cutAfter;
+        bool dropWhileSending = false;
+        std::function<void()> beforeBody;
     };
     Route(std::string method, std::string path, bool prefix);
     bool matches(std::string_view method, std::string_view path) const;
     Answer& current();
     Answer take();
+    // The answer the next request takes, left for it.
+    Answer peek();
 
     std::string method_;
     std::string path_;
@@ -124,6 +136,9 @@ public:
 private:
     Route& add(std::string method, std::string path, bool prefix);
     void answer(const httplib::Request& request, httplib::Response& response);
+    // What a route does before the request's body is read (beforeBody, dropWhileSending); true
+    // when that was its whole answer.
+    bool answerEarly(const httplib::Request& request);
     std::shared_ptr<Route> find(std::string_view method, std::string_view path) const;
     // Waits, cut short when the service stops; false once it is stopping.
     bool wait(std::chrono::milliseconds duration);

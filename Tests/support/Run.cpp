@@ -233,6 +233,11 @@ Run& Run::timeLimit(std::chrono::seconds limit) {
     return *this;
 }
 
+Run& Run::killWhenStopped() {
+    killWhenStopped_ = true;
+    return *this;
+}
+
 std::vector<std::string> Run::environment(bool leakCheck) const {
     std::map<std::string, std::string> vars;
     for (char** entry = environ; *entry; ++entry) {
@@ -410,7 +415,14 @@ RunResult Run::go() {
 
     while (true) {
         auto now = SteadyClock::now();
-        if (!exitedAt && waitpid(pid, &status, WNOHANG) == pid) exitedAt = now;
+        if (!exitedAt && waitpid(pid, &status, WNOHANG | (killWhenStopped_ ? WUNTRACED : 0)) == pid) {
+            if (WIFSTOPPED(status)) {
+                result.killedAtStop = true;
+                kill(pid, SIGKILL);
+            } else {
+                exitedAt = now;
+            }
+        }
         if (exitedAt && outRead < 0 && errRead < 0) break;
         if (exitedAt && now - *exitedAt > lingerAfterExit) break;
         if (!exitedAt && now >= deadline) {

@@ -22,6 +22,7 @@ struct RunResult {
     int exit = -1;         // the exit code; -1 when a signal ended the run
     int signal = 0;        // the signal that ended the run, 0 when it exited
     bool timedOut = false; // stopped at the time limit (the test has failed already)
+    bool killedAtStop = false; // it stopped itself and was killed there (Run::killWhenStopped)
     std::string out;       // standard output (on a terminal: everything the terminal showed)
     std::string err;       // standard error (empty when it went to the terminal)
 };
@@ -77,6 +78,10 @@ public:
     Run& outputFile(std::filesystem::path file);
     // Stops the run (and fails the test) after this long; the default is 60 seconds.
     Run& timeLimit(std::chrono::seconds limit);
+    // Kills the tool (SIGKILL) as soon as it stops itself (SIGSTOP, as the writer's pause point
+    // for tests does), so that a test can look at what a run killed at that moment left behind.
+    // The result then has `signal` SIGKILL and `killedAtStop`.
+    Run& killWhenStopped();
 
     // Starts the tool, feeds it, waits for it and gives the result.
     RunResult go();
@@ -102,6 +107,7 @@ private:
     std::optional<size_t> closeOutputAfter_;
     std::optional<std::filesystem::path> outputFile_;
     std::chrono::seconds timeLimit_{60};
+    bool killWhenStopped_ = false;
     std::unique_ptr<TempDir> ownHome_;
 };
 

@@ -65,6 +65,21 @@ void UploadHost::script(std::size_t index, std::vector<int> answers) {
     route(index);
 }
 
+Route& UploadHost::answers(std::size_t index) {
+    std::string method;
+    {
+        std::lock_guard lock(mutex_);
+        method = planned_.at(index).part.method;
+    }
+    return service_.on(method, "/apple/upload/" + std::to_string(index));
+}
+
+RouteHandler UploadHost::taking(std::size_t index, int status) {
+    return [this, index, status](const RecordedRequest& request, httplib::Response& response) {
+        take(index, request, status, response);
+    };
+}
+
 void UploadHost::gather(int count) {
     std::lock_guard lock(mutex_);
     gather_ = count;

@@ -35,6 +35,13 @@ public:
     // The answers part `index` gets before it is taken, in order: statuses, or `dropped`.
     // A status of 2xx among them takes the part there.
     void script(std::size_t index, std::vector<int> answers);
+    // The answers of part `index` in full, for faults a list of statuses can't tell (a header, a
+    // delay, a connection dropped while the part is sent): a fresh route of the part, shaped with
+    // Route's builder, answer after answer. An answer takes the part only with
+    // `handler(taking(index))`; the last one repeats.
+    Route& answers(std::size_t index);
+    // The handler of an answer that takes part `index` and answers `status`.
+    RouteHandler taking(std::size_t index, int status = 200);
     // Each part taken waits (at most a few seconds) until `count` parts are in flight together,
     // so that a send which may keep that many going shows it in `mostInFlight`.
     void gather(int count);

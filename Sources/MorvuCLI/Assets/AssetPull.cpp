@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <future>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -306,7 +307,13 @@ void place(const std::vector<Display>& displays, const std::map<std::string, Dow
         const fs::path folder = root / display.folder;
         pull_detail::makeFolders(root, display.folder);
 
-        for (const auto& file : display.replacing) fs::remove(file);
+        // A file that a downloaded one takes the place of stays until that one is whole: only the
+        // others go first.
+        std::set<fs::path> placed;
+        for (std::size_t i = 0; i < display.assets.size(); ++i)
+            placed.insert((folder / numberedName(i, display.assets[i])).lexically_normal());
+        for (const auto& file : display.replacing)
+            if (!placed.count(file.lexically_normal())) fs::remove(file);
 
         const std::string kindFolder = AssetKinds::pullFolder(display.kind) + "/";
         const std::string relative = display.folder.substr(kindFolder.size());
@@ -314,9 +321,12 @@ void place(const std::vector<Display>& displays, const std::map<std::string, Dow
             const auto& asset = display.assets[i];
             const std::string name = numberedName(i, asset);
             const fs::path target = folder / name;
-            fs::remove(target);
+            // A link there is replaced, never written through; a file there stays whole until the
+            // complete copy takes its place.
+            std::error_code error;
+            if (fs::is_symlink(fs::symlink_status(target, error))) fs::remove(target);
             const Download& downloaded = downloads.at(asset.assetId);
-            fs::copy_file(downloaded.file, target);
+            Files::copyInRepository(root, downloaded.file, target);
             records.pulled[display.kind][downloaded.md5] = asset.assetId;
             if (asset.frame) records.frames[display.kind][relative + "/" + name] = *asset.frame;
         }

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <random>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,13 +152,124 @@ fs::path destination(const fs::path& requested, Privacy privacy, Existing existi
     return folder / name;
 }
 
-void writeWhole(const fs::path& requested, std::string_view bytes, Privacy privacy, Existing existing,
+// What goes into the temporary file: bytes held in memory, or the whole content of an open file.
+struct Content {
+    std::string_view bytes;
+    int from = -1;
+};
+
+// Copies up to `limit` bytes (to the end when nothing is given) from `from` to `to`; false with
+// errno set when a read or a write failed.
+bool copyBytes(int from, int to, std::optional<std::uint64_t> limit) {
+    char buffer[1 << 16];
+    std::uint64_t copied = 0;
+    while (!limit || copied < *limit) {
+        std::size_t want = sizeof buffer;
+        if (limit) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *limit - copied));
+        ssize_t n = ::read(from, buffer, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        if (!writeAll(to, std::string_view(buffer, static_cast<std::size_t>(n)))) return false;
+        copied += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// The pause point of the tests of interrupted writes. When MORVU_TEST_STOP_WRITING names the file
+// being written (its last path component), the whole process stops itself (SIGSTOP) with half of
+// the new content in the temporary file and the file at the path untouched, so that a test can
+// kill it at that moment and look at what is left. It only ever pauses: a process continued goes
+// on to finish the write. Only tests set the variable.
+void pauseForTests(const fs::path& target) {
+    const char* name = std::getenv("MORVU_TEST_STOP_WRITING");
+    if (name && *name && target.filename() == name) ::raise(SIGSTOP);
+}
+
+// Fills the temporary file, with the pause point halfway.
+bool fill(int fd, const Content& content, const fs::path& target) {
+    if (content.from < 0) {
+        const std::size_t half = content.bytes.size() / 2;
+        if (!writeAll(fd, content.bytes.substr(0, half))) return false;
+        pauseForTests(target);
+        return writeAll(fd, content.bytes.substr(half));
+    }
+    struct stat info {};
+    if (::fstat(content.from, &info) != 0) return false;
+    if (!copyBytes(content.from, fd, static_cast<std::uint64_t>(info.st_size) / 2)) return false;
+    pauseForTests(target);
+    return copyBytes(content.from, fd, std::nullopt);
+}
+
+// Whether `entry` is a name this writer gives the temporary file of `name`:
+// "." + name + "." + eight lower-case letters or digits + ".tmp".
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+    constexpr std::string_view ending = ".tmp";
+    constexpr std::size_t suffix = 8;
+    if (entry.size() != 1 + name.size() + 1 + suffix + ending.size()) return false;
+    if (entry.front() != '.' || entry.substr(1, name.size()) != name || entry[1 + name.size()] != '.') return false;
+    if (!entry.ends_with(ending)) return false;
+    const std::string_view random = entry.substr(name.size() + 2, suffix);
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+// The folder a write lands in, held for the length of the write. A writer killed between making
+// its temporary file and putting it at the path leaves that file behind, beside the user's file;
+// the next write of the same file removes such leftovers. A write in progress (even one stopped)
+// holds a shared lock on the folder from before its temporary file exists until the file is in
+// place, and leftovers are removed only under the exclusive lock, which no write in progress
+// allows: so a live writer's temporary file is never taken for a leftover. A lock is released
+// when its process ends, however it ends. Where the folder can't be locked (some network file
+// systems) nothing is removed and the write goes on as usual.
+class WriteFolder {
+public:
+    WriteFolder(const fs::path& folder, const std::string& name)
+        : dir_{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)} {
+        if (dir_.fd < 0) return;
+        if (::flock(dir_.fd, LOCK_EX | LOCK_NB) == 0) removeLeftovers(name);
+        // Turns the exclusive lock into the shared one, or waits for another writer's removal of
+        // leftovers (a handful of unlinks) to end.
+        while (::flock(dir_.fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+    }
+
+    // Makes the rename survive a crash; a folder that cannot be synced is no failure.
+    void sync() const {
+        if (dir_.fd >= 0) ::fsync(dir_.fd);
+    }
+
+private:
+    void removeLeftovers(const std::string& name) const {
+        int listing = ::dup(dir_.fd);
+        if (listing < 0) return;
+        DIR* entries = ::fdopendir(listing);
+        if (!entries) {
+            ::close(listing);
+            return;
+        }
+        while (const dirent* entry = ::readdir(entries)) {
+            if (!isTemporaryOf(entry->d_name, name)) continue;
+            struct stat info {};
+            if (::fstatat(dir_.fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+                ::unlinkat(dir_.fd, entry->d_name, 0);
+        }
+        ::closedir(entries);
+    }
+
+    Descriptor dir_;
+};
+
+void writeWhole(const fs::path& requested, const Content& content, Privacy privacy, Existing existing,
                 const fs::path* within) {
     const bool usual = privacy == Privacy::usual;
     const bool replace = existing == Existing::replace;
     const fs::path target = destination(requested, privacy, existing, within);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    const WriteFolder held(folder, target.filename().string());
 
     struct stat old {};
     const bool keepMode = usual && replace && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -182,26 +299,32 @@ void writeWhole(const fs::path& requested, std::string_view bytes, Privacy priva
         if (::fstat(temp.fd, &made) != 0) abandon(WriteStep::mode, errno);
         if ((made.st_mode & 07777) != mode && ::fchmod(temp.fd, mode) != 0) abandon(WriteStep::mode, errno);
     }
-    if (!writeAll(temp.fd, bytes)) abandon(WriteStep::fill, errno);
+    if (!fill(temp.fd, content, target)) abandon(WriteStep::fill, errno);
     if (::fsync(temp.fd) != 0) abandon(WriteStep::fill, errno);
     if (::close(temp.release()) != 0) abandon(WriteStep::fill, errno);
     // rename replaces whatever entry is at the path, a link included, and never follows it.
     if ((replace ? ::rename(tempPath.c_str(), target.c_str()) : renameWithoutReplacing(tempPath, target)) != 0)
         abandon(WriteStep::place, errno);
-
-    // Make the rename itself survive a crash; a folder that cannot be synced is no failure.
-    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0) ::fsync(dir.fd);
+    held.sync();
 }
 
 } // namespace
 
 void writeAtomically(const fs::path& path, std::string_view bytes, Privacy privacy, Existing existing) {
-    writeWhole(path, bytes, privacy, existing, nullptr);
+    writeWhole(path, Content{bytes}, privacy, existing, nullptr);
 }
 
 void writeInRepository(const fs::path& root, const fs::path& path, std::string_view bytes) {
-    writeWhole(path, bytes, Privacy::usual, Existing::replace, &root);
+    writeWhole(path, Content{bytes}, Privacy::usual, Existing::replace, &root);
+}
+
+void copyInRepository(const fs::path& root, const fs::path& from, const fs::path& path) {
+    struct stat info {};
+    if (::stat(from.c_str(), &info) != 0) fail("cannot read", from, errno);
+    if (int refusal = notRegular(info)) fail("cannot read", from, refusal);
+    Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (source.fd < 0) fail("cannot read", from, errno);
+    writeWhole(path, Content{{}, source.fd}, Privacy::usual, Existing::replace, &root);
 }
 
 std::optional<fs::path> wayOut(const fs::path& root, const fs::path& path) {

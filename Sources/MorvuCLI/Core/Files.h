@@ -62,7 +62,9 @@ private:
 // over the target (and the folder flushed). With Existing::refuse the complete temporary file is
 // put at the path only if nothing is there (a rename that never replaces, or a hard link and the
 // removal of the temporary name where the file system has no such rename). On failure the
-// temporary file is removed and WriteError is thrown: nothing half-written is ever left.
+// temporary file is removed and WriteError is thrown: nothing half-written is ever left. A
+// temporary file that a killed writer left beside the same file is removed by the next write of
+// it (see WriteFolder in Files.cpp).
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes, Privacy privacy = Privacy::usual,
                      Existing existing = Existing::replace);
 
@@ -76,6 +78,14 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes, 
 // WriteError (WriteStep::target, EPERM, the path as asked), and nothing is written anywhere.
 // A folder of the path that does not exist fails as writeAtomically does (WriteStep::create).
 void writeInRepository(const std::filesystem::path& root, const std::filesystem::path& path, std::string_view bytes);
+
+// writeInRepository for a file's content instead of bytes in memory: copies the regular file at
+// `from` (of any size; it is streamed) into a temporary file beside `path` and renames it there,
+// so the file at `path` is the old one or the whole copy, never part of it. A file at `from` that
+// can't be read fails with std::filesystem::filesystem_error naming it; every other failure is
+// writeInRepository's.
+void copyInRepository(const std::filesystem::path& root, const std::filesystem::path& from,
+                      const std::filesystem::path& path);
 
 // The first path, from `root` down along `path` (which lies lexically below `root`), that leads
 // out of `root`: a link whose target, every link resolved, lies outside `root` or can't be

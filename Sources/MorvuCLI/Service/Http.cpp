@@ -1,5 +1,6 @@
 #include "MorvuCLI/Service/Http.h"
 #include "MorvuCLI/Core/Address.h"
+#include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 #include <curl/curl.h>
@@ -310,7 +311,12 @@ Hop exchange(const Request& request, const std::string& url, bool mayRedirect) {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errors);
 
-    long idle = static_cast<long>(std::max<std::chrono::seconds::rep>(1, request.timeout.count()));
+    // Read on the tool's one clock, as every wait is: a test that runs time faster
+    // (MORVU_CLOCK_SPEED) reaches an idle time-out that much sooner, though never below five
+    // seconds (or the time-out itself, when shorter), so that a busy machine still answers in time.
+    // libcurl counts whole seconds.
+    const double asked = static_cast<double>(request.timeout.count());
+    long idle = static_cast<long>(std::max({1.0, std::min(asked, 5.0), asked / Clock::speed()}));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, idle);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);

@@ -53,7 +53,7 @@ struct Request {
     std::vector<Header> headers;          // sent in this order
     std::optional<std::string> body;      // a body held in memory
     std::optional<FileRange> file;        // or a body read from a file range
-    std::chrono::seconds timeout{60};     // connect time-out, and the longest stretch with nothing moving
+    std::chrono::seconds timeout{60};     // connect time-out, and the longest stretch with nothing moving (on Clock's speed)
     // The longest the whole exchange may take, for fetches small enough to have one; none for
     // long polls and uploads, which only the idle time-out bounds.
     std::optional<std::chrono::seconds> totalTimeout;

@@ -1,0 +1,269 @@
+// Every file the tool writes is whole or not there at all: a run killed in the middle of writing
+// one leaves the old file byte for byte, and the next run writes the new one and leaves no
+// temporary file behind. The writer's pause point for tests (MORVU_TEST_STOP_WRITING, see
+// Core/Files) stops the tool with half of the new bytes written; the test kills it there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "support/Answers.h"
+#include "support/FakeService.h"
+#include "support/FileBytes.h"
+#include "support/Fixtures.h"
+#include "support/PauseLog.h"
+#include "support/Run.h"
+
+// Named for the file: the end-to-end tests are compiled in batches.
+namespace InterruptedWriteTests {
+
+namespace fs = std::filesystem;
+using morvu::Json;
+using morvu::test::FakeService;
+using morvu::test::readFile;
+using morvu::test::TempDir;
+using Names = std::vector<std::string>;
+
+using InterruptedWrites = morvu::test::ToolTest;
+
+// One file the tool writes, and the run that writes it.
+struct Written {
+    std::string what;
+    std::string file;                                    // relative to the working folder
+    std::function<void(FakeService&)> serve;             // the service's answers (the CDN's too)
+    std::function<void(const TempDir&)> before;          // the folder as the run finds it
+    std::vector<std::string> words;
+    std::optional<std::string> old;                      // what is at `file` before the run
+};
+
+const std::string appsAnswer = R"({"apps":[
+  {"id":1234567,"name":"Koala Notes","bundleId":"com.example.koala","appReview":[],"waitingRelease":[]},
+  {"id":7654321,"name":"Harbor","bundleId":"com.example.harbor","appReview":[],"waitingRelease":[]}]})";
+
+const std::string listingAnswer = R"({
+  "primaryLocale": "en-US", "contentRights": "doesnotusethirdpartycontent",
+  "versions": [{
+    "versionId": "v-ios-12", "platform": "ios", "version": "1.2", "state": "prepareforsubmission",
+    "releaseType": "manual", "copyright": "2026 Quillon Works", "build": {"buildId": "b45", "number": "45"},
+    "editable": true,
+    "texts": [{"locale": "en-US", "description": "A calm notebook.", "keywords": "notes,calm", "whatsNew": "Faster sync."}]
+  }],
+  "infos": [{"texts": [{"locale": "en-US", "name": "Quillon", "subtitle": "Quiet notes"}]}]})";
+
+std::string screenshot(unsigned seed) { return morvu::test::pngHeader(1320, 2868) + morvu::test::noise(200'000, seed); }
+
+void serveAssets(FakeService& service) {
+    service.on("GET", "/v1/apps/1234567/versions").json(200, morvu::test::Answers::preparedAndLive);
+    service.on("GET", "/v1/apps/1234567/assets/sizes").json(200, morvu::test::Answers::iphoneScreenshots);
+    const Json display{{"kind", "screenshots"},
+                       {"group", "IPHONE_69"},
+                       {"assets", Json::array({Json{{"assetId", "S1"}, {"url", service.url() + "/cdn/s1.png"}}})}};
+    service.on("GET", "/v1/apps/1234567/versions/v-ios-20/assets")
+        .json(200, Json{{"languages", Json::array({Json{{"locale", "en-US"}, {"displays", Json::array({display})}}})}}.dump());
+    service.on("GET", "/cdn/s1.png").body("image/png", screenshot(1));
+}
+
+void serveSignIn(FakeService& service) {
+    service.on("POST", "/v1/auth/device")
+        .json(200, R"({"deviceCode":"dc","userCode":"CICI-0001","verificationUriComplete":"https://morvu.example/approve/x","expiresIn":600,"interval":1})");
+    service.on("POST", "/v1/auth/token")
+        .json(200, R"({"token":"ci-token-value","grant":{"name":"CI","client":"morvu-cli 1.1.2","scopes":["apps"],"appIds":[1234567]}})");
+    service.on("POST", "/v1/auth/logout").json(200, "{}");
+}
+
+void serveFeedback(FakeService& service) {
+    const Json page{{"feedback",
+                     {{{"feedbackId", "f1"},
+                       {"kind", "screenshot"},
+                       {"createdAt", "2026-03-10T18:05:00Z"},
+                       {"comment", "Map is blank"},
+                       {"build", {{"platform", "ios"}, {"version", "1.2"}, {"number", "45"}}},
+                       {"screenshots", {{{"url", service.url() + "/shots/one.jpg"}}}}}}},
+                    {"screenshots", 1},
+                    {"crashes", 0}};
+    service.on("GET", "/v1/apps/1234567/testflight/feedback").json(200, page.dump());
+    service.on("GET", "/shots/one.jpg").body("image/jpeg", "JPEG " + morvu::test::noise(100'000, 7));
+}
+
+void serveOfferCodes(FakeService& service) {
+    const std::string offers = "/v1/apps/1234567/products/pro.monthly/offers";
+    service.on("GET", offers)
+        .json(200, R"({"offers":[{"offerId":"o1","name":"Summer Sale","active":true,"eligibilities":["new"],"codes":[
+                      {"id":"live","active":true,"created":"2026-02-01T00:00:00Z"}]}]})");
+    std::string csv = "Code,Expiration Date\n";
+    for (int i = 0; i < 500; ++i) csv += "C0DE" + std::to_string(100000 + i) + ",2026-12-31\n";
+    service.on("POST", offers + "/o1/codes/live/download").body("text/csv", csv);
+}
+
+void gitRepo(const TempDir& dir) { fs::create_directories(dir.path() / ".git"); }
+
+std::vector<Written> writers() {
+    const std::string shot = "metadata/screenshots/en-US/iPhone 6.9/01.jpg";
+    const std::string oldShot = screenshot(2);
+    const std::string oldLink = R"({"appId":7654321,"bundleId":"com.example.harbor"})";
+    const std::string oldListing = "{\n  \"description\": \"Hand-written.\"\n}\n";
+    const std::string oldRelease = "{\n  \"releaseType\": \"after-approval\"\n}\n";
+    return {
+        {"the link file",
+         "morvu.json",
+         [](FakeService& s) { s.on("GET", "/v1/apps").json(200, appsAnswer); },
+         [oldLink](const TempDir& d) {
+             gitRepo(d);
+             d.write("morvu.json", oldLink);
+         },
+         {"link", "koala"},
+         oldLink},
+        {"a listing file",
+         "metadata/listing/en-US.json",
+         [](FakeService& s) { s.on("GET", "/v1/apps/1234567/listing").json(200, listingAnswer); },
+         [oldListing](const TempDir& d) {
+             gitRepo(d);
+             d.write("metadata/listing/en-US.json", oldListing);
+         },
+         {"metadata", "pull", "--force", "--app", "1234567"},
+         oldListing},
+        {"release settings",
+         "metadata/releases/1.2/release.json",
+         [](FakeService& s) { s.on("GET", "/v1/apps/1234567/listing").json(200, listingAnswer); },
+         [oldRelease](const TempDir& d) {
+             gitRepo(d);
+             d.write("metadata/releases/1.2/release.json", oldRelease);
+         },
+         {"metadata", "pull", "--force", "--app", "1234567"},
+         oldRelease},
+        {"a pulled screenshot",
+         shot,
+         serveAssets,
+         [shot, oldShot](const TempDir& d) {
+             gitRepo(d);
+             d.write(shot, oldShot);
+         },
+         {"assets", "pull", "--force", "--app", "1234567"},
+         oldShot},
+        {"the pulled-assets record, new",
+         "metadata/screenshots/pulled.json",
+         serveAssets,
+         gitRepo,
+         // A run killed after the screenshot was placed and before its record leaves a folder that
+         // differs from App Store Connect's record: the next pull asks for --force.
+         {"assets", "pull", "--force", "--app", "1234567"},
+         std::nullopt},
+        {"an offer-code file",
+         "codes.csv",
+         serveOfferCodes,
+         [](const TempDir& d) { d.write("codes.csv", "Code\nOLD1\n"); },
+         {"offer-codes", "download", "pro.monthly", "--app", "1234567", "--offer", "summer sale", "--file", "codes.csv",
+          "--force"},
+         "Code\nOLD1\n"},
+        {"a CI token file",
+         "ci.token",
+         serveSignIn,
+         [](const TempDir& d) { d.write("ci.token", "old-token"); },
+         {"ci", "token", "--scopes", "apps", "--file", "ci.token", "--force", "--app", "1234567"},
+         "old-token"},
+        {"a feedback note",
+         "notes/screenshot-f1.txt",
+         serveFeedback,
+         [](const TempDir& d) { d.write("notes/screenshot-f1.txt", "old note"); },
+         {"testflight", "feedback", "--save", "notes", "--app", "1234567"},
+         "old note"},
+        {"a feedback screenshot",
+         "notes/screenshot-f1-1.jpg",
+         serveFeedback,
+         [](const TempDir& d) { d.write("notes/screenshot-f1-1.jpg", "old shot"); },
+         {"testflight", "feedback", "--save", "notes", "--app", "1234567"},
+         "old shot"},
+    };
+}
+
+// The run of `written` in `folder`, against a service of its own; killed where it writes `stopAt`.
+morvu::test::RunResult run(const Written& written, const TempDir& folder, std::optional<std::string> stopAt) {
+    FakeService service;
+    written.serve(service);
+    TempDir temporary;
+    morvu::test::PauseLog pauses; // on manual time: a sign-in's polls take no real time
+    morvu::test::Run tool(written.words);
+    tool.service(service)
+        .token("t")
+        .cwd(folder.path())
+        .env("TMPDIR", temporary.path().string())
+        .env(pauses.variable(), pauses.file());
+    if (stopAt) tool.env("MORVU_TEST_STOP_WRITING", *stopAt).killWhenStopped();
+    return tool.go();
+}
+
+// The temporary files below the folder: what a writer left.
+Names temporaries(const fs::path& folder) {
+    Names found;
+    for (const auto& path : morvu::test::pathsBelow(folder))
+        if (path.ends_with(".tmp")) found.push_back(path);
+    return found;
+}
+
+// Kills a run of `written` in the middle of writing its file, then runs it again.
+void killAndRunAgain(const Written& written) {
+    SCOPED_TRACE(written.what);
+    {
+        const std::string name = fs::path(written.file).filename().string();
+
+        // What an uninterrupted run writes.
+        TempDir clean;
+        written.before(clean);
+        const auto cleanRun = run(written, clean, std::nullopt);
+        ASSERT_EQ(cleanRun.exit, 0) << cleanRun.err;
+        const std::string fresh = readFile(clean.path() / written.file);
+        ASSERT_NE(std::optional<std::string>(fresh), written.old) << "the run writes something new";
+
+        TempDir folder;
+        written.before(folder);
+        const auto killed = run(written, folder, name);
+        ASSERT_TRUE(killed.killedAtStop) << "the run never wrote " << written.file << ": exit " << killed.exit << "\n"
+                                         << killed.err;
+        EXPECT_EQ(killed.signal, SIGKILL);
+        if (written.old)
+            EXPECT_TRUE(readFile(folder.path() / written.file) == *written.old) << "the old file, byte for byte";
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / written.file))) << "no file at all";
+        // The kill came in the middle of a write: its temporary file is still there.
+        const Names left = temporaries(folder.path());
+        ASSERT_EQ(left.size(), 1u) << ::testing::PrintToString(left);
+        EXPECT_TRUE(fs::path(left[0]).filename().string().starts_with("." + name + ".")) << left[0];
+
+        const auto again = run(written, folder, std::nullopt);
+        ASSERT_EQ(again.exit, 0) << again.err;
+        EXPECT_TRUE(readFile(folder.path() / written.file) == fresh) << "the new file, byte for byte";
+        EXPECT_EQ(temporaries(folder.path()), Names{}) << "the next run leaves no temporary file behind";
+    }
+}
+
+TEST_F(InterruptedWrites, AKilledWriteLeavesTheOldFileAndTheNextRunTheNewOneAndNoTemporaryFile) {
+    for (const Written& written : writers()) killAndRunAgain(written);
+}
+
+// What is not ours stays, even when it is named like a temporary file of the writer's.
+TEST_F(InterruptedWrites, OnlyTheWritersOwnLeftoversAreRemoved) {
+    const std::vector<Written> all = writers();
+    const Written& link = all.front();
+    TempDir folder;
+    link.before(folder);
+    const Names others{".morvu.json.tmp", ".morvu.json.ABCDEFGH.tmp", ".other.json.abcdefgh.tmp", "morvu.json.abcdefgh.tmp"};
+    for (const auto& other : others) folder.write(other, "not ours");
+    fs::create_directory(folder.path() / ".morvu.json.abcd1234.tmp"); // a folder, never removed
+
+    const auto killed = run(link, folder, "morvu.json");
+    ASSERT_TRUE(killed.killedAtStop);
+    ASSERT_EQ(run(link, folder, std::nullopt).exit, 0);
+    Names expected{".git", ".morvu.json.abcd1234.tmp", "morvu.json"};
+    expected.insert(expected.end(), others.begin(), others.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(morvu::test::entryNames(folder.path()), expected);
+}
+
+} // namespace InterruptedWriteTests

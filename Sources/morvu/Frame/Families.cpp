@@ -16,6 +16,7 @@ void addFamilies(CLI::App& root) {
         commands::doctor::add,
         commands::update::add,
         commands::reviews::add,
+        commands::email::add, // hidden from the root help
         commands::sales::add,
         commands::payouts::add,
         commands::kit::add,

@@ -41,6 +41,9 @@ void add(CLI::App& root);
 namespace reviews {
 void add(CLI::App& root);
 }
+namespace email {
+void add(CLI::App& root);
+}
 namespace sales {
 void add(CLI::App& root);
 }

@@ -110,6 +110,28 @@ int finished(int status) {
     return failWith("Couldn't write the output: " + std::string(std::strerror(error)) + ".", 1);
 }
 
+// `--search=` (as a shell passes --search='') gives the option the empty text. The parser would
+// take the argument after it for the value instead, so the empty value becomes an argument of its
+// own. Nothing after "--" is touched.
+std::vector<std::string> withEmptyValues(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    out.reserve(args.size());
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& word = args[k];
+        if (word == "--") {
+            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(k), args.end());
+            break;
+        }
+        if (word.size() > 3 && word.starts_with("--") && word.find('=') == word.size() - 1) {
+            out.push_back(word.substr(0, word.size() - 1));
+            out.emplace_back();
+        } else {
+            out.push_back(word);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) {
@@ -125,7 +147,7 @@ std::vector<std::string> Morvu::arguments(const std::vector<std::string>& proces
         }
     }
     if (i + 1 < args.size() && args[i] == "prices" && args[i + 1] == "ppp") args[i + 1] = "daroro";
-    return args;
+    return withEmptyValues(args);
 }
 
 int Morvu::main(int argc, char** argv) {

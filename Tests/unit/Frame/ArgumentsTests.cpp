@@ -32,6 +32,18 @@ TEST(Arguments, MovedWordsAndThePppWord) {
     }
 }
 
+TEST(Arguments, AnEmptyValueAfterTheEqualsSignStaysEmpty) {
+    struct Case {
+        Words given, parsed;
+    } cases[] = {
+        {{"email", "--search=", "--app", "1"}, {"email", "--search", "", "--app", "1"}},
+        {{"reviews", "--search=-x", "--search=a=", "--x=y"}, {"reviews", "--search=-x", "--search=a=", "--x=y"}},
+        {{"a", "--=", "-s=", "--"}, {"a", "--=", "-s=", "--"}},
+        {{"a", "--", "--search="}, {"a", "--", "--search="}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Morvu::arguments(c.given), c.parsed);
+}
+
 TEST(Arguments, AMovedWordIsAnnouncedOnce) {
     testing::internal::CaptureStderr();
     Morvu::arguments({"whatsnew", "list"});

@@ -239,7 +239,7 @@ TEST_F(Secrets, EveryOtherFamilyOnItsWaysInAndOut) {
              {"offer-codes", "download", "pro.monthly", "--offer", "o1", "--file", "codes.csv"},
              {"availability", "list"}, {"availability", "set", "--regions", "se,no", "--yes", "--dry-run"},
              {"metadata", "categories"}, {"metadata", "age-rating", "--json"}, {"release", "now", "--dry-run"},
-             {"sales"}, {"sales", "--output", "csv"}, {"payouts", "--json"}})
+             {"sales"}, {"sales", "--output", "csv"}, {"payouts", "--json"}, {"email"}, {"email", "view", "12"}})
         scene.run(words);
     EXPECT_EQ(test::readFile(scene.repo.path() / "codes.csv"), "Code,Expiration Date\nC0DE1,2026-12-31\n");
     scene.expectNoSecretAnywhere();

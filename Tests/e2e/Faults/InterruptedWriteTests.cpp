@@ -104,12 +104,24 @@ void serveOfferCodes(FakeService& service) {
 
 void gitRepo(const TempDir& dir) { fs::create_directories(dir.path() / ".git"); }
 
+// Daroro moves de to 80% of Apple's match.
+void serveDaroro(FakeService& service) {
+    service.on("GET", "/v1/apps/1234567/daroro")
+        .json(200, R"({"product":"pro","products":[{"productId":"pro","name":"Pro"}],
+            "settings":{"index":"worldbank","strength":0.8,"tolerance":0.15,"zones":true},
+            "base":{"storefront":"us","currency":"USD","amount":9.99},
+            "storefronts":[
+              {"storefront":"de","currency":"EUR","price":9.99,"match":9.99,"target":7.99,"multiplier":0.8,"zone":"C","change":-0.2},
+              {"storefront":"us","currency":"USD","price":9.99,"match":9.99,"multiplier":1.0,"zone":"B"}]})");
+}
+
 std::vector<Written> writers() {
     const std::string shot = "metadata/screenshots/en-US/iPhone 6.9/01.jpg";
     const std::string oldShot = screenshot(2);
     const std::string oldLink = R"({"appId":7654321,"bundleId":"com.example.harbor"})";
     const std::string oldListing = "{\n  \"description\": \"Hand-written.\"\n}\n";
     const std::string oldRelease = "{\n  \"releaseType\": \"after-approval\"\n}\n";
+    const std::string oldPricing = "{\"pro\": {\"se\": 4.990}}\n";
     return {
         {"the link file",
          "morvu.json",
@@ -138,6 +150,15 @@ std::vector<Written> writers() {
          },
          {"metadata", "pull", "--force", "--app", "1234567"},
          oldRelease},
+        {"the pricing file",
+         "metadata/pricing.json",
+         serveDaroro,
+         [oldPricing](const TempDir& d) {
+             gitRepo(d);
+             d.write("metadata/pricing.json", oldPricing);
+         },
+         {"prices", "daroro", "pro", "--app", "1234567", "--write"},
+         oldPricing},
         {"a pulled screenshot",
          shot,
          serveAssets,

@@ -234,8 +234,10 @@ private:
             for (const auto& file : set.files)
                 if (file.isVideo && file.md5) byDigest[*file.md5].push_back(&file);
         for (const auto& [digest, copies] : byDigest) {
+            // Named apart: clang before 16 can't capture a structured binding in a lambda.
+            const auto& frame = copies.front()->frame;
             bool differ = std::any_of(copies.begin(), copies.end(),
-                                      [&](const AssetFile* copy) { return copy->frame != copies.front()->frame; });
+                                      [&](const AssetFile* copy) { return copy->frame != frame; });
             if (!differ) continue;
             std::vector<std::string> names;
             for (const auto* copy : copies) names.push_back(copy->name);

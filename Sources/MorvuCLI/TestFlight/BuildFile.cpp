@@ -53,7 +53,7 @@ struct PlistCalls {
     decltype(&plist_from_xml) fromXml;
     decltype(&plist_free) free;
     decltype(&plist_get_node_type) type;
-    decltype(&plist_get_string_val) string;
+    decltype(&plist_get_string_ptr) string;
     decltype(&plist_dict_get_size) dictSize;
     decltype(&plist_dict_get_item) dictItem;
     decltype(&plist_array_get_size) arraySize;
@@ -68,7 +68,7 @@ const PlistCalls& plistLibrary() {
         library.bind(c.fromXml, "plist_from_xml");
         library.bind(c.free, "plist_free");
         library.bind(c.type, "plist_get_node_type");
-        library.bind(c.string, "plist_get_string_val");
+        library.bind(c.string, "plist_get_string_ptr");
         library.bind(c.dictSize, "plist_dict_get_size");
         library.bind(c.dictItem, "plist_dict_get_item");
         library.bind(c.arraySize, "plist_array_get_size");
@@ -106,15 +106,16 @@ std::string extensionOf(std::string_view name) {
     return Unicode::asciiLowered(name.substr(dot + 1));
 }
 
-// A string value, or nothing for any other type. Text that isn't UTF-8 is no string either.
+// A string value, or nothing for any other type. Text that isn't UTF-8, or holds a NUL, is no
+// string either. The value is read with its length: the library's copying getter aborts the
+// program on a string holding a NUL, which a list's bytes can carry.
 std::optional<std::string> stringOf(plist_t node) {
     if (!node || plistLibrary().type(node) != PLIST_STRING) return std::nullopt;
-    char* raw = nullptr;
-    plistLibrary().string(node, &raw);
+    std::uint64_t length = 0;
+    const char* raw = plistLibrary().string(node, &length);
     if (!raw) return std::nullopt;
-    std::string text(raw);
-    std::free(raw);
-    if (!Unicode::isValidUtf8(text)) return std::nullopt;
+    std::string text(raw, static_cast<std::size_t>(length));
+    if (text.find('\0') != std::string::npos || !Unicode::isValidUtf8(text)) return std::nullopt;
     return text;
 }
 

@@ -1,9 +1,7 @@
 // A video file as the asset commands measure it: the bytes fed to the video reader wherever it
 // asks to look, the facts taken from what it says, and those facts held against a display's
 // video rules as the checks word them.
-#include <chrono>
 #include <cstddef>
-#include <filesystem>
 #include <cstdint>
 #include <cmath>
 
@@ -17,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace morvu;
     const auto& root = FuzzSupport::Scratch::fresh();
     FuzzSupport::Scratch::put(root, "preview.mp4", FuzzSupport::text(data, size));
-    // The reader runs in a child stopped after two seconds, as the tool's own probe does after
-    // twenty: a file it loops on reads as no video, well inside the fuzzer's own time limit.
-    const AssetFile file = AssetFile::read(root / "preview.mp4", [](const std::filesystem::path& path) {
-        return VideoProbe::within(path, std::chrono::seconds(2));
-    });
+    const AssetFile file = AssetFile::read(root / "preview.mp4", VideoProbe::system);
     FuzzSupport::check(file.isVideo, "an .mp4 is a video");
     if (!file.facts) return 0;
     const VideoFacts& facts = *file.facts;

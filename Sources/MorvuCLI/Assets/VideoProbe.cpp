@@ -1,19 +1,14 @@
 #include "MorvuCLI/Assets/VideoProbe.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cwchar>
 #include <fcntl.h>
 #include <memory>
 #include <new>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <MediaInfo/MediaInfo_Const.h>
@@ -173,8 +168,10 @@ double frameRate(Reader& reader) {
 // matrix of the track's angle (the translation plays no part); rounded half away from zero.
 std::int64_t turned(double value) { return static_cast<std::int64_t>(std::llround(std::fabs(value))); }
 
-// The probe itself, in this process.
-std::optional<VideoFacts> here(const std::filesystem::path& file) {
+} // namespace video_probe_detail
+
+std::optional<VideoFacts> system(const std::filesystem::path& file) {
+    using namespace video_probe_detail;
     Reader reader;
     // Headers only: the reader is not to look into the media data for what the headers say.
     reader.option(L"ParseSpeed", L"0");
@@ -208,96 +205,5 @@ std::optional<VideoFacts> here(const std::filesystem::path& file) {
     facts.audio = reader.count(MI::Stream_Audio) > 0;
     return facts;
 }
-
-// What the child hands back through the pipe.
-struct Answer {
-    std::uint8_t found = 0;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    double seconds = 0;
-    double fps = 0;
-    std::uint8_t audio = 0;
-};
-
-// Runs in the child: probes, writes the answer, and ends without running this process's exit
-// handlers, which belong to the parent.
-[[noreturn]] void answerFromChild(int out, const std::filesystem::path& file) {
-    Answer answer;
-    try {
-        if (auto facts = here(file))
-            answer = {1, facts->width, facts->height, facts->seconds, facts->fps, std::uint8_t(facts->audio ? 1 : 0)};
-    } catch (...) {
-        // Whatever the reader throws here means no facts.
-    }
-    const char* bytes = reinterpret_cast<const char*>(&answer);
-    std::size_t left = sizeof answer;
-    while (left > 0) {
-        ssize_t n = ::write(out, bytes, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
-}
-
-// Reads the child's answer until it is whole, the pipe ends or the deadline passes.
-bool readAnswer(int in, Answer& answer, std::chrono::steady_clock::time_point deadline) {
-    char* bytes = reinterpret_cast<char*>(&answer);
-    std::size_t got = 0;
-    while (got < sizeof answer) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        pollfd wait{in, POLLIN, 0};
-        int ready = ::poll(&wait, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue; // the deadline is checked again above
-        ssize_t n = ::read(in, bytes + got, sizeof answer - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace video_probe_detail
-
-std::optional<VideoFacts> within(const std::filesystem::path& file, std::chrono::milliseconds limit) {
-    using namespace video_probe_detail;
-    // The library is loaded here, so a missing one is refused in this process, with its advice.
-    calls();
-    // The reader has been seen to loop without end on a crafted file, inside a single call: it
-    // runs in a child process, which is stopped when the time is up.
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return here(file);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipe[0]);
-        ::close(pipe[1]);
-        return here(file);
-    }
-    if (child == 0) {
-        ::close(pipe[0]);
-        answerFromChild(pipe[1], file);
-    }
-    ::close(pipe[1]);
-    Answer answer;
-    const bool whole = readAnswer(pipe[0], answer, std::chrono::steady_clock::now() + limit);
-    ::close(pipe[0]);
-    if (!whole) ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!whole || !answer.found) return std::nullopt;
-    VideoFacts facts;
-    facts.width = answer.width;
-    facts.height = answer.height;
-    facts.seconds = answer.seconds;
-    facts.fps = answer.fps;
-    facts.audio = answer.audio != 0;
-    return facts;
-}
-
-std::optional<VideoFacts> system(const std::filesystem::path& file) { return within(file, std::chrono::seconds(20)); }
 
 } // namespace morvu::VideoProbe

@@ -2,7 +2,6 @@
 // What a video file holds, as libmediainfo reads it from the file's headers: the size at which it
 // is displayed (its rotation applied), its nominal frame rate, its length and whether it has a
 // sound track. No frame is ever decoded.
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,11 +22,7 @@ using Probe = std::function<std::optional<VideoFacts>(const std::filesystem::pat
 // "not a video morvu can read". The width and height are the track's size turned by its rotation
 // (a quarter turn swaps them), each rounded to a whole number; `fps` is the track's nominal
 // frame rate (0 when the file names none); `audio` is whether any track is a sound track. Holds no
-// state: probes of different files may run at once. The reader runs in a child process, and one
-// still reading after 20 seconds is stopped: such a file is not one morvu can read either.
+// state: probes of different files may run at once.
 std::optional<VideoFacts> system(const std::filesystem::path& file);
-
-// `system` with a time limit of the caller's.
-std::optional<VideoFacts> within(const std::filesystem::path& file, std::chrono::milliseconds limit);
 
 } // namespace morvu::VideoProbe

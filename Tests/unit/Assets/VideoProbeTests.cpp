@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -55,18 +54,6 @@ TEST(VideoProbe, WhatHoldsNoReadableVideoGivesNothing) {
         dir.path(), // a folder
     };
     for (const auto& path : cases) EXPECT_EQ(VideoProbe::system(path), std::nullopt) << path;
-}
-
-// Inputs on which the reader loops without end inside one call: the probe stops it at the time
-// limit and reads them as no video, and the checked-in videos still measure within the same limit.
-TEST(VideoProbe, AReaderThatNeverEndsIsStoppedAtTheTimeLimit) {
-    const fs::path hangs = fs::path(MORVU_SOURCE_DIR) / "Tests/fuzz/hangs/VideoProbe";
-    for (const char* name : {"mediainfo-23.04-endless-mdat.mp4", "mediainfo-23.04-endless-mdat-2.mp4"}) {
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(VideoProbe::within(hangs / name, std::chrono::seconds(1)), std::nullopt) << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << name;
-    }
-    EXPECT_NE(VideoProbe::within(video("portrait-30fps-sound.mov"), std::chrono::seconds(1)), std::nullopt);
 }
 
 TEST(VideoProbe, AssetFileReadsAVideoByItsExtensionThroughTheProbe) {

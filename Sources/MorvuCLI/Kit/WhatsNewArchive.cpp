@@ -10,8 +10,8 @@
 
 #include "MorvuCLI/Assets/AssetPull.h"
 #include "MorvuCLI/Core/Files.h"
-#include "MorvuCLI/Core/RuntimeLibrary.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Core/ZipLibrary.h"
 #include "MorvuCLI/Format/Format.h"
 
 namespace morvu::WhatsNewArchive {
@@ -19,32 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The archive writer, loaded by the first folder packed: only a What's New upload packs one.
-struct ZipCalls {
-    decltype(&zip_open) open;
-    decltype(&zip_dir_add) dirAdd;
-    decltype(&zip_source_file) sourceFile;
-    decltype(&zip_source_free) sourceFree;
-    decltype(&zip_file_add) fileAdd;
-    decltype(&zip_close) close;
-    decltype(&zip_discard) discard;
-};
-
-const ZipCalls& zipLibrary() {
-    static const ZipCalls loaded = [] {
-        RuntimeLibrary library("libzip.so.4", "libzip4", "to pack a What's New page");
-        ZipCalls c{};
-        library.bind(c.open, "zip_open");
-        library.bind(c.dirAdd, "zip_dir_add");
-        library.bind(c.sourceFile, "zip_source_file");
-        library.bind(c.sourceFree, "zip_source_free");
-        library.bind(c.fileAdd, "zip_file_add");
-        library.bind(c.close, "zip_close");
-        library.bind(c.discard, "zip_discard");
-        return c;
-    }();
-    return loaded;
-}
+// The archive writer, loaded by the first folder packed.
+const ZipLibrary::Calls& zipLibrary() { return ZipLibrary::calls("to pack a What's New page"); }
 
 // An archive being written; discarded unless closed.
 struct ArchiveDiscarder {
@@ -96,7 +72,7 @@ std::vector<Entry> entries(const fs::path& folder) {
 }
 
 void write(const fs::path& archivePath, const std::vector<Entry>& entries, const fs::path& folder) {
-    const ZipCalls& zip = zipLibrary();
+    const ZipLibrary::Calls& zip = zipLibrary();
     int openError = 0;
     Archive archive(zip.open(archivePath.c_str(), ZIP_CREATE | ZIP_EXCL, &openError));
     if (!archive) throw couldNotZip(folder);

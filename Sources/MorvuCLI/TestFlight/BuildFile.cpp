@@ -12,41 +12,14 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/RuntimeLibrary.h"
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Core/ZipLibrary.h"
 #include "MorvuCLI/TestFlight/PlistLimits.h"
 
 namespace morvu {
 namespace BuildFileDetail {
 
 // The archive and property-list readers, loaded by the first .ipa read: only builds upload reads one.
-struct ZipCalls {
-    decltype(&zip_open) open;
-    decltype(&zip_discard) discard;
-    decltype(&zip_get_num_entries) count;
-    decltype(&zip_get_name) name;
-    decltype(&zip_stat_init) statInit;
-    decltype(&zip_stat_index) stat;
-    decltype(&zip_fopen_index) openEntry;
-    decltype(&zip_fread) read;
-    decltype(&zip_fclose) closeEntry;
-};
-
-const ZipCalls& zipLibrary() {
-    static const ZipCalls loaded = [] {
-        RuntimeLibrary library("libzip.so.4", "libzip4", "to read an .ipa");
-        ZipCalls c{};
-        library.bind(c.open, "zip_open");
-        library.bind(c.discard, "zip_discard");
-        library.bind(c.count, "zip_get_num_entries");
-        library.bind(c.name, "zip_get_name");
-        library.bind(c.statInit, "zip_stat_init");
-        library.bind(c.stat, "zip_stat_index");
-        library.bind(c.openEntry, "zip_fopen_index");
-        library.bind(c.read, "zip_fread");
-        library.bind(c.closeEntry, "zip_fclose");
-        return c;
-    }();
-    return loaded;
-}
+const ZipLibrary::Calls& zipLibrary() { return ZipLibrary::calls("to read an .ipa"); }
 
 struct PlistCalls {
     decltype(&plist_from_bin) fromBinary;
@@ -141,7 +114,7 @@ std::string platformOf(plist_t dictionary) {
 // The whole entry, read through its end (where the archive's checksum is verified), or nothing
 // when it is larger than the cap, can't be read, or isn't the size its header declares.
 std::optional<std::string> entryBytes(zip_t* archive, zip_uint64_t index) {
-    const ZipCalls& calls = zipLibrary();
+    const ZipLibrary::Calls& calls = zipLibrary();
     zip_stat_t stat;
     calls.statInit(&stat);
     if (calls.stat(archive, index, 0, &stat) != 0) return std::nullopt;
@@ -202,7 +175,7 @@ std::optional<BuildFile::Facts> BuildFile::factsOf(std::string_view bytes) {
 }
 
 std::optional<BuildFile::Facts> BuildFile::infoPlist(const std::filesystem::path& file) {
-    const ZipCalls& calls = zipLibrary();
+    const ZipLibrary::Calls& calls = zipLibrary();
     plistLibrary(); // both readers, or neither: a missing one is named before anything is read
     int error = 0;
     Archive archive(calls.open(file.c_str(), ZIP_RDONLY, &error));

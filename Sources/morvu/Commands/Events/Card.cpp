@@ -4,26 +4,11 @@
 #include <memory>
 
 #include "morvu/Commands/Events/MediaArguments.h"
-#include "morvu/Frame/Options.h"
 
 namespace morvu::commands::events::card {
 
-struct Card : Command {
-    MediaArguments media;
-    AppOption target;
-    ChangeOptions options;
-
-    void add(CLI::App& cli) {
-        media.add(cli);
-        target.add(cli);
-        options.add(cli);
-    }
-
-    void run() override { media.send(EventMediaUpload::Kind::card, target, options); }
-};
-
 Subcommand add(CLI::App& events) {
-    auto card = std::make_shared<Card>();
+    auto card = std::make_shared<MediaCommand>(EventMediaUpload::Kind::card);
     CLI::App* node = addCommand(events, "card",
                                 "Upload an in-app event's card, what Today and Search show of it: a landscape image or "
                                 "video, 16:9, in place of the one before.",

@@ -39,4 +39,10 @@ void MediaArguments::send(EventMediaUpload::Kind kind, const AppOption& target, 
     sendMedia(upload, client, appId, path, event, locales, options, true, "");
 }
 
+void MediaCommand::add(CLI::App& cli) {
+    media.add(cli);
+    target.add(cli);
+    options.add(cli);
+}
+
 } // namespace morvu::commands::events

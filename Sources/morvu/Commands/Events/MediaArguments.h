@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MorvuCLI/Events/EventMediaUpload.h"
+#include "morvu/Frame/Command.h"
 #include "morvu/Frame/Options.h"
 
 namespace CLI {
@@ -22,6 +23,19 @@ struct MediaArguments {
     void add(CLI::App& app);
     // Signs in, examines the file, finds the event and sends the file as its card or details page.
     void send(EventMediaUpload::Kind kind, const AppOption& target, const ChangeOptions& options) const;
+};
+
+// `events card` and `events details`: the same options and run, for one kind of media each.
+struct MediaCommand : Command {
+    explicit MediaCommand(EventMediaUpload::Kind kind) : kind(kind) {}
+
+    EventMediaUpload::Kind kind;
+    MediaArguments media;
+    AppOption target;
+    ChangeOptions options;
+
+    void add(CLI::App& cli);
+    void run() override { media.send(kind, target, options); }
 };
 
 } // namespace morvu::commands::events

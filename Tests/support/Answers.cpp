@@ -48,6 +48,25 @@ const char* const preparedAndLive = R"({"primaryLocale":"en-US","versions":[
   {"versionId":"v-ios-20","platform":"ios","version":"2.0","state":"prepareforsubmission","editable":true,"texts":[]},
   {"versionId":"v-ios-10","platform":"ios","version":"1.0","state":"readyforsale","live":true,"texts":[]}]})";
 
+const char* const usTiers = R"({"country": "us", "currency": "USD", "commission": 15, "tiers": [
+    {"price": 0, "proceeds": 0},
+    {"price": 0.99, "proceeds": 0.84, "nice": true},
+    {"price": 1.49, "proceeds": 1.27},
+    {"price": 1.99, "proceeds": 1.69, "nice": true},
+    {"price": 2.99, "proceeds": 2.54, "nice": true},
+    {"price": 3.49, "proceeds": 2.97},
+    {"price": 3.99, "proceeds": 3.39, "nice": true},
+    {"price": 4.49, "proceeds": 3.82},
+    {"price": 4.99, "proceeds": 4.24, "nice": true, "current": true},
+    {"price": 5.49, "proceeds": 4.67},
+    {"price": 5.99, "proceeds": 5.09, "nice": true},
+    {"price": 6.99, "proceeds": 5.94, "nice": true},
+    {"price": 7.99, "proceeds": 6.79, "nice": true},
+    {"price": 8.99, "proceeds": 7.64, "nice": true},
+    {"price": 9.99, "proceeds": 8.49, "nice": true},
+    {"price": 10.99, "proceeds": 9.34, "nice": true}
+]})";
+
 const char* const iphoneScreenshots = R"({"screenshots": [
     {"group": "IPHONE_69", "name": "iPhone 6.9\"", "device": "iphone", "platform": "ios", "max": 10,
      "images": [{"minWidth": 1320, "maxWidth": 1320, "minHeight": 2868, "maxHeight": 2868}]}]})";

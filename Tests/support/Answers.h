@@ -1,7 +1,7 @@
 #pragma once
 // Service answers that many end-to-end tests serve alike: the approval plan a change waits on, a
 // store version record, the versions of an app with one being prepared, Apple's smallest display
-// catalog, and the plan of an asset push.
+// catalog, the plan of an asset push, and sixteen price tiers.
 #include <string>
 #include <vector>
 
@@ -47,6 +47,8 @@ extern const char* const preparedAndLive;
 // Apple's display catalog with one display: iPhone 6.9" screenshots, exactly 1320×2868, up to 10.
 extern const char* const iphoneScreenshots;
 
+// Sixteen of the United States' price points with proceeds at 85%; today's price is 4.99.
+extern const char* const usTiers;
 // One upload in the plan of an asset push: the asset, its file's MD5, and the parts Apple's upload
 // host takes: {"assetId": …, "md5": …, "parts": […]}.
 Json upload(const std::string& assetId, const std::string& md5, const std::vector<UploadPart>& parts);

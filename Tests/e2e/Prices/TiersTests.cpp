@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "support/Answers.h"
 #include "support/FakeService.h"
 #include "support/Run.h"
 
@@ -16,29 +17,10 @@ using PricesTiers = test::ToolTest;
 
 constexpr const char* tiersPath = "/v1/apps/1234567/prices/tiers";
 
-// Sixteen of the United States' price points with proceeds at 85%; today's price is 4.99.
-const std::string usTiers = R"({"country": "us", "currency": "USD", "commission": 15, "tiers": [
-    {"price": 0, "proceeds": 0},
-    {"price": 0.99, "proceeds": 0.84, "nice": true},
-    {"price": 1.49, "proceeds": 1.27},
-    {"price": 1.99, "proceeds": 1.69, "nice": true},
-    {"price": 2.99, "proceeds": 2.54, "nice": true},
-    {"price": 3.49, "proceeds": 2.97},
-    {"price": 3.99, "proceeds": 3.39, "nice": true},
-    {"price": 4.49, "proceeds": 3.82},
-    {"price": 4.99, "proceeds": 4.24, "nice": true, "current": true},
-    {"price": 5.49, "proceeds": 4.67},
-    {"price": 5.99, "proceeds": 5.09, "nice": true},
-    {"price": 6.99, "proceeds": 5.94, "nice": true},
-    {"price": 7.99, "proceeds": 6.79, "nice": true},
-    {"price": 8.99, "proceeds": 7.64, "nice": true},
-    {"price": 9.99, "proceeds": 8.49, "nice": true},
-    {"price": 10.99, "proceeds": 9.34, "nice": true}
-]})";
 
 TEST_F(PricesTiers, ListsTheWindowAroundTodaysPriceAcrossTheColumns) {
     FakeService service;
-    service.on("GET", tiersPath).json(200, usTiers);
+    service.on("GET", tiersPath).json(200, test::Answers::usTiers);
     auto result = Run{"prices", "tiers", "--app", "1234567"}.service(service).token("t").env("COLUMNS", "80").go();
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(result.out,
@@ -115,7 +97,7 @@ TEST_F(PricesTiers, RefusesBadLinesBeforeAnythingIsSent) {
 
 TEST_F(PricesTiers, RowsListTheWindowOrEveryTierAndJsonTheAnswer) {
     FakeService service;
-    service.on("GET", tiersPath).json(200, usTiers);
+    service.on("GET", tiersPath).json(200, test::Answers::usTiers);
     auto csv = Run{"prices", "tiers", "--app", "1234567", "--output", "csv", "--from", "5", "--to", "6"}
                    .service(service)
                    .token("t")
@@ -134,7 +116,7 @@ TEST_F(PricesTiers, RowsListTheWindowOrEveryTierAndJsonTheAnswer) {
 
     auto json = Run{"prices", "tiers", "--app", "1234567", "--json"}.service(service).token("t").go();
     EXPECT_EQ(json.exit, 0) << json.err;
-    EXPECT_EQ(Json::parse(json.out), Json::parse(usTiers));
+    EXPECT_EQ(Json::parse(json.out), Json::parse(test::Answers::usTiers));
 }
 
 TEST_F(PricesTiers, WithoutAPriceTodayTheTextSaysSoAndTheTableListsEveryTier) {

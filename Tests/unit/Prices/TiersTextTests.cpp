@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Prices/PriceText.h"
+#include "support/Answers.h"
 #include "support/Decoding.h"
 
 namespace morvu::TiersTextTests {
@@ -19,27 +20,7 @@ Decimal dec(std::string_view text) { return Decimal::parse(text).value(); }
 
 // --- tiers ---
 
-// Sixteen of the United States' price points with proceeds at 85%; today's price is 4.99.
-PriceTiers usTiers() {
-    return read<PriceTiers>(R"({"country": "us", "currency": "USD", "commission": 15, "tiers": [
-        {"price": 0, "proceeds": 0},
-        {"price": 0.99, "proceeds": 0.84, "nice": true},
-        {"price": 1.49, "proceeds": 1.27},
-        {"price": 1.99, "proceeds": 1.69, "nice": true},
-        {"price": 2.99, "proceeds": 2.54, "nice": true},
-        {"price": 3.49, "proceeds": 2.97},
-        {"price": 3.99, "proceeds": 3.39, "nice": true},
-        {"price": 4.49, "proceeds": 3.82},
-        {"price": 4.99, "proceeds": 4.24, "nice": true, "current": true},
-        {"price": 5.49, "proceeds": 4.67},
-        {"price": 5.99, "proceeds": 5.09, "nice": true},
-        {"price": 6.99, "proceeds": 5.94, "nice": true},
-        {"price": 7.99, "proceeds": 6.79, "nice": true},
-        {"price": 8.99, "proceeds": 7.64, "nice": true},
-        {"price": 9.99, "proceeds": 8.49, "nice": true},
-        {"price": 10.99, "proceeds": 9.34, "nice": true}
-    ]})");
-}
+PriceTiers usTiers() { return read<PriceTiers>(test::Answers::usTiers); }
 
 TEST(StoreTextTiers, ListsTheWindowAroundTodaysPriceInColumns) {
     EXPECT_EQ(Format::tiers(usTiers(), std::nullopt, std::nullopt, false, 80, plainStyle),

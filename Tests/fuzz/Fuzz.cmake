@@ -4,8 +4,6 @@
 # - in a test build as fuzz_<Name> with Tests/fuzz/Replay.cpp as its main, which runs the target
 #   once over each input of its corpus (Tests/fuzz/corpus/<Name>/). Each is a ctest test
 #   "fuzz/<Name>", so an input that once crashed a reader is tried again on every test run.
-# Tests/fuzz/hangs/<Name>/ keeps inputs on which a system library itself never returns (no mend of
-# ours can reach inside it); they are not replayed, since the run would never end.
 file(GLOB MORVU_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*Fuzz.cpp)
 
 if(MORVU_FUZZ)

@@ -16,6 +16,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// A target that needs to see the arguments first defines it, as under libFuzzer.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace FuzzReplay {
 
@@ -46,6 +48,7 @@ bool inputs(const char* named, std::vector<fs::path>& out) {
 } // namespace FuzzReplay
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
         if (!FuzzReplay::inputs(argv[i], files)) {

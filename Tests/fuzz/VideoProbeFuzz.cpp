@@ -1,9 +1,12 @@
 // A video file as the asset commands measure it: the bytes fed to the video reader wherever it
 // asks to look, the facts taken from what it says, and those facts held against a display's
 // video rules as the checks word them.
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "FuzzSupport.h"
 #include "MorvuCLI/Assets/AssetFile.h"
@@ -11,11 +14,22 @@
 #include "MorvuCLI/Assets/VideoProbe.h"
 #include "MorvuCLI/Core/CLIError.h"
 
+// The reader runs in a process of this program, as the tool's probes run in processes of the
+// tool: a process asked for an answer gives it and ends here, before the fuzzer starts.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (auto status = morvu::VideoProbe::answer(*argc, *argv)) std::exit(*status);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace morvu;
     const auto& root = FuzzSupport::Scratch::fresh();
     FuzzSupport::Scratch::put(root, "preview.mp4", FuzzSupport::text(data, size));
-    const AssetFile file = AssetFile::read(root / "preview.mp4", VideoProbe::system);
+    // A file the reader loops on is stopped after two seconds (the tool's own limit is twenty),
+    // well inside the fuzzer's own time limit, and reads as no video.
+    const AssetFile file = AssetFile::read(root / "preview.mp4", [](const std::filesystem::path& path) {
+        return VideoProbe::inProcessOf("/proc/self/exe", path, std::chrono::seconds(2));
+    });
     FuzzSupport::check(file.isVideo, "an .mp4 is a video");
     if (!file.facts) return 0;
     const VideoFacts& facts = *file.facts;

@@ -1,8 +1,11 @@
 #include "MorvuCLI/Assets/VideoProbe.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <fcntl.h>
 #include <memory>
@@ -13,6 +16,8 @@
 
 #include <MediaInfo/MediaInfo_Const.h>
 
+#include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Program.h"
 #include "MorvuCLI/Core/RuntimeLibrary.h"
 
 namespace morvu::VideoProbe {
@@ -168,10 +173,8 @@ double frameRate(Reader& reader) {
 // matrix of the track's angle (the translation plays no part); rounded half away from zero.
 std::int64_t turned(double value) { return static_cast<std::int64_t>(std::llround(std::fabs(value))); }
 
-} // namespace video_probe_detail
-
-std::optional<VideoFacts> system(const std::filesystem::path& file) {
-    using namespace video_probe_detail;
+// The probe itself, in this process.
+std::optional<VideoFacts> here(const std::filesystem::path& file) {
     Reader reader;
     // Headers only: the reader is not to look into the media data for what the headers say.
     reader.option(L"ParseSpeed", L"0");
@@ -204,6 +207,116 @@ std::optional<VideoFacts> system(const std::filesystem::path& file) {
     facts.fps = frameRate(reader);
     facts.audio = reader.count(MI::Stream_Audio) > 0;
     return facts;
+}
+
+// The answer a probing process writes: "video", the width, height, length in seconds, frame rate
+// and 1 or 0 for sound, then a line feed; "none" for a file that holds no video it can read;
+// "missing" when the reader's library can't be loaded. Numbers are written so that they read
+// back exactly, whatever the locale.
+constexpr std::string_view noneAnswer = "none\n";
+constexpr std::string_view missingAnswer = "missing\n";
+
+std::string answerText(const std::optional<VideoFacts>& facts) {
+    if (!facts) return std::string(noneAnswer);
+    std::string text = "video";
+    auto put = [&text](auto value) {
+        char buffer[64];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text += ' ';
+        if (error == std::errc()) text.append(buffer, end);
+    };
+    put(facts->width);
+    put(facts->height);
+    put(facts->seconds);
+    put(facts->fps);
+    put(facts->audio ? 1 : 0);
+    text += '\n';
+    return text;
+}
+
+// The facts of an answer; nothing for "none" and for anything that isn't a whole answer.
+std::optional<VideoFacts> readAnswer(std::string_view text) {
+    constexpr std::string_view head = "video ";
+    if (!text.starts_with(head) || !text.ends_with('\n')) return std::nullopt;
+    const char* at = text.data() + head.size();
+    const char* end = text.data() + text.size() - 1;
+    auto take = [&](auto& value) {
+        auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc()) return false;
+        at = next;
+        if (at < end && *at == ' ') ++at;
+        return true;
+    };
+    VideoFacts facts;
+    int audio = 0;
+    if (!take(facts.width) || !take(facts.height) || !take(facts.seconds) || !take(facts.fps) || !take(audio) ||
+        at != end || (audio != 0 && audio != 1))
+        return std::nullopt;
+    facts.audio = audio == 1;
+    return facts;
+}
+
+// The program `system` probes in; empty for this process. Named once at start.
+std::string& probingProgram() {
+    static std::string program;
+    return program;
+}
+
+// Tests of the tool shorten the limit, so that a file the reader loops on costs them a second,
+// not twenty.
+std::chrono::milliseconds limitOfThisRun() {
+    if (const char* seconds = std::getenv("MORVU_TEST_VIDEO_PROBE_SECONDS")) {
+        int value = 0;
+        auto [end, error] = std::from_chars(seconds, seconds + std::strlen(seconds), value);
+        if (error == std::errc() && *end == '\0' && value > 0 && value <= 600) return std::chrono::seconds(value);
+    }
+    return limit;
+}
+
+} // namespace video_probe_detail
+
+std::optional<VideoFacts> system(const std::filesystem::path& file) {
+    using namespace video_probe_detail;
+    const std::string& program = probingProgram();
+    if (program.empty()) return here(file);
+    return inProcessOf(program, file, limitOfThisRun());
+}
+
+void probeIn(std::string program) { video_probe_detail::probingProgram() = std::move(program); }
+
+std::optional<int> answer(int argc, char** argv) {
+    using namespace video_probe_detail;
+    if (argc != 3 || argv[1] != answerWord) return std::nullopt;
+    std::string text;
+    try {
+        text = answerText(here(argv[2]));
+    } catch (const CLIError&) {
+        text = std::string(missingAnswer);
+    } catch (const std::exception&) {
+        text = std::string(noneAnswer);
+    }
+    std::string_view left = text;
+    while (!left.empty()) {
+        ssize_t n = ::write(STDOUT_FILENO, left.data(), left.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 1;
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+std::optional<VideoFacts> inProcessOf(const std::string& program, const std::filesystem::path& file,
+                                      std::chrono::milliseconds limit) {
+    using namespace video_probe_detail;
+    Program::Captured probed = Program::capture(program, {std::string(answerWord), file.string()}, limit);
+    if (!probed.stopped && probed.finished.status == -1 && probed.finished.error != 0) return here(file);
+    if (probed.stopped || !probed.finished.succeeded()) return std::nullopt;
+    if (probed.output == missingAnswer) {
+        // Refused here, with the advice on what to install.
+        calls();
+        return std::nullopt;
+    }
+    return readAnswer(probed.output);
 }
 
 } // namespace morvu::VideoProbe

@@ -2,9 +2,12 @@
 // What a video file holds, as libmediainfo reads it from the file's headers: the size at which it
 // is displayed (its rotation applied), its nominal frame rate, its length and whether it has a
 // sound track. No frame is ever decoded.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "MorvuCLI/Assets/DisplayCatalog.h" // VideoFacts
 
@@ -23,6 +26,32 @@ using Probe = std::function<std::optional<VideoFacts>(const std::filesystem::pat
 // (a quarter turn swaps them), each rounded to a whole number; `fps` is the track's nominal
 // frame rate (0 when the file names none); `audio` is whether any track is a sound track. Holds no
 // state: probes of different files may run at once.
+//
+// The reader has been seen to loop without end on a crafted file, inside one call that nothing
+// can interrupt. So once a program to probe in has been named (`probeIn`), each probe runs in a
+// process of its own, and one still reading after `limit` is stopped: such a file is not a video
+// morvu can read either. Until then (and where that process can't be started at all) the reader
+// runs in this process.
 std::optional<VideoFacts> system(const std::filesystem::path& file);
+
+// How long `system` lets a probe in its own process read.
+inline constexpr std::chrono::seconds limit{20};
+
+// Names the program `system` probes in: one whose main hands its arguments to `answer` first.
+// The tool names itself at start, before any other thread runs.
+void probeIn(std::string program);
+
+// The first argument that asks a program for `answer`.
+inline constexpr std::string_view answerWord = "__video-facts";
+
+// The probing process's side. When the arguments are `answerWord` and a path, probes that file in
+// this process, writes the facts to standard output for the asking process and gives the exit
+// status; nothing for any other arguments.
+std::optional<int> answer(int argc, char** argv);
+
+// A probe in a new process of `program` (see `answer`), stopped after `limit`. A program that
+// can't be started at all probes in this process.
+std::optional<VideoFacts> inProcessOf(const std::string& program, const std::filesystem::path& file,
+                                      std::chrono::milliseconds limit);
 
 } // namespace morvu::VideoProbe

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -195,30 +197,89 @@ std::optional<std::string> find(std::string_view program) {
     return std::nullopt;
 }
 
-std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments) {
+namespace {
+
+// Runs the program with standard output into a pipe and standard error at the null device,
+// reading what it writes to its end (or, with a deadline, until then: a child still running is
+// killed). Reading before waiting means a child with much to say never blocks on a full pipe.
+Captured captureUntil(const std::string& program, const std::vector<std::string>& arguments,
+                      std::optional<std::chrono::steady_clock::time_point> deadline) {
+    Captured captured;
     auto path = find(program);
-    if (!path) return std::nullopt;
+    if (!path) {
+        captured.finished = Finished{notFound, 0};
+        return captured;
+    }
     Pipe pipe;
-    if (!pipe.ok()) return std::nullopt;
+    if (!pipe.ok()) {
+        captured.finished = Finished{-1, errno};
+        return captured;
+    }
     Spawning spawning;
     posix_spawn_file_actions_adddup2(&spawning.actions, pipe.write, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = spawning.start(*path, argumentVector(program, arguments));
-    if (pid < 0) return std::nullopt;
+    if (pid < 0) {
+        captured.finished = Finished{-1, static_cast<int>(-pid)};
+        return captured;
+    }
     pipe.closeWrite();
 
-    // Read to the end before waiting, so a child with much to say never blocks on a full pipe.
-    std::string bytes;
     char buffer[65536];
     for (;;) {
+        if (deadline) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                captured.stopped = true;
+                break;
+            }
+            pollfd readable{pipe.read, POLLIN, 0};
+            int ready = ::poll(&readable, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+            if (ready < 0 && errno != EINTR) break;
+            if (ready <= 0) continue; // the deadline is looked at again
+        }
         ssize_t got = ::read(pipe.read, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        captured.output.append(buffer, static_cast<std::size_t>(got));
     }
     pipe.closeRead();
-    if (waitFor(pid) != 0) return std::nullopt;
-    return bytes;
+    // The pipe can end before the program does (it may close its output and go on): the deadline
+    // holds for the wait as well.
+    if (!captured.stopped && deadline) {
+        for (;;) {
+            int status = 0;
+            pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                captured.finished.status = WIFEXITED(status)     ? WEXITSTATUS(status)
+                                           : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                                                 : -1;
+                return captured;
+            }
+            if (done < 0 && errno != EINTR) break;
+            if (std::chrono::steady_clock::now() >= *deadline) {
+                captured.stopped = true;
+                break;
+            }
+            ::usleep(2000);
+        }
+    }
+    if (captured.stopped) ::kill(pid, SIGKILL);
+    captured.finished.status = waitFor(pid);
+    return captured;
+}
+
+} // namespace
+
+std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments) {
+    Captured captured = captureUntil(program, arguments, std::nullopt);
+    if (!captured.finished.succeeded()) return std::nullopt;
+    return std::move(captured.output);
+}
+
+Captured capture(const std::string& program, const std::vector<std::string>& arguments,
+                 std::chrono::milliseconds limit) {
+    return captureUntil(program, arguments, std::chrono::steady_clock::now() + limit);
 }
 
 Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input,

@@ -2,6 +2,7 @@
 // Running another program: found by one rule, started directly from its absolute path with an
 // argument vector (never through a shell or /usr/bin/env), with the tool's environment less its
 // secrets.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ inline constexpr std::string_view secretVariables[] = {tokenVariable, demoPasswo
 // than 0.
 std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments);
 
-// How a program fed through `run` ended.
+// How a program ended.
 struct Finished {
     // The exit status; 128 plus the signal's number when a signal ended it; 127 when the name
     // was found nowhere on PATH (a shell's status for that); -1 when it never started.
@@ -40,6 +41,19 @@ struct Finished {
 
     bool succeeded() const { return error == 0 && status == 0; }
 };
+
+// What a program run through `capture` wrote to its standard output, and how it ended.
+struct Captured {
+    Finished finished;
+    // It was still running when its time was up, and was killed (its status then says SIGKILL).
+    bool stopped = false;
+    std::string output;
+};
+
+// Runs the program as `output` does, for at most `limit`: one still running then is killed with
+// SIGKILL, and what it had written so far is kept.
+Captured capture(const std::string& program, const std::vector<std::string>& arguments,
+                 std::chrono::milliseconds limit);
 
 // Where a program fed through `run` writes.
 enum class Streams {

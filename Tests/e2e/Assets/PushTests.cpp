@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +155,35 @@ TEST_F(AssetsPush, RefusesAVersionThatCantChangeAndARepoWithoutAssets) {
         EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
         EXPECT_EQ(asked(service), Lines{std::string("GET ") + versionsPath}) << "nothing read or sent after the refusal";
     }
+}
+
+// A crafted MP4 on which the video reader loops without end: the push stops waiting for it at the
+// probe's time limit (shortened for tests), reads it as no video and sends nothing.
+TEST_F(AssetsPush, AVideoTheReaderNeverFinishesIsRefusedAtTheTimeLimit) {
+    Repo repo;
+    const fs::path endless =
+        fs::path(MORVU_SOURCE_DIR) / "Tests/fuzz/corpus/VideoProbe/mediainfo-23.04-endless-mdat.mp4";
+    repo.dir.write("metadata/previews/en-US/iPhone 6.9/01.mp4", test::readFile(endless));
+    FakeService service;
+    service.on("GET", versionsPath).json(200, test::Answers::preparedAndLive);
+    service.on("GET", sizesPath).json(200, R"({"previews": [
+        {"group": "IPHONE_69", "name": "iPhone 6.9", "device": "iphone", "platform": "ios", "max": 3,
+         "videos": [{"minWidth": 886, "maxWidth": 886, "minHeight": 1920, "maxHeight": 1920,
+                     "fps": [{"min": 23.976, "max": 30}], "minSeconds": 15, "maxSeconds": 30, "audio": true}]}]})");
+    const auto start = std::chrono::steady_clock::now();
+    auto result = test::Run({"assets", "previews", "push", "--app", "1234567"})
+                      .service(service)
+                      .token("t")
+                      .cwd(repo.dir.path())
+                      .env("MORVU_TEST_VIDEO_PROBE_SECONDS", "1")
+                      .go();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(result.exit, 1) << result.err;
+    EXPECT_NE(result.err.find("metadata/previews/en-US/iPhone 6.9/01.mp4 isn't a video morvu can read."),
+              std::string::npos)
+        << result.err;
+    for (const auto& request : service.requests())
+        EXPECT_EQ(request.method, "GET") << request.path << ": nothing sent";
 }
 
 TEST_F(AssetsPush, FileNamesAndThePlansWordsReachTheTerminalWithoutControlCharacters) {

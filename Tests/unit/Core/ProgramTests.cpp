@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,38 @@ TEST(Program, OutputReadsMoreThanAPipeHolds) {
     auto out = CLI::output("head", {"-c", "3000000", "/dev/zero"});
     ASSERT_TRUE(out);
     EXPECT_EQ(out->size(), 3000000u);
+}
+
+TEST(Program, CaptureStopsAProgramStillRunningAtItsLimit) {
+    struct Case {
+        const char* what;
+        Words arguments;
+        std::string output;
+    } cases[] = {
+        {"still writing to the pipe", {"-c", "echo started; exec sleep 30"}, "started\n"},
+        {"its output closed, still running", {"-c", "echo started; exec >&-; exec sleep 30"}, "started\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        auto captured = Program::capture("sh", c.arguments, std::chrono::milliseconds(300));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(captured.stopped);
+        EXPECT_EQ(captured.finished.status, 128 + SIGKILL);
+        EXPECT_FALSE(captured.finished.succeeded());
+        EXPECT_EQ(captured.output, c.output) << "what it wrote before its time was up is kept";
+    }
+}
+
+TEST(Program, CaptureOfAProgramDoneInTimeIsItsOutputAndStatus) {
+    auto done = Program::capture("sh", {"-c", "echo out; echo err >&2; exit 3"}, std::chrono::seconds(60));
+    EXPECT_FALSE(done.stopped);
+    EXPECT_EQ(done.finished.status, 3);
+    EXPECT_EQ(done.output, "out\n");
+    auto missing = Program::capture("/nonexistent/morvu-tool", {}, std::chrono::seconds(60));
+    EXPECT_FALSE(missing.stopped);
+    EXPECT_EQ(missing.finished.status, -1);
+    EXPECT_NE(missing.finished.error, 0);
 }
 
 TEST(Program, ChildrenGetTheDefaultPipeSignal) {

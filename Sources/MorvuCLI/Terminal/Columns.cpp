@@ -7,12 +7,22 @@
 
 namespace morvu::Columns {
 
-Lines laidOut(const std::vector<Row>& rows) {
+namespace {
+
+// The widest cell of each column, in terminal columns; rows may be of different lengths.
+std::vector<std::size_t> columnWidths(const std::vector<Row>& rows) {
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (std::size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], TextStyle::width(row[j]));
     }
+    return widths;
+}
+
+} // namespace
+
+Lines laidOut(const std::vector<Row>& rows) {
+    const std::vector<std::size_t> widths = columnWidths(rows);
     Lines out;
     out.reserve(rows.size());
     for (const auto& row : rows) {
@@ -28,11 +38,7 @@ Lines laidOut(const std::vector<Row>& rows) {
 }
 
 Lines aligned(const std::vector<Row>& rows, const std::set<std::size_t>& right) {
-    std::vector<std::size_t> widths;
-    for (const auto& row : rows) {
-        if (widths.size() < row.size()) widths.resize(row.size(), 0);
-        for (std::size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], TextStyle::width(row[j]));
-    }
+    const std::vector<std::size_t> widths = columnWidths(rows);
     Lines out;
     out.reserve(rows.size());
     for (const auto& row : rows) {

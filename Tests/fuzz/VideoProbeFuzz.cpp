@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace morvu;
     const auto& root = FuzzSupport::Scratch::fresh();
     FuzzSupport::Scratch::put(root, "preview.mp4", FuzzSupport::text(data, size));
-    // A file the reader loops on is stopped after two seconds (the tool's own limit is twenty),
+    // A file the reader loops on is given up after two seconds (the tool's own limit is twenty),
     // well inside the fuzzer's own time limit, and reads as no video.
-    const AssetFile file = AssetFile::read(root / "preview.mp4", [](const std::filesystem::path& path) {
-        return VideoProbe::inProcessOf("/proc/self/exe", path, std::chrono::seconds(2));
-    });
+    static VideoProbe::Prober prober("/proc/self/exe", std::chrono::seconds(2));
+    const AssetFile file =
+        AssetFile::read(root / "preview.mp4", [](const std::filesystem::path& path) { return prober(path); });
     FuzzSupport::check(file.isVideo, "an .mp4 is a video");
     if (!file.facts) return 0;
     const VideoFacts& facts = *file.facts;

@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -209,12 +210,12 @@ std::optional<VideoFacts> here(const std::filesystem::path& file) {
     return facts;
 }
 
-// The answer a probing process writes: "video", the width, height, length in seconds, frame rate
-// and 1 or 0 for sound, then a line feed; "none" for a file that holds no video it can read;
-// "missing" when the reader's library can't be loaded. Numbers are written so that they read
-// back exactly, whatever the locale.
-constexpr std::string_view noneAnswer = "none\n";
-constexpr std::string_view missingAnswer = "missing\n";
+// The answer a probing process writes for each file: "video", the width, height, length in
+// seconds, frame rate and 1 or 0 for sound; "none" for a file that holds no video it can read;
+// "missing" when the reader's library can't be loaded. A line each. Numbers are written so that
+// they read back exactly, whatever the locale.
+constexpr std::string_view noneAnswer = "none";
+constexpr std::string_view missingAnswer = "missing";
 
 std::string answerText(const std::optional<VideoFacts>& facts) {
     if (!facts) return std::string(noneAnswer);
@@ -230,16 +231,15 @@ std::string answerText(const std::optional<VideoFacts>& facts) {
     put(facts->seconds);
     put(facts->fps);
     put(facts->audio ? 1 : 0);
-    text += '\n';
     return text;
 }
 
 // The facts of an answer; nothing for "none" and for anything that isn't a whole answer.
 std::optional<VideoFacts> readAnswer(std::string_view text) {
     constexpr std::string_view head = "video ";
-    if (!text.starts_with(head) || !text.ends_with('\n')) return std::nullopt;
+    if (!text.starts_with(head)) return std::nullopt;
     const char* at = text.data() + head.size();
-    const char* end = text.data() + text.size() - 1;
+    const char* end = text.data() + text.size();
     auto take = [&](auto& value) {
         auto [next, error] = std::from_chars(at, end, value);
         if (error != std::errc()) return false;
@@ -256,10 +256,25 @@ std::optional<VideoFacts> readAnswer(std::string_view text) {
     return facts;
 }
 
-// The program `system` probes in; empty for this process. Named once at start.
-std::string& probingProgram() {
-    static std::string program;
-    return program;
+// The answer for one file, probed here.
+std::string answerFor(const std::filesystem::path& file) {
+    try {
+        return answerText(here(file));
+    } catch (const CLIError&) {
+        return std::string(missingAnswer);
+    } catch (const std::exception&) {
+        return std::string(noneAnswer);
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 // Tests of the tool shorten the limit, so that a file the reader loops on costs them a second,
@@ -273,50 +288,77 @@ std::chrono::milliseconds limitOfThisRun() {
     return limit;
 }
 
+// The tool's own prober, once it has named the program to probe in.
+std::unique_ptr<Prober>& toolsProber() {
+    static std::unique_ptr<Prober> prober;
+    return prober;
+}
+
 } // namespace video_probe_detail
 
-std::optional<VideoFacts> system(const std::filesystem::path& file) {
-    using namespace video_probe_detail;
-    const std::string& program = probingProgram();
-    if (program.empty()) return here(file);
-    return inProcessOf(program, file, limitOfThisRun());
-}
+Prober::Prober(std::string program, std::chrono::milliseconds limit) : program_(std::move(program)), limit_(limit) {}
 
-void probeIn(std::string program) { video_probe_detail::probingProgram() = std::move(program); }
+Prober::~Prober() = default;
 
-std::optional<int> answer(int argc, char** argv) {
+std::optional<VideoFacts> Prober::operator()(const std::filesystem::path& file) {
     using namespace video_probe_detail;
-    if (argc != 3 || argv[1] != answerWord) return std::nullopt;
-    std::string text;
-    try {
-        text = answerText(here(argv[2]));
-    } catch (const CLIError&) {
-        text = std::string(missingAnswer);
-    } catch (const std::exception&) {
-        text = std::string(noneAnswer);
+    std::lock_guard lock(mutex_);
+    if (!process_) process_ = std::make_unique<Program::Conversation>(program_, std::vector{std::string(answerWord)});
+    if (!process_->started()) {
+        process_.reset();
+        return here(file);
     }
-    std::string_view left = text;
-    while (!left.empty()) {
-        ssize_t n = ::write(STDOUT_FILENO, left.data(), left.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 1;
-        left.remove_prefix(static_cast<std::size_t>(n));
+    // A name holding a NUL can't name a file; one holding a line feed is sent as it is.
+    const std::string name = file.string();
+    if (name.find('\0') != std::string::npos) return std::nullopt;
+    std::optional<std::string> said;
+    if (process_->send(name + '\0')) said = process_->line(std::chrono::steady_clock::now() + limit_);
+    if (!said) {
+        // Stopped at the limit, or gone: the next file gets a new process.
+        process_.reset();
+        return std::nullopt;
     }
-    return 0;
-}
-
-std::optional<VideoFacts> inProcessOf(const std::string& program, const std::filesystem::path& file,
-                                      std::chrono::milliseconds limit) {
-    using namespace video_probe_detail;
-    Program::Captured probed = Program::capture(program, {std::string(answerWord), file.string()}, limit);
-    if (!probed.stopped && probed.finished.status == -1 && probed.finished.error != 0) return here(file);
-    if (probed.stopped || !probed.finished.succeeded()) return std::nullopt;
-    if (probed.output == missingAnswer) {
+    if (*said == missingAnswer) {
         // Refused here, with the advice on what to install.
         calls();
         return std::nullopt;
     }
-    return readAnswer(probed.output);
+    auto facts = readAnswer(*said);
+    // Anything but an answer means the two processes are no longer in step: the next file gets a
+    // new process.
+    if (!facts && *said != noneAnswer) process_.reset();
+    return facts;
+}
+
+std::optional<VideoFacts> system(const std::filesystem::path& file) {
+    using namespace video_probe_detail;
+    if (auto& prober = toolsProber()) return (*prober)(file);
+    return here(file);
+}
+
+void probeIn(std::string program) {
+    video_probe_detail::toolsProber() = std::make_unique<Prober>(std::move(program), video_probe_detail::limitOfThisRun());
+}
+
+std::optional<int> answer(int argc, char** argv) {
+    using namespace video_probe_detail;
+    if (argc != 2 || argv[1] != answerWord) return std::nullopt;
+    // The asking process sends each file's name ended by a NUL, and reads a line back for each.
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        std::size_t end;
+        while ((end = pending.find('\0')) != std::string::npos) {
+            const std::filesystem::path file(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            if (!writeAll(STDOUT_FILENO, answerFor(file) + '\n')) return 1;
+        }
+        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return 1;
+        if (got == 0) return 0;
+        pending.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 } // namespace morvu::VideoProbe

@@ -5,11 +5,17 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "MorvuCLI/Assets/DisplayCatalog.h" // VideoFacts
+
+namespace morvu::Program {
+class Conversation;
+} // namespace morvu::Program
 
 namespace morvu::VideoProbe {
 
@@ -28,30 +34,46 @@ using Probe = std::function<std::optional<VideoFacts>(const std::filesystem::pat
 // state: probes of different files may run at once.
 //
 // The reader has been seen to loop without end on a crafted file, inside one call that nothing
-// can interrupt. So once a program to probe in has been named (`probeIn`), each probe runs in a
-// process of its own, and one still reading after `limit` is stopped: such a file is not a video
-// morvu can read either. Until then (and where that process can't be started at all) the reader
-// runs in this process.
+// can interrupt. So once a program to probe in has been named (`probeIn`), the probes run in a
+// process of that program (a `Prober`), and a file still being read after `limit` is given up:
+// such a file is not a video morvu can read either. Until then (and where that process can't be
+// started at all) the reader runs in this process.
 std::optional<VideoFacts> system(const std::filesystem::path& file);
 
-// How long `system` lets a probe in its own process read.
+// How long `system` lets the reader take over one file in its own process.
 inline constexpr std::chrono::seconds limit{20};
 
 // Names the program `system` probes in: one whose main hands its arguments to `answer` first.
 // The tool names itself at start, before any other thread runs.
 void probeIn(std::string program);
 
-// The first argument that asks a program for `answer`.
+// The argument that asks a program for `answer`.
 inline constexpr std::string_view answerWord = "__video-facts";
 
-// The probing process's side. When the arguments are `answerWord` and a path, probes that file in
-// this process, writes the facts to standard output for the asking process and gives the exit
-// status; nothing for any other arguments.
+// The probing process's side. When the only argument is `answerWord`, reads the names of files
+// from standard input (each ended by a NUL), probes each in this process and writes its facts to
+// standard output for the asking process, a line each, until the input ends; gives the exit
+// status. Nothing for any other arguments.
 std::optional<int> answer(int argc, char** argv);
 
-// A probe in a new process of `program` (see `answer`), stopped after `limit`. A program that
-// can't be started at all probes in this process.
-std::optional<VideoFacts> inProcessOf(const std::string& program, const std::filesystem::path& file,
-                                      std::chrono::milliseconds limit);
+// Probes in a process of `program` (see `answer`), started by the first probe and kept for the
+// next ones; one that takes longer than `limit` over a file, or ends, is killed and the next probe
+// starts another. A program that can't be started at all leaves the probe to this process. One
+// file at a time: probes from several threads take turns.
+class Prober {
+public:
+    Prober(std::string program, std::chrono::milliseconds limit);
+    ~Prober();
+    Prober(const Prober&) = delete;
+    Prober& operator=(const Prober&) = delete;
+
+    std::optional<VideoFacts> operator()(const std::filesystem::path& file);
+
+private:
+    std::string program_;
+    std::chrono::milliseconds limit_;
+    std::mutex mutex_;
+    std::unique_ptr<Program::Conversation> process_;
+};
 
 } // namespace morvu::VideoProbe

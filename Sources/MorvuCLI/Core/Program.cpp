@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -197,89 +198,100 @@ std::optional<std::string> find(std::string_view program) {
     return std::nullopt;
 }
 
-namespace {
-
-// Runs the program with standard output into a pipe and standard error at the null device,
-// reading what it writes to its end (or, with a deadline, until then: a child still running is
-// killed). Reading before waiting means a child with much to say never blocks on a full pipe.
-Captured captureUntil(const std::string& program, const std::vector<std::string>& arguments,
-                      std::optional<std::chrono::steady_clock::time_point> deadline) {
-    Captured captured;
+std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments) {
     auto path = find(program);
-    if (!path) {
-        captured.finished = Finished{notFound, 0};
-        return captured;
-    }
+    if (!path) return std::nullopt;
     Pipe pipe;
-    if (!pipe.ok()) {
-        captured.finished = Finished{-1, errno};
-        return captured;
-    }
+    if (!pipe.ok()) return std::nullopt;
     Spawning spawning;
     posix_spawn_file_actions_adddup2(&spawning.actions, pipe.write, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = spawning.start(*path, argumentVector(program, arguments));
-    if (pid < 0) {
-        captured.finished = Finished{-1, static_cast<int>(-pid)};
-        return captured;
-    }
+    if (pid < 0) return std::nullopt;
     pipe.closeWrite();
 
+    // Read to the end before waiting, so a child with much to say never blocks on a full pipe.
+    std::string bytes;
     char buffer[65536];
     for (;;) {
-        if (deadline) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                captured.stopped = true;
-                break;
-            }
-            pollfd readable{pipe.read, POLLIN, 0};
-            int ready = ::poll(&readable, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
-            if (ready < 0 && errno != EINTR) break;
-            if (ready <= 0) continue; // the deadline is looked at again
-        }
         ssize_t got = ::read(pipe.read, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        captured.output.append(buffer, static_cast<std::size_t>(got));
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
     pipe.closeRead();
-    // The pipe can end before the program does (it may close its output and go on): the deadline
-    // holds for the wait as well.
-    if (!captured.stopped && deadline) {
-        for (;;) {
-            int status = 0;
-            pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                captured.finished.status = WIFEXITED(status)     ? WEXITSTATUS(status)
-                                           : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
-                                                                 : -1;
-                return captured;
-            }
-            if (done < 0 && errno != EINTR) break;
-            if (std::chrono::steady_clock::now() >= *deadline) {
-                captured.stopped = true;
-                break;
-            }
-            ::usleep(2000);
-        }
+    if (waitFor(pid) != 0) return std::nullopt;
+    return bytes;
+}
+
+Conversation::Conversation(const std::string& program, const std::vector<std::string>& arguments) {
+    auto path = find(program);
+    if (!path) {
+        error_ = ENOENT;
+        return;
     }
-    if (captured.stopped) ::kill(pid, SIGKILL);
-    captured.finished.status = waitFor(pid);
-    return captured;
+    Pipe questions, answers;
+    if (!questions.ok() || !answers.ok()) {
+        error_ = errno;
+        return;
+    }
+    Spawning spawning;
+    posix_spawn_file_actions_adddup2(&spawning.actions, questions.read, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&spawning.actions, answers.write, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
+    if (pid < 0) {
+        error_ = static_cast<int>(-pid);
+        return;
+    }
+    pid_ = pid;
+    input_ = std::exchange(questions.write, -1);
+    output_ = std::exchange(answers.read, -1);
 }
 
-} // namespace
+Conversation::~Conversation() { stop(); }
 
-std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments) {
-    Captured captured = captureUntil(program, arguments, std::nullopt);
-    if (!captured.finished.succeeded()) return std::nullopt;
-    return std::move(captured.output);
+void Conversation::stop() {
+    if (input_ >= 0) ::close(input_);
+    if (output_ >= 0) ::close(output_);
+    input_ = output_ = -1;
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        waitFor(pid_);
+    }
+    pid_ = -1;
 }
 
-Captured capture(const std::string& program, const std::vector<std::string>& arguments,
-                 std::chrono::milliseconds limit) {
-    return captureUntil(program, arguments, std::chrono::steady_clock::now() + limit);
+bool Conversation::send(std::string_view bytes) {
+    if (input_ < 0) return false;
+    if (writeAll(input_, bytes) == 0) return true;
+    stop();
+    return false;
+}
+
+std::optional<std::string> Conversation::line(std::chrono::steady_clock::time_point deadline) {
+    char buffer[4096];
+    for (;;) {
+        if (auto end = pending_.find('\n'); end != std::string::npos) {
+            std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return line;
+        }
+        if (output_ < 0) return std::nullopt;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd readable{output_, POLLIN, 0};
+        int ready = ::poll(&readable, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 60'000)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue; // the deadline is looked at again
+        ssize_t got = ::read(output_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        pending_.append(buffer, static_cast<std::size_t>(got));
+    }
+    stop();
+    pending_.clear();
+    return std::nullopt;
 }
 
 Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input,

@@ -42,18 +42,35 @@ struct Finished {
     bool succeeded() const { return error == 0 && status == 0; }
 };
 
-// What a program run through `capture` wrote to its standard output, and how it ended.
-struct Captured {
-    Finished finished;
-    // It was still running when its time was up, and was killed (its status then says SIGKILL).
-    bool stopped = false;
-    std::string output;
-};
+// A program that runs beside the tool and answers what it is sent, a line for each question: its
+// standard input and output are pipes held here, its standard error the null device. It is
+// killed when the value goes away. For work done in a process of its own because it might never
+// end: each answer is awaited until a deadline, and a program that misses it is killed.
+class Conversation {
+public:
+    Conversation(const std::string& program, const std::vector<std::string>& arguments);
+    ~Conversation();
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
 
-// Runs the program as `output` does, for at most `limit`: one still running then is killed with
-// SIGKILL, and what it had written so far is kept.
-Captured capture(const std::string& program, const std::vector<std::string>& arguments,
-                 std::chrono::milliseconds limit);
+    // Whether it started; if not, errno of the failure (ENOENT for a program found nowhere).
+    bool started() const { return pid_ > 0; }
+    int error() const { return error_; }
+    // Hands it the bytes whole; false when it has gone away or was never started.
+    bool send(std::string_view bytes);
+    // The next line it writes, without its line feed; nothing when it ends first or the deadline
+    // passes, and then it is killed and says nothing more.
+    std::optional<std::string> line(std::chrono::steady_clock::time_point deadline);
+
+private:
+    void stop();
+
+    int pid_ = -1;
+    int error_ = 0;
+    int input_ = -1;
+    int output_ = -1;
+    std::string pending_;
+};
 
 // Where a program fed through `run` writes.
 enum class Streams {

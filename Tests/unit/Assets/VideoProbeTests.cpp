@@ -58,68 +58,85 @@ TEST(VideoProbe, WhatHoldsNoReadableVideoGivesNothing) {
     for (const auto& path : cases) EXPECT_EQ(VideoProbe::system(path), std::nullopt) << path;
 }
 
-// A probe in a process of the tool gives the facts a probe here gives, exactly (the numbers cross
-// the pipe as text), and nothing for what holds no video.
+// The probes in a process of the tool give the facts a probe here gives, exactly (the numbers cross
+// the pipe as text), one file after another through the same process, and nothing for what holds
+// no video.
 TEST(VideoProbe, AProbeInTheToolsOwnProcessAnswersAsOneHere) {
     test::TempDir dir;
     const fs::path cases[] = {
         video("portrait-30fps-sound.mov"),
         video("turned-29.97fps.mp4"),
+        dir.write("text.mov", "a file named like a video, holding words"),
         video("landscape-25fps-sound-first.m4v"),
         video("sound-only.mp4"),
-        dir.write("text.mov", "a file named like a video, holding words"),
         dir.path() / "missing.mov",
         dir.write("-n.mov", "a name the other process must not take for an option"),
+        fs::copy_file(video("portrait-30fps-sound.mov"), dir.path() / "two\nlines.mov") ? dir.path() / "two\nlines.mov"
+                                                                                      : fs::path(),
     };
+    // Generous: under the sanitizers, on a loaded machine, the tool takes a while to start.
+    VideoProbe::Prober there(MORVU_BINARY, std::chrono::seconds(120));
     for (const auto& path : cases) {
         SCOPED_TRACE(path.string());
-        // Generous: under the sanitizers, on a loaded machine, the tool takes a while to start.
-        auto there = VideoProbe::inProcessOf(MORVU_BINARY, path, std::chrono::seconds(120));
+        auto inOwnProcess = there(path);
         auto here = VideoProbe::system(path);
-        ASSERT_EQ(there.has_value(), here.has_value());
+        ASSERT_EQ(inOwnProcess.has_value(), here.has_value());
         if (!here) continue;
-        EXPECT_EQ(there->width, here->width);
-        EXPECT_EQ(there->height, here->height);
-        EXPECT_EQ(there->seconds, here->seconds);
-        EXPECT_EQ(there->fps, here->fps);
-        EXPECT_EQ(there->audio, here->audio);
+        EXPECT_EQ(inOwnProcess->width, here->width);
+        EXPECT_EQ(inOwnProcess->height, here->height);
+        EXPECT_EQ(inOwnProcess->seconds, here->seconds);
+        EXPECT_EQ(inOwnProcess->fps, here->fps);
+        EXPECT_EQ(inOwnProcess->audio, here->audio);
     }
 }
 
-// Inputs on which the reader loops without end inside one call: the probe in its own process is
-// stopped at the time limit, and they read as no video.
+// Inputs on which the reader loops without end inside one call: each is given up at the time
+// limit and reads as no video, and the next file is read by a new process.
 TEST(VideoProbe, AReaderThatNeverEndsIsStoppedAtTheTimeLimit) {
     const fs::path corpus = fs::path(MORVU_SOURCE_DIR) / "Tests/fuzz/corpus/VideoProbe";
+    VideoProbe::Prober prober(MORVU_BINARY, std::chrono::seconds(1));
     for (const char* name : {"mediainfo-23.04-endless-mdat.mp4", "mediainfo-23.04-endless-mdat-2.mp4"}) {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(VideoProbe::inProcessOf(MORVU_BINARY, corpus / name, std::chrono::seconds(1)), std::nullopt) << name;
+        EXPECT_EQ(prober(corpus / name), std::nullopt) << name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << name;
     }
 }
 
-// What isn't a whole answer from a process that answered in time reads as no video; a program that
-// can't be started at all leaves the probe to this process.
+// After a file it gave up on, a prober still measures the next one.
+TEST(VideoProbe, AProberGoesOnAfterAFileItGaveUpOn) {
+    const fs::path corpus = fs::path(MORVU_SOURCE_DIR) / "Tests/fuzz/corpus/VideoProbe";
+    // A limit that lets a loaded machine start the tool, and still stops the endless read.
+    VideoProbe::Prober prober(MORVU_BINARY, std::chrono::seconds(5));
+    ASSERT_TRUE(prober(video("turned-29.97fps.mp4")).has_value());
+    EXPECT_EQ(prober(corpus / "mediainfo-23.04-endless-mdat.mp4"), std::nullopt);
+    auto after = prober(video("portrait-30fps-sound.mov"));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->width, 886);
+}
+
+// What isn't a whole answer in time reads as no video; a program that can't be started at all
+// leaves the probe to this process.
 TEST(VideoProbe, OnlyAWholeAnswerFromTheOtherProcessCounts) {
     const fs::path file = video("portrait-30fps-sound.mov");
     const std::vector<std::string> wrong{
-        "/bin/echo",  // prints its arguments back
-        "/bin/false", // fails
-        "/bin/true",  // says nothing
+        "/usr/bin/yes", // says a line that is no answer, again and again
+        "/bin/false",   // ends at once
+        "/bin/cat",     // takes the word for a file, finds none, and ends
     };
     for (const auto& program : wrong)
-        EXPECT_EQ(VideoProbe::inProcessOf(program, file, std::chrono::seconds(30)), std::nullopt) << program;
-    auto facts = VideoProbe::inProcessOf("/nonexistent/morvu", file, std::chrono::seconds(30));
+        EXPECT_EQ(VideoProbe::Prober(program, std::chrono::seconds(2))(file), std::nullopt) << program;
+    auto facts = VideoProbe::Prober("/nonexistent/morvu", std::chrono::seconds(2))(file);
     ASSERT_TRUE(facts.has_value());
     EXPECT_EQ(facts->width, 886);
 }
 
-TEST(VideoProbe, OnlyTheAnswerWordAndOnePathAskForAnAnswer) {
-    std::string program = "morvu", word(VideoProbe::answerWord), path = "a.mov", more = "b.mov", other = "apps";
+TEST(VideoProbe, OnlyTheAnswerWordAloneAsksForAnswers) {
+    std::string program = "morvu", word(VideoProbe::answerWord), path = "a.mov", other = "apps";
     std::vector<std::vector<char*>> notAsked{
         {program.data()},
-        {program.data(), word.data()},
-        {program.data(), word.data(), path.data(), more.data()},
-        {program.data(), other.data(), path.data()},
+        {program.data(), word.data(), path.data()},
+        {program.data(), other.data()},
+        {program.data(), path.data(), word.data()},
     };
     for (auto& argv : notAsked)
         EXPECT_EQ(VideoProbe::answer(static_cast<int>(argv.size()), argv.data()), std::nullopt) << argv.size();

@@ -193,36 +193,43 @@ TEST(Program, OutputReadsMoreThanAPipeHolds) {
     EXPECT_EQ(out->size(), 3000000u);
 }
 
-TEST(Program, CaptureStopsAProgramStillRunningAtItsLimit) {
+TEST(Program, AConversationIsALineForEachQuestion) {
+    Program::Conversation talk("sh", {"-c", "while read -r q; do echo \"a:$q\"; echo err >&2; done"});
+    ASSERT_TRUE(talk.started());
+    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    EXPECT_TRUE(talk.send("one\ntwo\n"));
+    EXPECT_EQ(talk.line(later), "a:one");
+    EXPECT_EQ(talk.line(later), "a:two");
+    EXPECT_TRUE(talk.send("three\n"));
+    EXPECT_EQ(talk.line(later), "a:three");
+
+    Program::Conversation missing("/nonexistent/morvu-tool", {});
+    EXPECT_FALSE(missing.started());
+    EXPECT_EQ(missing.error(), ENOENT);
+    EXPECT_FALSE(missing.send("x\n"));
+    EXPECT_EQ(missing.line(later), std::nullopt);
+}
+
+TEST(Program, AConversationPastItsDeadlineOrEndedSaysNothingMore) {
     struct Case {
         const char* what;
-        Words arguments;
-        std::string output;
+        const char* script;
+        std::chrono::milliseconds wait;
     } cases[] = {
-        {"still writing to the pipe", {"-c", "echo started; exec sleep 30"}, "started\n"},
-        {"its output closed, still running", {"-c", "echo started; exec >&-; exec sleep 30"}, "started\n"},
+        {"still working at the deadline", "read -r q; printf 'half a line'; exec sleep 30", std::chrono::milliseconds(300)},
+        {"its output closed, still running", "read -r q; exec >&-; exec sleep 30", std::chrono::milliseconds(300)},
+        {"ended without a whole line", "read -r q; printf 'half'", std::chrono::seconds(60)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        Program::Conversation talk("sh", {"-c", c.script});
+        ASSERT_TRUE(talk.send("q\n"));
         const auto start = std::chrono::steady_clock::now();
-        auto captured = Program::capture("sh", c.arguments, std::chrono::milliseconds(300));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        EXPECT_TRUE(captured.stopped);
-        EXPECT_EQ(captured.finished.status, 128 + SIGKILL);
-        EXPECT_FALSE(captured.finished.succeeded());
-        EXPECT_EQ(captured.output, c.output) << "what it wrote before its time was up is kept";
+        EXPECT_EQ(talk.line(start + c.wait), std::nullopt);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_FALSE(talk.send("again\n")) << "it was killed";
+        EXPECT_EQ(talk.line(std::chrono::steady_clock::now() + std::chrono::seconds(5)), std::nullopt);
     }
-}
-
-TEST(Program, CaptureOfAProgramDoneInTimeIsItsOutputAndStatus) {
-    auto done = Program::capture("sh", {"-c", "echo out; echo err >&2; exit 3"}, std::chrono::seconds(60));
-    EXPECT_FALSE(done.stopped);
-    EXPECT_EQ(done.finished.status, 3);
-    EXPECT_EQ(done.output, "out\n");
-    auto missing = Program::capture("/nonexistent/morvu-tool", {}, std::chrono::seconds(60));
-    EXPECT_FALSE(missing.stopped);
-    EXPECT_EQ(missing.finished.status, -1);
-    EXPECT_NE(missing.finished.error, 0);
 }
 
 TEST(Program, ChildrenGetTheDefaultPipeSignal) {

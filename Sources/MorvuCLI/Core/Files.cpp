@@ -243,7 +243,9 @@ public:
 
 private:
     void removeLeftovers(const std::string& name) const {
-        int listing = ::dup(dir_.fd);
+        // Close-on-exec like every descriptor the tool holds: a program started meanwhile by
+        // another thread must not keep the folder's lock.
+        int listing = ::fcntl(dir_.fd, F_DUPFD_CLOEXEC, 0);
         if (listing < 0) return;
         DIR* entries = ::fdopendir(listing);
         if (!entries) {

@@ -84,6 +84,10 @@ struct Spawning {
     // Starts the program at `path` with the argument vector (its first word the name as given,
     // as a shell passes it); gives its process id, or the errno of the failure as a negative number.
     pid_t start(const std::string& path, const std::vector<std::string>& argv) {
+        // The child gets standard input, output and error and nothing else: not the service's
+        // connections, which the HTTP library doesn't mark close-on-exec, nor anything a file lock
+        // hangs on. A program the tool keeps running would otherwise hold them open for as long.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         std::vector<char*> raw;
         raw.reserve(argv.size() + 1);
         for (const auto& word : argv) raw.push_back(const_cast<char*>(word.c_str()));

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -191,6 +192,20 @@ TEST(Program, OutputReadsMoreThanAPipeHolds) {
     auto out = CLI::output("head", {"-c", "3000000", "/dev/zero"});
     ASSERT_TRUE(out);
     EXPECT_EQ(out->size(), 3000000u);
+}
+
+// A descriptor the tool holds without close-on-exec (the HTTP library's connections are such) never
+// reaches a program it starts, whichever way it starts it.
+TEST(Program, ChildrenGetOnlyTheStandardDescriptors) {
+    const int held = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(held, 3);
+    const std::string probe =
+        "if [ -e /proc/$$/fd/" + std::to_string(held) + " ]; then echo inherited; else echo closed; fi";
+    EXPECT_EQ(CLI::output("sh", {"-c", probe}), "closed\n");
+    Program::Conversation talk("sh", {"-c", "read -r q; " + probe});
+    ASSERT_TRUE(talk.send("go\n"));
+    EXPECT_EQ(talk.line(std::chrono::steady_clock::now() + std::chrono::seconds(60)), "closed");
+    ::close(held);
 }
 
 TEST(Program, AConversationIsALineForEachQuestion) {

@@ -30,8 +30,9 @@ using Probe = std::function<std::optional<VideoFacts>(const std::filesystem::pat
 // missing, not finite, or not above zero (which also covers a zero time scale): such a file is
 // "not a video morvu can read". The width and height are the track's size turned by its rotation
 // (a quarter turn swaps them), each rounded to a whole number; `fps` is the track's nominal
-// frame rate (0 when the file names none); `audio` is whether any track is a sound track. Holds no
-// state: probes of different files may run at once.
+// frame rate (0 when the file names none); `audio` is whether any track is a sound track. Any
+// thread may probe: in this process probes of different files run at once, in the probing
+// process they take turns.
 //
 // The reader has been seen to loop without end on a crafted file, inside one call that nothing
 // can interrupt. So once a program to probe in has been named (`probeIn`), the probes run in a

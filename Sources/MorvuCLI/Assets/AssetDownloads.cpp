@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Md5.h"
 #include "MorvuCLI/Service/Http.h"
 #include "MorvuCLI/Service/Retry.h"
@@ -31,12 +32,7 @@ public:
     void write(std::string_view bytes) {
         digest_.update(bytes);
         size_ += bytes.size();
-        while (!bytes.empty()) {
-            ssize_t done = ::write(fd_, bytes.data(), bytes.size());
-            if (done < 0 && errno == EINTR) continue;
-            if (done <= 0) fail("write");
-            bytes.remove_prefix(static_cast<std::size_t>(done));
-        }
+        if (!Files::writeAll(fd_, bytes)) fail("write");
     }
 
     Downloaded finish() {

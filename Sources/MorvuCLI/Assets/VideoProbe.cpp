@@ -18,6 +18,7 @@
 #include <MediaInfo/MediaInfo_Const.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Program.h"
 #include "MorvuCLI/Core/RuntimeLibrary.h"
 
@@ -267,16 +268,6 @@ std::string answerFor(const std::filesystem::path& file) {
     }
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Tests of the tool shorten the limit, so that a file the reader loops on costs them a second,
 // not twenty.
 std::chrono::milliseconds limitOfThisRun() {
@@ -351,7 +342,7 @@ std::optional<int> answer(int argc, char** argv) {
         while ((end = pending.find('\0')) != std::string::npos) {
             const std::filesystem::path file(pending.substr(0, end));
             pending.erase(0, end + 1);
-            if (!writeAll(STDOUT_FILENO, answerFor(file) + '\n')) return 1;
+            if (!Files::writeAll(STDOUT_FILENO, answerFor(file) + '\n')) return 1;
         }
         ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;

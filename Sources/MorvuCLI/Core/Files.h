@@ -21,6 +21,10 @@ inline constexpr std::size_t largestFile = std::size_t{64} << 20;
 // (a missing file or a dead link, no permission).
 std::string read(const std::filesystem::path& path, std::size_t maxBytes = largestFile);
 
+// Writes all the bytes to the descriptor, going on after a signal or a short write; false (errno
+// set) on the first failure.
+bool writeAll(int fd, std::string_view bytes);
+
 // What kind of file writeAtomically makes.
 enum class Privacy {
     // A new file gets 0666 less the umask; a file written over keeps its mode, from the moment the

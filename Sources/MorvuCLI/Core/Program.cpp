@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "MorvuCLI/Core/Files.h"
+
 extern char** environ;
 
 namespace morvu::Program {
@@ -151,7 +153,7 @@ int waitFor(pid_t pid) {
 // Writes everything to the pipe with SIGPIPE blocked for this thread, so a reader that has gone
 // away gives EPIPE instead of ending the process. A SIGPIPE raised by these writes is taken back
 // before the old signal mask returns.
-int writeAll(int fd, std::string_view bytes) {
+int writeWithoutPipeSignal(int fd, std::string_view bytes) {
     sigset_t pipeSignal, previous, pendingBefore;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
@@ -159,16 +161,7 @@ int writeAll(int fd, std::string_view bytes) {
     sigpending(&pendingBefore);
     bool alreadyPending = sigismember(&pendingBefore, SIGPIPE) == 1;
 
-    int failure = 0;
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failure = errno;
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    const int failure = Files::writeAll(fd, bytes) ? 0 : errno;
 
     if (failure == EPIPE && !alreadyPending) {
         timespec noWait{0, 0};
@@ -268,7 +261,7 @@ void Conversation::stop() {
 
 bool Conversation::send(std::string_view bytes) {
     if (input_ < 0) return false;
-    if (writeAll(input_, bytes) == 0) return true;
+    if (writeWithoutPipeSignal(input_, bytes) == 0) return true;
     stop();
     return false;
 }
@@ -315,7 +308,7 @@ Finished run(const std::string& program, const std::vector<std::string>& argumen
     pipe.closeRead();
 
     Finished finished;
-    finished.error = writeAll(pipe.write, input);
+    finished.error = writeWithoutPipeSignal(pipe.write, input);
     if (pipe.closeWrite() != 0 && finished.error == 0) finished.error = errno;
     finished.status = waitFor(pid);
     return finished;

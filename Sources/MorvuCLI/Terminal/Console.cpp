@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 
@@ -66,17 +67,7 @@ void useStreams(Streams streams) {
     errorFd = streams.error;
 }
 
-void writeRaw(std::string_view bytes) {
-    int fd = errorFd.load();
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
+void writeRaw(std::string_view bytes) { Files::writeAll(errorFd.load(), bytes); }
 
 void error(std::string_view text) {
     std::string line(text);

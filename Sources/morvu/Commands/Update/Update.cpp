@@ -14,6 +14,7 @@
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Service/Http.h"
 #include "MorvuCLI/Service/UpdateNotice.h"
 #include "MorvuCLI/Terminal/Console.h"
@@ -46,15 +47,10 @@ public:
             ::unlink(pattern.c_str());
             return std::system_error(error, std::generic_category(), pattern);
         };
-        while (!script.empty()) {
-            ssize_t written = ::write(fd, script.data(), script.size());
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) {
-                int error = written < 0 ? errno : EIO;
-                ::close(fd);
-                throw fail(error);
-            }
-            script.remove_prefix(static_cast<std::size_t>(written));
+        if (!Files::writeAll(fd, script)) {
+            int error = errno;
+            ::close(fd);
+            throw fail(error);
         }
         if (::close(fd) != 0) throw fail(errno);
         path_ = pattern;

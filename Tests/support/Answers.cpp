@@ -73,7 +73,7 @@ const char* const iphoneScreenshots = R"({"screenshots": [
 
 Json upload(const std::string& assetId, const std::string& md5, const std::vector<UploadPart>& parts) {
     Json list = Json::array();
-    for (const auto& part : parts) list.push_back(encodeFields(part));
+    for (const auto& part : parts) list.push_back(Json(encodeFields(part)));
     return Json{{"assetId", assetId}, {"md5", md5}, {"parts", std::move(list)}};
 }
 

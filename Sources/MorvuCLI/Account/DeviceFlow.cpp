@@ -23,7 +23,7 @@ CLIError expired() {
 Approved polled(const DeviceStart& started, const Client& client) {
     const Clock::Moment ends = deadline(started, Clock::now());
     std::int64_t interval = std::clamp<std::int64_t>(started.interval, 1, longest);
-    const Json body{{"deviceCode", started.deviceCode}};
+    const Body body{{"deviceCode", started.deviceCode}};
     auto timeLeft = [&] { return Clock::now() < ends; };
 
     CLIError last = expired();
@@ -83,8 +83,8 @@ Clock::Moment deadline(const DeviceStart& started, Clock::Moment now) {
     return now + seconds(std::clamp<std::int64_t>(started.expiresIn, -1, longest));
 }
 
-Json Request::encode() const {
-    Json body{{"client", client}, {"machine", machine}};
+Body Request::encode() const {
+    Body body{{"client", client}, {"machine", machine}};
     if (scopes) body["scopes"] = *scopes;
     if (ciApp) body["ciApp"] = *ciApp;
     return body;

@@ -23,7 +23,7 @@ struct Request {
     std::optional<std::int64_t> ciApp;               // the one app a CI token is limited to
 
     // {"client", "machine"}, with "scopes" and "ciApp" only when given.
-    Json encode() const;
+    Body encode() const;
 };
 
 // The approved sign-in and the raw answer that carried it (which holds the token: never print it whole).

@@ -11,6 +11,7 @@
 #include "MorvuCLI/Assets/AssetKinds.h"
 #include "MorvuCLI/Assets/ImageHeader.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Md5.h"
 
 namespace morvu {
@@ -29,6 +30,10 @@ constexpr std::size_t firstRead = std::size_t{16} << 10;
 
 CLIError notRead(const std::filesystem::path& file) {
     return CLIError(CLIError::Kind::notFound, "Couldn't read " + file.string() + ".");
+}
+
+CLIError notRegular(const std::filesystem::path& file) {
+    return CLIError(CLIError::Kind::failed, file.string() + " isn't a regular file, so it isn't read.");
 }
 
 CLIError notAnImage(const std::string& name) {
@@ -83,6 +88,9 @@ AssetFile AssetFile::read(const std::filesystem::path& file, const VideoProbe::P
     out.url = file;
 
     if (AssetKinds::isVideo(file)) {
+        // The probe passes over what isn't a regular file, and the digest would then wait on a
+        // FIFO or read a device without end: such a video is refused here, before anything is sent.
+        if (Files::notRegular(info)) throw notRegular(file);
         out.isVideo = true;
         out.facts = probe(file);
         if (out.facts) {

@@ -32,8 +32,10 @@ struct AssetFile {
     // probe, which the file's bytes play no part in; any other file as an image from at most its
     // first mebibyte, whatever its extension says. `md5`, `assetId` and `frame` are left empty.
     // Throws CLIError notFound "Couldn't read <path>." when the file's size can't be had or an
-    // image can't be opened; CLIError failed "<name> isn't a PNG or a JPEG." when an image's
-    // start can't be read or holds neither header; and whatever the probe throws, unchanged.
+    // image can't be opened; CLIError failed "<path> isn't a regular file, so it isn't read." for
+    // a video that is none (a FIFO, a device, a folder; links followed), before it is probed;
+    // CLIError failed "<name> isn't a PNG or a JPEG." when an image's start can't be read or
+    // holds neither header; and whatever the probe throws, unchanged.
     static AssetFile read(const std::filesystem::path& file, const VideoProbe::Probe& probe);
 
     // A copy with `md5` set to the file's digest and `assetId` to `pulled`'s entry for it (none

@@ -124,7 +124,7 @@ void assets(const VersionAddress& push, const std::vector<AssetSet>& sets, Steps
     }
 
     // 7, 8. The commit body and the texts.
-    const Json commit = PushPlan::placed(placed);
+    const Body commit = PushPlan::placed(placed);
     const std::string name = ofLanguages(changed) + " " + kindsWord(changed);
     const std::int64_t sending = plan.sending ? *plan.sending : static_cast<std::int64_t>(plan.uploads.size());
     const std::string phrase = sending == 0 ? std::string("nothing") : Format::count(sending, "file", "files");
@@ -168,7 +168,7 @@ void assets(const VersionAddress& push, const std::vector<AssetSet>& sets, Steps
         Json ids = Json::array();
         for (const auto& upload : plan.uploads) ids.push_back(upload.assetId);
         const auto answer = push.client.send("POST", AssetsPaths::uploaded(push.appId), {},
-                                             Json{{"assets", std::move(ids)}});
+                                             Body{{"assets", std::move(ids)}});
         if (answer.status < 200 || answer.status > 299) throw Client::error(answer.status, answer.body);
     }
 

@@ -18,24 +18,24 @@ template <class Item, class LocaleOf> std::set<std::string> localesOf(const std:
 
 } // namespace pushPlanDetail
 
-Json planned(const std::vector<AssetSet>& sets) {
-    Json languages = Json::array();
+Body planned(const std::vector<AssetSet>& sets) {
+    Body languages = Body::array();
     for (const auto& locale : pushPlanDetail::localesOf(sets, [](const AssetSet& s) { return s.locale; })) {
-        Json displays = Json::array();
+        Body displays = Body::array();
         for (const auto& set : sets) {
             if (set.locale != locale) continue;
-            Json files = Json::array();
+            Body files = Body::array();
             for (const auto& file : set.files) files.push_back(encodeFields(file));
-            displays.push_back(Json{{"kind", std::string(AssetKinds::wire(set.kind))},
+            displays.push_back(Body{{"kind", std::string(AssetKinds::wire(set.kind))},
                                     {"group", set.display.group},
                                     {"files", std::move(files)}});
         }
-        languages.push_back(Json{{"locale", locale}, {"displays", std::move(displays)}});
+        languages.push_back(Body{{"locale", locale}, {"displays", std::move(displays)}});
     }
-    return Json{{"languages", std::move(languages)}};
+    return Body{{"languages", std::move(languages)}};
 }
 
-Json placed(const std::vector<Placed>& displays) {
+Body placed(const std::vector<Placed>& displays) {
     std::map<std::string, std::string> frames;
     for (const auto& [set, display] : displays) {
         for (std::size_t i = 0; i < set->files.size() && i < display->assets.size(); ++i) {
@@ -43,18 +43,18 @@ Json placed(const std::vector<Placed>& displays) {
             if (file.isVideo && file.frame) frames[display->assets[i]] = *file.frame;
         }
     }
-    Json languages = Json::array();
+    Body languages = Body::array();
     for (const auto& locale : pushPlanDetail::localesOf(displays, [](const Placed& p) { return p.set->locale; })) {
-        Json entries = Json::array();
+        Body entries = Body::array();
         for (const auto& [set, display] : displays) {
             if (set->locale != locale) continue;
-            entries.push_back(Json{{"kind", std::string(AssetKinds::wire(set->kind))},
+            entries.push_back(Body{{"kind", std::string(AssetKinds::wire(set->kind))},
                                    {"group", set->display.group},
                                    {"assets", display->assets}});
         }
-        languages.push_back(Json{{"locale", locale}, {"displays", std::move(entries)}});
+        languages.push_back(Body{{"locale", locale}, {"displays", std::move(entries)}});
     }
-    Json body{{"languages", std::move(languages)}};
+    Body body{{"languages", std::move(languages)}};
     if (!frames.empty()) body["frames"] = frames;
     return body;
 }

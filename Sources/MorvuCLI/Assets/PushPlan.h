@@ -13,7 +13,7 @@ namespace morvu::PushPlan {
 
 // {"languages": [{"locale", "displays": [{"kind", "group", "files": [AssetFile…]}]}]}: the sets'
 // distinct locales in code-point order, each with its sets in the order given, never merged.
-Json planned(const std::vector<AssetSet>& sets);
+Body planned(const std::vector<AssetSet>& sets);
 
 // One changed display and the ids it is to show, as the service planned them.
 struct Placed {
@@ -24,6 +24,6 @@ struct Placed {
 // {"languages": [{"locale", "displays": [{"kind", "group", "assets"}]}], "frames"?}: locales in
 // code-point order, displays in the order given. "frames" maps the id at a video's position to
 // its poster frame (a later video with the same id wins), and is left out when there is none.
-Json placed(const std::vector<Placed>& displays);
+Body placed(const std::vector<Placed>& displays);
 
 } // namespace morvu::PushPlan

@@ -19,8 +19,8 @@ std::string_view word(StoreAvailabilityHow how) {
     return "";
 }
 
-Json body(StoreAvailabilityHow how, const std::vector<std::string>& regions, std::optional<bool> newCountries) {
-    Json out = Json::object();
+Body body(StoreAvailabilityHow how, const std::vector<std::string>& regions, std::optional<bool> newCountries) {
+    Body out = Body::object();
     out["how"] = std::string(word(how));
     out["countries"] = regions;
     if (newCountries) out["newCountries"] = *newCountries;

@@ -21,7 +21,7 @@ namespace AvailabilityChange {
 std::string_view word(StoreAvailabilityHow how);
 
 // {"how": …, "countries": [the regions as read], "newCountries": … only when given}.
-Json body(StoreAvailabilityHow how, const std::vector<std::string>& regions, std::optional<bool> newCountries);
+Body body(StoreAvailabilityHow how, const std::vector<std::string>& regions, std::optional<bool> newCountries);
 
 // "Puts the app on sale in SE and NO, and nowhere else", "Takes pro.monthly off sale in US and
 // eu": `target` is the product ID as typed, or nothing for the app. No full stop.

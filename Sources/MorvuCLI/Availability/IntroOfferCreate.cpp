@@ -13,8 +13,8 @@
 
 namespace morvu {
 
-Json IntroOfferTerms::body() const {
-    Json out = Json::object();
+Body IntroOfferTerms::body() const {
+    Body out = Body::object();
     out["mode"] = mode;
     if (duration) out["duration"] = *duration;
     out["periods"] = periods;
@@ -25,7 +25,7 @@ Json IntroOfferTerms::body() const {
     if (endDate) out["endDate"] = *endDate;
     if (countries) out["countries"] = *countries;
     if (!overrides.empty()) {
-        Json list = Json::array();
+        Body list = Body::array();
         for (const auto& entry : overrides) list.push_back(entry.encode());
         out["overrides"] = std::move(list);
     }

@@ -42,7 +42,7 @@ struct IntroOfferTerms {
     std::optional<std::vector<std::string>> countries;
     std::vector<PriceOverride> overrides; // left out of the body when empty
 
-    Json body() const;
+    Body body() const;
 };
 
 namespace IntroOfferCreate {

@@ -14,7 +14,8 @@
 // The strict reader's rules hold: a value that isn't an object, a missing required key or a value
 // of the wrong type fails with DecodeError; a std::optional member is none when its key is
 // missing or null, and is left out of the encoding when none; a WhenTrue reads a missing or null
-// key as false; keys the list doesn't name are ignored. Fields are read and written in list order.
+// key as false; keys the list doesn't name are ignored. Fields are read and written in list order,
+// so a request body encoded from a list goes out with its members in that order (a Body).
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -30,7 +31,7 @@ template <class Model, class Member> struct Field {
     Member Model::*member;
 
     void read(const Json& j, Model& model) const { field(j, key, model.*member); }
-    void write(Json& j, const Model& model) const { put(j, key, model.*member); }
+    template <class J> void write(J& j, const Model& model) const { put(j, key, model.*member); }
 };
 template <class Model, class Member> Field(const char*, Member Model::*) -> Field<Model, Member>;
 
@@ -41,7 +42,7 @@ template <class Model, class Member> struct FieldOr {
     Member fallback;
 
     void read(const Json& j, Model& model) const { fieldOr(j, key, model.*member, fallback); }
-    void write(Json& j, const Model& model) const { put(j, key, model.*member); }
+    template <class J> void write(J& j, const Model& model) const { put(j, key, model.*member); }
 };
 template <class Model, class Member>
 FieldOr(const char*, Member Model::*, std::type_identity_t<Member>) -> FieldOr<Model, Member>;
@@ -84,8 +85,8 @@ template <FieldListed T> T decodeFields(const Json& j, std::string_view path) {
     return out;
 }
 
-template <FieldListed T> Json encodeFields(const T& model) {
-    Json j = Json::object();
+template <FieldListed T> Body encodeFields(const T& model) {
+    Body j = Body::object();
     forEachField<T>([&](const auto& entry) { entry.write(j, model); });
     return j;
 }

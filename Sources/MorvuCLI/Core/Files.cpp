@@ -26,13 +26,6 @@ namespace {
 
 constexpr mode_t ownerOnly = 0600;
 
-// 0 for a regular file, else the errno that refuses to read it: EISDIR for a folder, ENXIO (what
-// opening a FIFO or a socket can give) for anything else.
-int notRegular(const struct stat& info) {
-    if (S_ISREG(info.st_mode)) return 0;
-    return S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
-}
-
 // Renames `from` to `to` unless something is at `to`, which makes it fail with EEXIST. A file
 // system without the no-replace rename gets a hard link and the unlinking of `from` instead.
 int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
@@ -80,20 +73,36 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string read(const fs::path& path, std::size_t maxBytes) {
+int notRegular(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return 0;
+    // ENXIO is what opening a FIFO or a socket can give.
+    return S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+}
+
+int openRegular(const fs::path& path) {
     // Looked at before it is opened: opening a FIFO waits for a writer, and opening some devices
     // does something of its own.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) fail("cannot read", path, errno);
     if (int refusal = notRegular(info)) fail("cannot read", path, refusal);
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) fail("cannot read", path, EFBIG);
 
     // O_NONBLOCK in case something else was put at the path in the meantime; it changes nothing
     // for a regular file, which is checked again on the open descriptor.
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    Descriptor file;
+    do {
+        file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (file.fd < 0 && errno == EINTR);
     if (file.fd < 0) fail("cannot read", path, errno);
     if (::fstat(file.fd, &info) != 0) fail("cannot read", path, errno);
     if (int refusal = notRegular(info)) fail("cannot read", path, refusal);
+    return file.release();
+}
+
+std::string read(const fs::path& path, std::size_t maxBytes) {
+    Descriptor file{openRegular(path)};
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) fail("cannot read", path, errno);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) fail("cannot read", path, EFBIG);
 
     std::string out;
     if (info.st_size > 0) out.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), maxBytes));
@@ -322,11 +331,7 @@ void writeInRepository(const fs::path& root, const fs::path& path, std::string_v
 }
 
 void copyInRepository(const fs::path& root, const fs::path& from, const fs::path& path) {
-    struct stat info {};
-    if (::stat(from.c_str(), &info) != 0) fail("cannot read", from, errno);
-    if (int refusal = notRegular(info)) fail("cannot read", from, refusal);
-    Descriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    if (source.fd < 0) fail("cannot read", from, errno);
+    Descriptor source{openRegular(from)};
     writeWhole(path, Content{{}, source.fd}, Privacy::usual, Existing::replace, &root);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace morvu::Files {
 
@@ -20,6 +21,18 @@ inline constexpr std::size_t largestFile = std::size_t{64} << 20;
 // larger than the cap (also one that grows past it while it is read), or open's and read's own
 // (a missing file or a dead link, no permission).
 std::string read(const std::filesystem::path& path, std::size_t maxBytes = largestFile);
+
+// 0 when `info` is a regular file's, else the errno with which the readers refuse it: EISDIR for
+// a folder, ENXIO for anything else (a FIFO, a device, a socket). The one check of every reader
+// that must never wait on a FIFO or read a device without end.
+int notRegular(const struct stat& info);
+
+// A descriptor open for reading the regular file at `path` (a link to one counts), close-on-exec;
+// the caller closes it. Whatever else stands at the path is refused as `read` refuses it, before
+// it is opened and again on the open descriptor, so a FIFO never blocks and a device is never
+// read. Throws std::filesystem::filesystem_error with the path and EISDIR, ENXIO, or the
+// system's reason for a path that can't be looked at or opened.
+int openRegular(const std::filesystem::path& path);
 
 // Writes all the bytes to the descriptor, going on after a signal or a short write; false (errno
 // set) on the first failure.

@@ -2,6 +2,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <random>
 
@@ -18,6 +19,86 @@ void fail(std::string_view what, std::string_view path) {
     throw DecodeError(message);
 }
 } // namespace json_detail
+
+namespace ExactNumber {
+
+// Set apart from any subtype a binary format would use; JSON text never makes a binary value.
+static constexpr std::uint64_t subtype = 0x6e756d; // "num"
+
+template <class J> static std::optional<std::string> textOf(const J& value) {
+    if (!value.is_binary()) return std::nullopt;
+    const auto& bytes = value.get_binary();
+    if (!bytes.has_subtype() || bytes.subtype() != subtype) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Json make(std::string_view text) {
+    return Json::binary(Json::binary_t::container_type(text.begin(), text.end()), subtype);
+}
+
+std::optional<std::string> text(const Json& value) { return textOf(value); }
+std::optional<std::string> text(const Body& value) { return textOf(value); }
+
+// A number token as its sign, its significant digits and the power of ten of the last of them
+// (12.50 → 125, -1); zero has no digits. Nothing for text that isn't a number token.
+struct Digits {
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+    bool operator==(const Digits&) const = default;
+};
+
+static std::optional<Digits> digitsOf(std::string_view s) {
+    Digits out;
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '-') {
+        out.negative = true;
+        ++i;
+    }
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t start = i;
+    while (i < s.size() && isDigit(s[i])) out.digits += s[i++];
+    if (i == start) return std::nullopt;
+    if (i < s.size() && s[i] == '.') {
+        std::size_t fraction = ++i;
+        while (i < s.size() && isDigit(s[i])) out.digits += s[i++];
+        if (i == fraction) return std::nullopt;
+        out.exponent = -static_cast<long long>(i - fraction);
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+        std::size_t digits = i;
+        long long e = 0;
+        while (i < s.size() && isDigit(s[i])) {
+            if (e < 1'000'000'000) e = e * 10 + (s[i] - '0'); // saturated: far beyond any double
+            ++i;
+        }
+        if (i == digits) return std::nullopt;
+        out.exponent += negative ? -e : e;
+    }
+    if (i != s.size()) return std::nullopt;
+    std::size_t first = out.digits.find_first_not_of('0');
+    if (first == std::string::npos) return Digits{}; // zero, whatever its sign
+    out.digits.erase(0, first);
+    while (out.digits.back() == '0') {
+        out.digits.pop_back();
+        ++out.exponent;
+    }
+    return out;
+}
+
+bool carried(std::string_view text, double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value); // the shortest round trip
+    if (ec != std::errc()) return false;
+    auto written = digitsOf(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    auto read = digitsOf(text);
+    return written && read && *written == *read;
+}
+
+} // namespace ExactNumber
 
 namespace JsonText {
 
@@ -50,10 +131,43 @@ static bool nestedTooDeeply(std::string_view bytes) {
     return false;
 }
 
+// The parser's own tree builder, except that a number a double can't carry becomes an
+// ExactNumber node holding the text the parser read it from.
+class ExactReader {
+public:
+    explicit ExactReader(Json& root) : dom_(root, true) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool value) { return dom_.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        if (ExactNumber::carried(text, value)) return dom_.number_float(value, text);
+        Json::binary_t exact(Json::binary_t::container_type(text.begin(), text.end()), ExactNumber::subtype);
+        return dom_.binary(exact);
+    }
+    bool string(Json::string_t& value) { return dom_.string(value); }
+    bool binary(Json::binary_t& value) { return dom_.binary(value); }
+    bool start_object(std::size_t size) { return dom_.start_object(size); }
+    bool key(Json::string_t& key) { return dom_.key(key); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t size) { return dom_.start_array(size); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Exception> bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+};
+
 Json parse(std::string_view bytes) {
     if (nestedTooDeeply(bytes)) throw DecodeError("nested too deeply");
     try {
-        return Json::parse(bytes.begin(), bytes.end());
+        Json root;
+        ExactReader reader(root);
+        Json::sax_parse(bytes.begin(), bytes.end(), &reader);
+        return root;
     } catch (const std::exception& e) {
         throw DecodeError(e.what());
     }
@@ -176,9 +290,67 @@ std::optional<Json> tryParseKeepingNumbers(std::string_view bytes, NumberTexts& 
     return root;
 }
 
-std::string compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// nlohmann's layout (compact, or an indent of two blanks), members in the object's own order,
+// with ExactNumber nodes written as the number tokens they hold.
+template <class J> static void write(std::string& out, const J& value, bool pretty, std::size_t depth,
+                                     typename J::error_handler_t errors) {
+    if (value.is_object() && !value.empty()) {
+        out += pretty ? "{\n" : "{";
+        std::size_t left = value.size();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (pretty) out.append(2 * (depth + 1), ' ');
+            out += J(it.key()).dump(-1, ' ', false, errors);
+            out += pretty ? ": " : ":";
+            write(out, it.value(), pretty, depth + 1, errors);
+            if (--left) out += pretty ? ",\n" : ",";
+        }
+        if (pretty) {
+            out += "\n";
+            out.append(2 * depth, ' ');
+        }
+        out += "}";
+    } else if (value.is_array() && !value.empty()) {
+        out += pretty ? "[\n" : "[";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (pretty) out.append(2 * (depth + 1), ' ');
+            write(out, value[i], pretty, depth + 1, errors);
+            if (i + 1 < value.size()) out += pretty ? ",\n" : ",";
+        }
+        if (pretty) {
+            out += "\n";
+            out.append(2 * depth, ' ');
+        }
+        out += "]";
+    } else if (auto exact = ExactNumber::text(value)) {
+        out += *exact;
+    } else {
+        out += value.dump(-1, ' ', false, errors);
+    }
+}
 
-std::string pretty(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }
+std::string compact(const Json& value) {
+    std::string out;
+    write(out, value, false, 0, Json::error_handler_t::replace);
+    return out;
+}
+
+std::string pretty(const Json& value) {
+    std::string out;
+    write(out, value, true, 0, Json::error_handler_t::replace);
+    return out;
+}
+
+std::string strictCompact(const Json& value) {
+    std::string out;
+    write(out, value, false, 0, Json::error_handler_t::strict);
+    return out;
+}
+
+std::string body(const Body& value) {
+    std::string out;
+    write(out, value, false, 0, Body::error_handler_t::strict);
+    return out;
+}
 
 } // namespace JsonText
 

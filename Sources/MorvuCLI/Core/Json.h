@@ -5,6 +5,7 @@
 // (3.5 becomes 3), so models read their fields through the helpers here instead, most of them
 // through a field list (Core/Fields.h).
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,7 +19,11 @@
 
 namespace morvu {
 
+// What the tool reads, prints and writes into files: objects keep their members sorted by key.
 using Json = nlohmann::json;
+// A request body: members go out in the order they were put in, which is the order the body's
+// record declares them. A Body becomes a (sorted) Json wherever it is printed or written to a file.
+using Body = nlohmann::ordered_json;
 // A moment on the wall clock, in milliseconds: every date the service can send (years 0000 to
 // 9999) fits, where nanoseconds would wrap after 2262.
 using Moment = std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds>;
@@ -46,8 +51,24 @@ struct UUID {
     bool operator==(const UUID&) const = default;
 };
 
+// A number whose digits a double can't carry (1234567890123456789.015, a whole number beyond 64
+// bits, 19.980000000000000001) is kept in the tree as its own text, so an amount travels exactly
+// from an answer to the screen and back into a body. The text stands in a binary value of its own
+// subtype, a kind of node that reading JSON text never makes; JsonText writes it back as the number
+// token it was. Numbers a double carries stay ordinary numbers.
+namespace ExactNumber {
+// A node holding the number token `text` (JSON number grammar; not checked here).
+Json make(std::string_view text);
+// The token of such a node; nothing for any other node.
+std::optional<std::string> text(const Json& value);
+std::optional<std::string> text(const Body& value);
+// Whether the shortest text of `value` stands for the same number as `text` (no digit lost).
+bool carried(std::string_view text, double value);
+} // namespace ExactNumber
+
 namespace JsonText {
 // Parses bytes as JSON; nesting deeper than 512 levels and invalid UTF-8 fail. Throws DecodeError.
+// Numbers a double can't carry become ExactNumber nodes.
 Json parse(std::string_view bytes);
 // Like parse, but gives nothing instead of throwing.
 std::optional<Json> tryParse(std::string_view bytes);
@@ -59,10 +80,15 @@ using NumberTexts = std::map<std::string, std::string>;
 std::optional<Json> tryParseKeepingNumbers(std::string_view bytes, NumberTexts& numbers);
 // One segment of a JSON pointer: "~" and "/" escaped.
 std::string pointerSegment(std::string_view key);
-// Compact text, keys sorted, "/" not escaped, invalid UTF-8 replaced.
+// Compact text, keys sorted, "/" not escaped, invalid UTF-8 replaced; ExactNumber nodes as their
+// tokens.
 std::string compact(const Json& value);
 // Pretty text with a two-space indent, keys sorted.
 std::string pretty(const Json& value);
+// Compact text, but text that isn't UTF-8 throws Json::type_error instead of being replaced.
+std::string strictCompact(const Json& value);
+// A request body: compact, members in their order, invalid UTF-8 throws Json::type_error.
+std::string body(const Body& value);
 } // namespace JsonText
 
 // Strict ISO 8601 date-times: whole seconds, "Z" or an offset; fractions are refused.
@@ -96,7 +122,7 @@ inline const Json* member(const Json& j, const char* key) {
 // decoding and encoding are derived from that list.
 template <class T> concept FieldListed = requires { T::wireFields(); };
 template <FieldListed T> T decodeFields(const Json& j, std::string_view path = "");
-template <FieldListed T> Json encodeFields(const T& model);
+template <FieldListed T> Body encodeFields(const T& model);
 
 // Decodes one value strictly. Models list their fields (FieldListed); values with a shape of
 // their own provide `static T decode(const Json&)` or `void from_json(const Json&, T&)`.
@@ -134,6 +160,7 @@ template <class T> T decodeValue(const Json& j, std::string_view path) {
         }
         fail("a whole number", path);
     } else if constexpr (std::is_floating_point_v<T>) {
+        if (auto exact = ExactNumber::text(j)) return static_cast<T>(std::strtod(exact->c_str(), nullptr));
         if (!j.is_number()) fail("a number", path);
         return j.get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -201,10 +228,11 @@ template <class T> void fieldOr(const Json& j, const char* key, T& out, T fallba
     out = decodeValue<T>(*value, key);
 }
 
-// Writes a value for encoding; absent optionals are left out by `put`.
-template <class T> Json encodeValue(const T& v);
+// Encoding gives a Body: a model's members in its field list's order. Where the result is printed
+// or written to a file it becomes a Json, sorted by key. Absent optionals are left out by `put`.
+template <class T> Body encodeValue(const T& v);
 
-template <class T> void put(Json& j, const char* key, const T& v) {
+template <class J, class T> void put(J& j, const char* key, const T& v) {
     if constexpr (json_detail::IsOptional<T>::value) {
         if (!v) return;
         j[key] = encodeValue(*v);
@@ -213,29 +241,31 @@ template <class T> void put(Json& j, const char* key, const T& v) {
     }
 }
 
-template <class T> Json encodeValue(const T& v) {
+template <class T> Body encodeValue(const T& v) {
     if constexpr (std::is_same_v<T, Moment>) {
         return IsoDate::format(v);
     } else if constexpr (std::is_same_v<T, UUID>) {
         return v.upper();
     } else if constexpr (std::is_same_v<T, WhenTrue>) {
         return v.value;
+    } else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, Body>) {
+        return Body(v);
     } else if constexpr (json_detail::IsOptional<T>::value) {
-        return v ? encodeValue(*v) : Json(nullptr);
+        return v ? encodeValue(*v) : Body(nullptr);
     } else if constexpr (json_detail::IsVector<T>::value) {
-        Json a = Json::array();
+        Body a = Body::array();
         for (const auto& e : v) a.push_back(encodeValue(e));
         return a;
     } else if constexpr (json_detail::IsStringMap<T>::value) {
-        Json o = Json::object();
+        Body o = Body::object();
         for (const auto& [k, e] : v) o[k] = encodeValue(e);
         return o;
     } else if constexpr (FieldListed<T>) {
         return encodeFields(v);
     } else if constexpr (requires { v.encode(); }) {
-        return v.encode();
+        return Body(v.encode());
     } else {
-        return Json(v);
+        return Body(v);
     }
 }
 

@@ -24,7 +24,7 @@ std::string text(const Json& value, const JsonText::NumberTexts& numbers);
 template <class T>
     requires(!std::is_same_v<std::remove_cvref_t<T>, Json>)
 std::string text(const T& value) {
-    return text(encodeValue(value));
+    return text(Json(encodeValue(value)));
 }
 
 } // namespace morvu::JsonFile

@@ -9,6 +9,8 @@
 
 #include <openssl/evp.h>
 
+#include "MorvuCLI/Core/Files.h"
+
 namespace morvu::MD5 {
 
 namespace fs = std::filesystem;
@@ -95,11 +97,8 @@ std::string Digest::hex() {
 }
 
 std::string hex(const fs::path& file) {
-    md5_detail::OpenFile open;
-    do {
-        open.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (open.fd < 0 && errno == EINTR);
-    if (open.fd < 0) md5_detail::fail("cannot open", file, errno);
+    // Only a regular file: a FIFO would block the open and a device would feed the digest for ever.
+    md5_detail::OpenFile open{Files::openRegular(file)};
     ::posix_fadvise(open.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     Digest digest;

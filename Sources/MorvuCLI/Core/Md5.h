@@ -35,9 +35,11 @@ private:
 };
 
 // The digest of a file's whole content, read in chunks of `chunkSize` bytes; never more than one
-// chunk is held. A file that can't be opened or read throws std::filesystem::filesystem_error
-// with the path and the system's reason (not a CLIError): callers decide how to word it. The
-// file is closed on every way out.
+// chunk is held. Only a regular file (a link to one counts) is read: anything else is refused
+// before it is opened, as Files::openRegular refuses it (EISDIR, ENXIO), so a FIFO never blocks
+// and a device never feeds the digest without end. A file that can't be opened or read throws
+// std::filesystem::filesystem_error with the path and the system's reason (not a CLIError):
+// callers decide how to word it. The file is closed on every way out.
 std::string hex(const std::filesystem::path& file);
 
 // The digest of bytes held in memory.

@@ -6,8 +6,8 @@
 
 namespace morvu::EventBodies {
 
-Json LanguageTexts::body() const {
-    Json body = Json::object();
+Body LanguageTexts::body() const {
+    Body body = Body::object();
     if (name) body["name"] = *name;
     if (shortDescription) body["shortDescription"] = *shortDescription;
     if (longDescription) body["longDescription"] = *longDescription;
@@ -24,8 +24,8 @@ std::string LanguageTexts::done(std::string_view event, std::string_view languag
     return "\u2713 Set " + owner + " " + Format::list(given, false) + " in " + std::string(language) + ".";
 }
 
-Json reviewSubmission(std::string_view platform, bool withVersion) {
-    Json body{{"platform", std::string(platform)}};
+Body reviewSubmission(std::string_view platform, bool withVersion) {
+    Body body{{"platform", std::string(platform)}};
     if (withVersion) body["withVersion"] = true;
     return body;
 }

@@ -16,7 +16,7 @@ struct LanguageTexts {
     std::optional<std::string> longDescription;
 
     bool any() const { return name || shortDescription || longDescription; }
-    Json body() const;
+    Body body() const;
     // "✓ Set Winter Climb's name in sv: Vinterklättring." for a name alone; else the texts given
     // as a list: "✓ Set Sprints' name, short description and long description in sv."
     std::string done(std::string_view event, std::string_view language) const;
@@ -24,6 +24,6 @@ struct LanguageTexts {
 
 // App Review's submission of an event: {"platform"} and, when going with the version,
 // "withVersion": true.
-Json reviewSubmission(std::string_view platform, bool withVersion);
+Body reviewSubmission(std::string_view platform, bool withVersion);
 
 } // namespace morvu::EventBodies

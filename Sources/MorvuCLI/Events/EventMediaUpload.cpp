@@ -78,26 +78,27 @@ EventMediaUpload EventMediaUpload::examine(const Client& client, std::int64_t ap
 
 void EventMediaUpload::hash() { file = file.hashed({}); }
 
-Json EventMediaUpload::plan(const std::optional<std::vector<std::string>>& locales) const {
+Body EventMediaUpload::plan(const std::optional<std::vector<std::string>>& locales) const {
     AssetFile sent = file;
     sent.assetId.reset();
-    Json body{{"kind", std::string(wire(kind))}, {"groups", groups}, {"file", encodeFields(sent)}};
+    Body body{{"kind", std::string(wire(kind))}, {"groups", groups}, {"file", encodeFields(sent)}};
     if (locales) body["locales"] = *locales;
     return body;
 }
 
-Json EventMediaUpload::show(const EventMediaPlan& plan) const {
+Body EventMediaUpload::show(const EventMediaPlan& plan) const {
     std::vector<std::string> locales = plan.locales;
     std::sort(locales.begin(), locales.end());
-    Json body{{"kind", std::string(wire(kind))}, {"groups", groups}, {"assetId", plan.assetId.value_or("")}, {"locales", locales}};
+    Body body{{"kind", std::string(wire(kind))}, {"groups", groups}, {"assetId", plan.assetId.value_or("")}};
     if (file.frame) body["frame"] = *file.frame;
+    body["locales"] = locales;
     return body;
 }
 
 void EventMediaUpload::upload(const Client& client, std::int64_t appId, const EventMediaPlan& plan) const {
     if (!plan.upload) return;
     PartUploader::send(file.url, plan.upload->parts, 4);
-    const auto answer = client.send("POST", AssetsPaths::uploaded(appId), {}, Json{{"assets", Json::array({*plan.assetId})}});
+    const auto answer = client.send("POST", AssetsPaths::uploaded(appId), {}, Body{{"assets", Body::array({*plan.assetId})}});
     if (answer.status < 200 || answer.status > 299) throw Client::error(answer.status, answer.body);
 }
 

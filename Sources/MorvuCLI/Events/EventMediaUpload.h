@@ -45,9 +45,9 @@ struct EventMediaUpload {
     void hash();
 
     // The plan's body: {"kind", "groups", "file", "locales" only when given}.
-    Json plan(const std::optional<std::vector<std::string>>& locales) const;
+    Body plan(const std::optional<std::vector<std::string>>& locales) const;
     // The placement's body: {"kind", "groups", "assetId", "frame" when given, "locales" sorted}.
-    Json show(const EventMediaPlan& plan) const;
+    Body show(const EventMediaPlan& plan) const;
 
     // Sends the plan's parts to Apple (at most four at once) and tells the service the asset's
     // upload is done. Nothing when the plan has no upload: Apple has the asset already.

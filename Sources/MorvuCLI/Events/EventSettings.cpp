@@ -96,8 +96,8 @@ bool EventSettings::givesAny() const {
     return badge || deepLink || purpose || priority || primaryLanguage || starts || ends || promoteFrom || regions;
 }
 
-Json EventSettings::body(const std::optional<std::string>& name) const {
-    Json body = Json::object();
+Body EventSettings::body(const std::optional<std::string>& name) const {
+    Body body = Body::object();
     if (name) body["name"] = *name;
     if (badge)
         if (auto value = EventNames::badge(*badge)) body["badge"] = *value;

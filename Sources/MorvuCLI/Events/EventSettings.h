@@ -47,7 +47,7 @@ struct EventSettings {
     std::optional<Moment> promotion() const;
 
     // The event's body: `name` when given, then each option given, moments in UTC.
-    Json body(const std::optional<std::string>& name) const;
+    Body body(const std::optional<std::string>& name) const;
 
     // The changes a body with this name and these options makes, for people, in their fixed
     // order; moments shown in `zone()` against `now`.

@@ -199,7 +199,9 @@ std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
 
 Decimal Decimal::decode(const Json& j) {
     std::optional<Decimal> value;
-    if (j.is_number()) {
+    if (auto exact = ExactNumber::text(j)) {
+        value = parse(*exact);
+    } else if (j.is_number()) {
         value = parse(j.dump());
     } else if (j.is_string()) {
         value = parse(j.get_ref<const std::string&>());
@@ -210,9 +212,10 @@ Decimal Decimal::decode(const Json& j) {
 
 Json Decimal::encode() const {
     if (isWhole() && magnitude(coefficient_) <= static_cast<Int>(INT64_MAX)) return Json(static_cast<std::int64_t>(coefficient_));
-    Json number(toDouble());
-    if (parse(number.dump()) == *this) return number;
-    return Json(text());
+    const std::string digits = text();
+    const double nearest = toDouble();
+    if (ExactNumber::carried(digits, nearest)) return Json(nearest);
+    return ExactNumber::make(digits);
 }
 
 } // namespace morvu

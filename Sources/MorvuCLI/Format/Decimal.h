@@ -65,12 +65,12 @@ public:
     bool operator==(const Decimal& other) const = default; // values are kept in lowest terms
     std::strong_ordering operator<=>(const Decimal& other) const;
 
-    // A JSON number (read from its shortest round-trip text, which gives back the digits that
-    // were sent for amounts of up to 15 significant digits) or a decimal string, read as
-    // parse() does. Anything else throws DecodeError.
+    // A JSON number, from the digits the service wrote (JsonText keeps the text of a number a
+    // double can't carry), or a decimal string, read as parse() does. Anything else throws
+    // DecodeError.
     static Decimal decode(const Json& j);
-    // A JSON number with exactly these digits when a double carries them (up to 15 significant
-    // digits); a longer value goes as its plain text so that no digit is lost.
+    // A JSON number with exactly these digits: a whole number or a double where it carries them,
+    // else the number token of its plain text (ExactNumber), never a string.
     Json encode() const;
 
 private:

@@ -68,6 +68,7 @@ JSONValue JSONValue::parse(std::string_view text, bool asText) {
 }
 
 JSONValue JSONValue::any(const Json& value) {
+    if (auto exact = ExactNumber::text(value)) return number(std::strtod(exact->c_str(), nullptr));
     switch (value.type()) {
     case Json::value_t::boolean:
         return boolean(value.get<bool>());
@@ -95,6 +96,7 @@ JSONValue JSONValue::any(const Json& value) {
 
 JSONValue JSONValue::decode(const Json& value) {
     if (value.is_null()) return null();
+    if (auto exact = ExactNumber::text(value)) return number(std::strtod(exact->c_str(), nullptr));
     if (value.is_boolean()) return boolean(value.get<bool>());
     if (value.is_number()) return number(value.get<double>());
     if (value.is_string()) return string(value.get<std::string>());

@@ -7,12 +7,12 @@
 
 namespace morvu {
 
-Json Serve::encode() const {
-    Json body{{"value", value.encode()}};
+Body Serve::encode() const {
+    Body body{{"value", value.encode()}};
     if (percent) body["percent"] = *percent;
     if (steps) {
-        Json list = Json::array();
-        for (const auto& step : *steps) list.push_back(Json{{"percent", step.percent}, {"at", IsoDate::format(step.at)}});
+        Body list = Body::array();
+        for (const auto& step : *steps) list.push_back(Body{{"percent", step.percent}, {"at", IsoDate::format(step.at)}});
         body["steps"] = std::move(list);
     }
     return body;
@@ -20,17 +20,17 @@ Json Serve::encode() const {
 
 namespace FlagBodies {
 
-Json create(std::string_view key, const std::optional<std::string>& type, const std::optional<JSONValue>& defaultValue,
+Body create(std::string_view key, const std::optional<std::string>& type, const std::optional<JSONValue>& defaultValue,
             const std::optional<std::string>& note) {
-    Json body{{"key", std::string(key)}};
+    Body body{{"key", std::string(key)}};
     if (type) body["type"] = *type;
     if (defaultValue) body["default"] = defaultValue->encode();
     if (note) body["note"] = *note;
     return body;
 }
 
-Json testFlight(const std::optional<Serve>& serve) {
-    Json body = Json::object();
+Body testFlight(const std::optional<Serve>& serve) {
+    Body body = Body::object();
     if (serve) body["serve"] = serve->encode();
     return body;
 }

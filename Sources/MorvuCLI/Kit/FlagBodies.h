@@ -25,16 +25,16 @@ struct Serve {
     std::optional<std::vector<Step>> steps; // present and empty is written as []
 
     // {"value": …} with "percent" and "steps" when present; moments in UTC to the second.
-    Json encode() const;
+    Body encode() const;
 };
 
 namespace FlagBodies {
 
 // {"key", "type"?, "default"?, "note"?}.
-Json create(std::string_view key, const std::optional<std::string>& type, const std::optional<JSONValue>& defaultValue,
+Body create(std::string_view key, const std::optional<std::string>& type, const std::optional<JSONValue>& defaultValue,
             const std::optional<std::string>& note);
 // {"serve": …} for TestFlight's own value, or {} to serve as the App Store does.
-Json testFlight(const std::optional<Serve>& serve);
+Body testFlight(const std::optional<Serve>& serve);
 
 } // namespace FlagBodies
 

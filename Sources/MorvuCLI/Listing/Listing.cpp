@@ -124,8 +124,8 @@ LocaleText LocaleText::decode(const Json& j) {
     return out;
 }
 
-Json LocaleText::encode() const {
-    Json j = Json::object();
+Body LocaleText::encode() const {
+    Body j = Body::object();
     put(j, "locale", locale);
     for (auto f : ListingField::allCases()) put(j, std::string(f.rawValue()).c_str(), (*this)[f]);
     return j;

@@ -88,7 +88,7 @@ struct LocaleText {
 
     static LocaleText decode(const Json& j);
     // "locale" and the fields that are set; never null.
-    Json encode() const;
+    Body encode() const;
     // Texts compare as Unicode text.
     bool operator==(const LocaleText& other) const;
 };

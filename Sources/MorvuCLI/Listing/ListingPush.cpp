@@ -101,18 +101,18 @@ std::vector<Finding> ListingPush::blocking(const std::vector<LocaleText>& change
     return out;
 }
 
-Json ListingPush::textsBody(const std::vector<LocaleText>& changes) {
-    Json texts = Json::array();
+Body ListingPush::textsBody(const std::vector<LocaleText>& changes) {
+    Body texts = Body::array();
     for (const auto& change : changes) texts.push_back(change.encode());
-    return Json{{"texts", texts}};
+    return Body{{"texts", texts}};
 }
 
-Json ListingPush::reviewBody(const std::optional<ReviewInfo>& changes, const std::optional<std::string>& password) {
-    Json fields = Json::object();
+Body ListingPush::reviewBody(const std::optional<ReviewInfo>& changes, const std::optional<std::string>& password) {
+    Body fields = Body::object();
     if (changes)
         for (const auto& [key, value] : changes->fields()) fields[key] = value;
     if (password) fields["demoAccountPassword"] = *password;
-    Json body = Json::object();
+    Body body = Body::object();
     body["fields"] = fields;
     if (changes && changes->demoAccountRequired) body["demoAccountRequired"] = *changes->demoAccountRequired;
     return body;
@@ -164,7 +164,7 @@ void ListingPush::contentRights(const std::optional<ContentRights>& answer, cons
                                 Steps& steps) const {
     if (!answer) return;
     if (auto theirs = listing.rights(); theirs && theirs->value == answer->value) return;
-    Json body = Json::object();
+    Body body = Body::object();
     body["contentRights"] = std::string(answer->rawValue());
     steps.change(client, "PUT", ListingPaths::contentRights(appId), body, "Answered Content Rights",
                  "answer Content Rights", {});

@@ -43,10 +43,10 @@ struct ListingPush : VersionAddress {
     // The findings that make Apple refuse the texts: errors of the "limit" and "url" rules.
     static std::vector<Finding> blocking(const std::vector<LocaleText>& changes);
     // {"texts": [{"locale", fields…}, …]}.
-    static Json textsBody(const std::vector<LocaleText>& changes);
+    static Body textsBody(const std::vector<LocaleText>& changes);
     // {"fields": {…}, "demoAccountRequired"?}: the changed text fields, the password under
     // "demoAccountPassword" when one is known, and demoAccountRequired only when it changed.
-    static Json reviewBody(const std::optional<ReviewInfo>& changes, const std::optional<std::string>& password);
+    static Body reviewBody(const std::optional<ReviewInfo>& changes, const std::optional<std::string>& password);
 
     // Brings the texts in line: says the skipped steps, refuses before sending when Apple would
     // reject a field ("Apple wouldn't take the text, so nothing was sent:", failed), then sends

@@ -109,7 +109,7 @@ public:
             app.push_back({"contentRightsDeclaration", Json(std::string(listing_.contentRights->apple())), true});
         merged("metadata/app.json", app);
 
-        const Json settings = listing_.release ? encodeValue(*listing_.release) : Json::object();
+        const Json settings = listing_.release ? Json(encodeValue(*listing_.release)) : Json::object();
         std::vector<Entry> releaseEntries;
         for (const char* key : {"releaseType", "earliestReleaseDate", "phased", "build"}) {
             std::optional<Json> value;

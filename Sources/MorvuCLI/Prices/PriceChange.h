@@ -69,7 +69,7 @@ struct PriceChangeBody {
         overrides = list.empty() ? std::nullopt : std::optional(std::move(list));
     }
 
-    Json encode() const { return encodeFields(*this); }
+    Body encode() const { return encodeFields(*this); }
 };
 
 } // namespace morvu

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
@@ -45,7 +46,8 @@ std::string discount(std::optional<std::int64_t> percent) {
 
 std::string saving(std::optional<std::int64_t> percent, TextStyle style) {
     if (!percent) return "";
-    if (*percent <= 0) return style.green(std::to_string(-*percent) + "% off");
+    // Negated as an unsigned number: the most negative discount has no positive one in 64 bits.
+    if (*percent <= 0) return style.green(std::to_string(0 - static_cast<std::uint64_t>(*percent)) + "% off");
     return style.amber(std::to_string(*percent) + "% more");
 }
 

@@ -139,8 +139,10 @@ std::optional<std::string> valueText(const Json& value) {
     if (!std::isfinite(v)) return std::nullopt;
     if (v >= 0) return numberText(value);
     // A negative number is steps only when whole and within 64 bits; checked before any
-    // conversion, since converting a double out of range is undefined.
-    if (std::trunc(v) != v || v < -9223372036854775808.0) return std::nullopt;
+    // conversion, since converting a double out of range is undefined. A whole number within 64
+    // bits was read as an integer above; as a double, -2^63 is also what every whole number a
+    // little beyond it rounds to (-9223372036854775809), so it counts as beyond.
+    if (std::trunc(v) != v || v <= -9223372036854775808.0) return std::nullopt;
     return std::to_string(static_cast<std::int64_t>(v));
 }
 

@@ -42,7 +42,7 @@ struct OfferCreateBody {
             Field{"countries", &OfferCreateBody::countries},
         };
     }
-    Json encode() const { return encodeFields(*this); }
+    Body encode() const { return encodeFields(*this); }
 };
 
 // A new offer as typed on the command line.
@@ -84,7 +84,7 @@ struct OfferGenerateBody {
             Field{"sandbox", &OfferGenerateBody::sandbox},
         };
     }
-    Json encode() const { return encodeFields(*this); }
+    Body encode() const { return encodeFields(*this); }
 };
 
 // New codes as typed on the command line (after the offer's own options).

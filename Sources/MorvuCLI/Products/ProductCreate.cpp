@@ -23,8 +23,8 @@ std::optional<std::string> ProductCreate::refusal() const {
 
 ProductKind ProductCreate::readKind() const { return ProductKind::typed(kind).value_or(ProductKind::consumable); }
 
-Json ProductCreate::body() const {
-    Json body = Json::object();
+Body ProductCreate::body() const {
+    Body body = Body::object();
     body["kind"] = std::string(readKind().api());
     body["productId"] = productId;
     body["name"] = name;

@@ -32,7 +32,7 @@ struct ProductCreate {
     ProductKind readKind() const;
     // The body of the POST that makes the product: kind, productId, name, then group, period,
     // level, familySharable (only ever true) and reviewNote when given.
-    Json body() const;
+    Body body() const;
 
     // "✓ Made <id>, a subscription, as a draft until it's submitted."
     std::string madeText() const;

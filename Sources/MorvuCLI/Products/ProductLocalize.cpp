@@ -8,8 +8,8 @@
 
 namespace morvu {
 
-Json LanguageBody::json() const {
-    Json body = Json::object();
+Body LanguageBody::json() const {
+    Body body = Body::object();
     if (name) body["name"] = *name;
     if (description) body["description"] = *description;
     if (appName) body["appName"] = *appName;

@@ -18,7 +18,7 @@ struct LanguageBody {
     std::optional<std::string> group;
     bool useAppName = false;
 
-    Json json() const;
+    Body json() const;
 };
 
 struct ProductLocalize {
@@ -38,7 +38,7 @@ struct ProductLocalize {
     struct Request {
         std::string method;       // "PUT" or "DELETE"
         std::string path;
-        std::optional<Json> body; // none for a language taken off
+        std::optional<Body> body; // none for a language taken off
         std::string done;         // the done line for people
     };
     Request request(std::int64_t appId) const;

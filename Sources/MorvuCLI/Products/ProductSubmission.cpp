@@ -2,8 +2,8 @@
 
 namespace morvu::ProductSubmission {
 
-Json body(std::string_view platform, bool withVersion) {
-    Json body{{"platform", std::string(platform)}};
+Body body(std::string_view platform, bool withVersion) {
+    Body body{{"platform", std::string(platform)}};
     if (withVersion) body["withVersion"] = true;
     return body;
 }

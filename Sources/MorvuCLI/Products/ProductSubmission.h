@@ -8,7 +8,7 @@
 namespace morvu::ProductSubmission {
 
 // {"platform": <the platform's word>}, with "withVersion": true only when it goes with the version.
-Json body(std::string_view platform, bool withVersion);
+Body body(std::string_view platform, bool withVersion);
 // "✓ Sent <id> to App Review.", or, with the version, the line that says so and the next step.
 std::string done(std::string_view productId, bool withVersion);
 

@@ -47,7 +47,7 @@ AssetFile read(std::string_view typed, Kind kind) {
     return image;
 }
 
-Json reserveBody(const AssetFile& file) { return Json{{"fileName", file.name}, {"fileSize", file.size}}; }
+Body reserveBody(const AssetFile& file) { return Body{{"fileName", file.name}, {"fileSize", file.size}}; }
 
 Sent upload(const Client& client, const std::string& picturePath, const AssetFile& file) {
     const auto reservation = client.post<FileReservation>(picturePath, {}, reserveBody(file)).value;

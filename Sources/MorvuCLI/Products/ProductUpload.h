@@ -31,7 +31,7 @@ std::filesystem::path expanded(std::string_view typed);
 AssetFile read(std::string_view typed, Kind kind);
 
 // The reservation's body: {"fileName": the file's name, "fileSize": its size in bytes}.
-Json reserveBody(const AssetFile& file);
+Body reserveBody(const AssetFile& file);
 
 // What a sent picture's commit needs.
 struct Sent {

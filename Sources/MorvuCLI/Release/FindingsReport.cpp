@@ -16,7 +16,7 @@ std::vector<Finding> ordered(std::vector<Finding> findings) {
 
 std::string document(const std::vector<Finding>& findings) {
     Json list = Json::array();
-    for (const auto& finding : findings) list.push_back(encodeFields(finding));
+    for (const auto& finding : findings) list.push_back(Json(encodeFields(finding)));
     Json answer = Json::object();
     answer["findings"] = std::move(list);
     return JsonText::compact(answer);

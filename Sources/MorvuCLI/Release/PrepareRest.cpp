@@ -22,7 +22,7 @@ void whatToTest(const Settled& run, const RepoListing& repo, Steps& steps) {
         if (!build) return;
         const std::string path = TestFlightPaths::whatToTest(run.appId, build->buildId);
         for (const auto& [locale, text] : repo.testNotes) {
-            Json body = Json::object();
+            Body body = Body::object();
             body["locale"] = locale;
             body["text"] = text;
             const std::string what = "build " + build->number + "'s What to Test in " + locale;

@@ -214,7 +214,7 @@ void run(const Wish& wish, const Start& start, const Output& output, bool dryRun
     if (wanted.phased && *wanted.phased != record.phased.has_value()) {
         const bool phased = *wanted.phased;
         steps.change(client, "PUT", VersionsPaths::phased(start.appId, record.versionId),
-                     Json{{"state", phased ? Json("inactive") : Json(nullptr)}},
+                     Body{{"state", phased ? Json("inactive") : Json(nullptr)}},
                      label + (phased ? " releases in phases" : " releases to everyone at once"),
                      "release " + label + (phased ? " in phases" : " to everyone at once"), {});
     }

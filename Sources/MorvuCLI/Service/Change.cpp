@@ -50,7 +50,7 @@ void Client::refuseEnded(const ChangeAnswer& answer) {
 }
 
 Response<ChangeAnswer> Client::change(std::string_view method, std::string_view path, const Query& query,
-                                      const std::optional<Json>& body, bool dryRun, bool wait,
+                                      const std::optional<Body>& body, bool dryRun, bool wait,
                                       const std::function<void(const Plan&)>& waiting) const {
     Query items;
     if (dryRun) items.push_back(Client::dryRun);

@@ -134,7 +134,7 @@ Exchange Client::send(std::string_view method, std::string_view path, const Quer
 }
 
 Exchange Client::send(std::string_view method, std::string_view path, const Query& query,
-                      const std::optional<Json>& body) const {
+                      const std::optional<Body>& body) const {
     if (!body) return send(method, path, query, std::nullopt, "");
     return send(method, path, query, encode(*body), "application/json");
 }
@@ -146,7 +146,7 @@ std::string Client::checked(Exchange exchange) {
     return std::move(exchange.body);
 }
 
-std::string Client::encode(const Json& body) { return body.dump(); }
+std::string Client::encode(const Body& body) { return JsonText::body(body); }
 
 CLIError Client::unexpected() {
     return CLIError(CLIError::Kind::unavailable,

@@ -3,6 +3,7 @@
 // the address, the headers, the spinner, the announced newer version, and the turning of an
 // answer into a decoded value or a CLIError.
 #include <chrono>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -65,18 +66,25 @@ struct Client {
     // body no Content-Type is sent. Fails only when no answer came ("Couldn't reach morvu: …").
     Exchange send(std::string_view method, std::string_view path, const Query& query,
                   const std::optional<std::string>& raw, std::string_view contentType) const;
-    // The same with a JSON body (written by `encode`), or no body at all.
+    // The same with a JSON body (written by `encode`), or no body at all. A body is a Body, so its
+    // members go out in the order they were declared; a sorted Json is refused at compile time.
     Exchange send(std::string_view method, std::string_view path, const Query& query = {},
-                  const std::optional<Json>& body = std::nullopt) const;
+                  const std::optional<Body>& body = std::nullopt) const;
+    template <class J>
+        requires std::same_as<J, Json>
+    Exchange send(std::string_view method, std::string_view path, const Query& query, const J& body) const = delete;
 
     // GET, decoded as T.
     template <class T> Response<T> get(std::string_view path, const Query& query = {}) const {
         return decoded<T>(send("GET", path, query));
     }
     // POST with a JSON body, decoded as T.
-    template <class T> Response<T> post(std::string_view path, const Query& query, const Json& body) const {
+    template <class T> Response<T> post(std::string_view path, const Query& query, const Body& body) const {
         return decoded<T>(send("POST", path, query, body));
     }
+    template <class T, class J>
+        requires std::same_as<J, Json>
+    Response<T> post(std::string_view path, const Query& query, const J& body) const = delete;
     // POST without query or body; any 2xx answer will do, its body is dropped.
     void post(std::string_view path) const;
 
@@ -99,9 +107,10 @@ struct Client {
     // The one reader of answers: strict JSON and strict records, dates with whole seconds and
     // a zone. Throws DecodeError.
     template <class T> static T decode(std::string_view body) { return decodeValue<T>(JsonText::parse(body)); }
-    // The one writer of request bodies: dates in UTC with whole seconds, absent optionals left
-    // out. Text that isn't UTF-8 can't be written and throws Json::type_error, before anything is sent.
-    static std::string encode(const Json& body);
+    // The one writer of request bodies: members in their declared order, dates in UTC with whole
+    // seconds, absent optionals left out, decimals as number tokens with every digit. Text that
+    // isn't UTF-8 can't be written and throws Json::type_error, before anything is sent.
+    static std::string encode(const Body& body);
 
     // The CLIError for a refused answer: its status and the service's error body.
     static CLIError error(int status, std::string_view body);
@@ -115,7 +124,7 @@ struct Client {
     // while polling are passed over, but the wait ends as pending (exit 10) five minutes after
     // the plan's expiry at the latest.
     Response<ChangeAnswer> change(std::string_view method, std::string_view path, const Query& query,
-                                  const std::optional<Json>& body, bool dryRun, bool wait,
+                                  const std::optional<Body>& body, bool dryRun, bool wait,
                                   const std::function<void(const Plan&)>& waiting = {}) const;
 
     // How a plan decided other than "applied" ends a change, as after a wait: denied (exit 5),

@@ -41,7 +41,7 @@ void Steps::planned(std::string_view step, const std::vector<std::string>& lines
 }
 
 Response<ChangeAnswer> Steps::change(const Client& client, std::string_view method, std::string_view path,
-                                     const std::optional<Json>& body, std::string_view done, std::string_view would,
+                                     const std::optional<Body>& body, std::string_view done, std::string_view would,
                                      const std::vector<std::string>& lines) {
     auto waiting = [&](const Plan& plan) {
         output.say(ApprovalLine::waiting(would, plan.expiresAt, Clock::now(), ApprovalLine::Deadline::shown));

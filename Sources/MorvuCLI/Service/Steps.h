@@ -46,7 +46,7 @@ struct Steps {
     // with the lines under it. Records the step only when the change went through: a plan the
     // first answer already holds, decided other than "applied", fails as after a wait.
     Response<ChangeAnswer> change(const Client& client, std::string_view method, std::string_view path,
-                                  const std::optional<Json>& body, std::string_view done, std::string_view would,
+                                  const std::optional<Body>& body, std::string_view done, std::string_view would,
                                   const std::vector<std::string>& lines);
 
     // The report as {"steps": [...]}, pretty with sorted keys.

@@ -69,7 +69,7 @@ struct PriceOverride {
     // The value as a user types it: "keep", "+2", "-10%", "59"; empty when nothing is set.
     std::string typed() const;
     // The JSON object of one override.
-    Json encode() const { return encodeFields(*this); }
+    Body encode() const { return encodeFields(*this); }
 };
 
 namespace StoreDiscount {

@@ -54,7 +54,7 @@ void Output::say(std::string_view text) const {
 void Output::emit(const Json& dictionary, std::string_view done) const {
     std::string bytes;
     try {
-        bytes = dictionary.dump(-1, ' ', false, Json::error_handler_t::strict);
+        bytes = JsonText::strictCompact(dictionary);
     } catch (const std::exception&) {
         bytes = "{}";
     }

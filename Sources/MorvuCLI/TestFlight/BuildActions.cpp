@@ -50,7 +50,7 @@ Distribution distribution(const std::vector<std::string>& add, const std::vector
         outOf.push_back(buildActionsDetail::groupShown(id, groups));
         removed.push_back(std::move(id));
     }
-    Json body = Json::object();
+    Body body = Body::object();
     body["add"] = std::move(added);
     body["remove"] = std::move(removed);
     return Distribution{std::move(body), TestFlightText::distributed(name, into, outOf)};

@@ -21,7 +21,7 @@ std::string submitted(std::string_view name, const ManagedBuild& build);
 
 // A change of the groups a build is in: the body sent and the done line.
 struct Distribution {
-    Json body;
+    Body body;
     std::string done;
 };
 // Turns every name to put the build in, then every name to take it out of, into a group's ID

@@ -16,15 +16,15 @@ std::vector<std::string> InviteBatch::emails() const {
     return out;
 }
 
-Json InviteBatch::body() const {
-    Json testers = Json::array();
+Body InviteBatch::body() const {
+    Body testers = Body::array();
     for (const auto& row : rows) {
-        Json tester{{"email", row.email}};
+        Body tester{{"email", row.email}};
         if (row.firstName) tester["firstName"] = *row.firstName;
         if (row.lastName) tester["lastName"] = *row.lastName;
         testers.push_back(std::move(tester));
     }
-    return Json{{"groups", groupIds}, {"testers", std::move(testers)}};
+    return Body{{"groups", groupIds}, {"testers", std::move(testers)}};
 }
 
 std::vector<InviteBatch> inviteBatches(const std::vector<TestersCSV::Row>& rows,

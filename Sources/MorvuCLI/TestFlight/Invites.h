@@ -21,7 +21,7 @@ struct InviteBatch {
 
     std::vector<std::string> emails() const;
     // {"groups": [...], "testers": [{"email", "firstName"?, "lastName"?}]}
-    Json body() const;
+    Body body() const;
 };
 
 // The batches to send, set by set in the order of each set's first row. A row's own groups

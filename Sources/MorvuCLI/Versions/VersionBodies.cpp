@@ -18,8 +18,8 @@ std::optional<std::string> parse(std::string_view text) {
 
 } // namespace ReleaseType
 
-Json NewVersion::encode() const {
-    Json j = Json::object();
+Body NewVersion::encode() const {
+    Body j = Body::object();
     put(j, "platform", platform);
     put(j, "version", version);
     put(j, "releaseType", releaseType);
@@ -28,8 +28,8 @@ Json NewVersion::encode() const {
     return j;
 }
 
-Json VersionChange::encode() const {
-    Json j = Json::object();
+Body VersionChange::encode() const {
+    Body j = Body::object();
     put(j, "version", version);
     put(j, "releaseType", releaseType);
     put(j, "earliestReleaseDate", earliestReleaseDate);

@@ -24,7 +24,7 @@ struct NewVersion {
     std::optional<Moment> earliestReleaseDate;
     std::optional<std::string> copyright;
 
-    Json encode() const;
+    Body encode() const;
 };
 
 // The body that changes a version: only the fields to change.
@@ -36,7 +36,7 @@ struct VersionChange {
     std::optional<std::string> build; // the build ID to attach
 
     bool operator==(const VersionChange&) const = default;
-    Json encode() const;
+    Body encode() const;
 };
 
 } // namespace morvu

@@ -7,6 +7,7 @@
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 
 namespace morvu {
 namespace {
@@ -100,6 +101,7 @@ void GlobalOptions::add(CLI::App& app) {
                    "json for morvu's answer as JSON, for scripts and agents (--json for short). For people when left out.")
         ->transform(caseless<AnswerFormat>({{"json", AnswerFormat::json}}))
         ->option_text("<format>");
+    Completion::words(app.get_option("--output"), {"json"});
     app.add_flag("--json", jsonShort)->group("");
 }
 
@@ -112,6 +114,7 @@ void TableOptions::add(CLI::App& app) {
                                            {"md", TableFormat::md},
                                            {"markdown", TableFormat::md}}))
         ->option_text("<format>");
+    Completion::words(app.get_option("--output"), {"json", "csv", "md"});
     app.add_flag("--json", jsonShort)->group("");
     addValidation(app, [this] { validate(); });
 }

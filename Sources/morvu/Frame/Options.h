@@ -82,7 +82,7 @@ struct Change {
     std::string method;             // "POST", "PUT", "PATCH" or "DELETE"
     std::string path;
     Query query;
-    std::optional<Json> body;
+    std::optional<Body> body;
     std::string done;               // the done line for people when the change went through
     bool wait = true;               // wait for approval in the morvu app
     std::string left = ApprovalLine::stillWaiting(); // done line while it still waits

@@ -20,6 +20,7 @@
 #include "MorvuCLI/Terminal/Spinner.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Families.h"
 
 namespace morvu {
@@ -55,12 +56,16 @@ CLI::App* deepest(CLI::App& root) {
     }
 }
 
-void declareRoot(CLI::App& app) {
+void declareRoot(CLI::App& app, std::string& completionShell) {
     app.description(abstract);
     app.footer(std::string(discussion) + "\n\n" + CLIError::help());
     app.set_version_flag("--version", std::string(CLI::version), "Show the version.");
     app.set_help_flag("-h,--help", "Show help information.");
     app.require_subcommand(0, 1);
+    // The parser's own, as help and --version are: left out of the help, like them not a family.
+    app.add_option("--generate-completion-script", completionShell, "The completion script for bash, zsh or fish.")
+        ->check(CLI::IsMember(Completion::shellWords()))
+        ->group("");
     addFamilies(app);
 }
 
@@ -165,7 +170,8 @@ int Morvu::main(int argc, char** argv) {
 
     CLI::App app;
     app.name("morvu");
-    declareRoot(app);
+    std::string completionShell;
+    declareRoot(app, completionShell);
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -183,11 +189,19 @@ int Morvu::main(int argc, char** argv) {
         return failWith(CLI::FailureMessage::simple(&app, e), 2);
     }
 
+    // Like the help, the script is the parser's answer: no command runs, and no update notice.
+    if (auto shell = Completion::shell(completionShell)) {
+        printText(Completion::script(app, *shell));
+        return finished(0);
+    }
+
     try {
         if (Command* command = chosenCommand()) {
             command->run();
-        } else if (CLI::App* group = deepest(app); group != &app) {
-            printText(group->help());
+        } else if (deepest(app) != &app) {
+            // A group named alone: the help `--help` prints, asked of the root so that its usage
+            // line carries the whole command path ("morvu assets screenshots"), not the last word.
+            printText(app.help());
         } else {
             runRoot(app);
         }

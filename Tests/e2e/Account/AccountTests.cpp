@@ -316,6 +316,7 @@ TEST_F(Account, LoginKeepsTheNewTokenThenRevokesTheOlderOne) {
     EXPECT_TRUE(body["machine"].is_string());
     EXPECT_FALSE(body.contains("scopes")) << "without --scopes the service asks for every scope";
     EXPECT_FALSE(body.contains("ciApp"));
+    EXPECT_EQ(start.body, R"({"client":"morvu-cli 1.1.2","machine":)" + body["machine"].dump() + "}") << "client before machine";
 }
 
 TEST_F(Account, LoginAgainWithTheSameTokenRevokesNothing) {

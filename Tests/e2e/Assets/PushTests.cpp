@@ -87,7 +87,12 @@ TEST_F(AssetsPush, SendsTheFilesBytesToAppleAndCommitsWithAJsonStepReport) {
     auto same = test::Run{"-s", file.string(), copy.string()}.program("cmp").go();
     EXPECT_EQ(same.exit, 0);
     EXPECT_EQ(host.requestsFor(2), 2) << "a 429 is tried again";
-    EXPECT_EQ(service.requests("POST", planPath).at(0).json()["languages"][0]["displays"][0]["files"][0]["md5"], md5);
+    EXPECT_EQ(service.requests("POST", planPath).at(0).body,
+              R"({"languages":[{"locale":"en-US","displays":[{"kind":"screenshots","group":"IPHONE_69","files":[)"
+              R"({"name":"1.png","size":)" + std::to_string(fs::file_size(file)) + R"(,"md5":")" + md5 + R"("}]}]}]})");
+    EXPECT_EQ(service.requests("POST", uploadedPath).at(0).body, R"({"assets":["S1"]})");
+    EXPECT_EQ(service.requests("POST", commitPath).at(0).body,
+              R"({"languages":[{"locale":"en-US","displays":[{"kind":"screenshots","group":"IPHONE_69","assets":["S1"]}]}]})");
     EXPECT_EQ(asked(service), (Lines{std::string("GET ") + versionsPath, std::string("GET ") + sizesPath,
                                      std::string("POST ") + planPath, std::string("POST ") + uploadedPath,
                                      std::string("POST ") + commitPath}));

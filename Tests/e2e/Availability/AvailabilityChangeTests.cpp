@@ -182,7 +182,7 @@ TEST_F(AvailabilityChange, NewCountriesGoesOnlyForAProductAndTheLastFlagWins) {
         EXPECT_EQ(result.exit, 0) << result.err;
         const auto sent = service.requests("PUT", productPath);
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].json(), Json::parse(c.sent));
+        EXPECT_EQ(sent[0].body, c.sent);
     }
 }
 

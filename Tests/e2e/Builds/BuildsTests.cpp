@@ -321,7 +321,7 @@ TEST_F(Builds, DistributeSendsGroupIdsAndSaysNames) {
     EXPECT_EQ(added.out, "\u2713 Put iOS 1.2 (45) in \"Beta Crew\" and \"g3\" and took it out of \"QA\".\n");
     auto sent = service.requests("PUT", path);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].json(), (Json{{"add", {"g1", "g3"}}, {"remove", {"g2"}}}));
+    EXPECT_EQ(sent[0].body, R"({"add":["g1","g3"],"remove":["g2"]})");
 
     auto removed = builds(service, {"distribute", "45", "--remove", "g2"});
     EXPECT_EQ(removed.out, "\u2713 Took iOS 1.2 (45) out of \"QA\".\n");

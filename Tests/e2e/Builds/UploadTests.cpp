@@ -78,7 +78,7 @@ public:
         const auto size = std::filesystem::file_size(file);
         Json planned = Json::array();
         for (const auto& part : host.plan((size + parts - 1) / parts, {{"Content-Type", "application/octet-stream"}}))
-            planned.push_back(morvu::encodeValue(part));
+            planned.push_back(morvu::Json(morvu::encodeValue(part)));
         service.on("POST", uploadsPath).json(200, Json{{"uploadId", "up-1"}, {"parts", planned}}.dump());
         service.on("POST", commitPath).json(200, R"({"result":{"uploadId":"up-1"}})");
         auto& wait = service.on("GET", waitPath).json(200, waitAnswer("c0", std::nullopt)).delay(held);
@@ -146,9 +146,9 @@ TEST_F(BuildsUpload, ReservesSendsTakesTheCursorCommitsAndWaits) {
     EXPECT_EQ(upload.host.problems(), std::vector<std::string>{});
     EXPECT_EQ(upload.host.mostInFlight(), 4) << "four parts at a time";
     const auto sent = upload.service.requests();
-    EXPECT_EQ(sent[0].json(), (Json{{"platform", "ios"}, {"version", "1.2"}, {"build", "45"}, {"fileName", "App.ipa"},
-                                    {"fileSize", size}}));
-    EXPECT_EQ(sent[12].json(), (Json{{"platform", "ios"}, {"version", "1.2"}, {"build", "45"}}));
+    EXPECT_EQ(sent[0].body, R"({"platform":"ios","version":"1.2","build":"45","fileName":"App.ipa","fileSize":)" +
+                                std::to_string(size) + "}");
+    EXPECT_EQ(sent[12].body, R"({"platform":"ios","version":"1.2","build":"45"})");
     for (const auto& request : sent) {
         if (request.method != "PUT") continue;
         EXPECT_FALSE(request.header("Authorization")) << "the token never goes to Apple";

@@ -114,7 +114,7 @@ TEST_F(CIToken, GithubGetsTheTokenOnStandardInputOnly) {
 
     // The request binds the token to the app, under the name CI; no sign-in rides along.
     auto start = service.requests("POST", "/v1/auth/device").at(0);
-    EXPECT_EQ(start.json(), (Json{{"client", "morvu-cli 1.1.2"}, {"machine", "CI"}, {"scopes", {"apps", "release"}}, {"ciApp", 1234567}}));
+    EXPECT_EQ(start.body, R"({"client":"morvu-cli 1.1.2","machine":"CI","scopes":["apps","release"],"ciApp":1234567})");
     EXPECT_FALSE(start.header("Authorization"));
     EXPECT_TRUE(revoked().empty());
 }

@@ -53,8 +53,7 @@ TEST_F(Events, SetSaysEveryChangeInItsOrderAndViewsTheNewName) {
     ASSERT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(result.out, "\u2713 Set Finals' reference name to Summit Week, its priority to high and its countries to eu "
                           "and SE.\nNext: morvu events view 'Summit Week' --app 1234567\n");
-    EXPECT_EQ(service.requests()[0].json(),
-              Json::parse(R"({"name":"Summit Week","priority":"high","regions":["eu","se"]})"));
+    EXPECT_EQ(service.requests()[0].body, R"({"name":"Summit Week","priority":"high","regions":["eu","se"]})");
 
     service.on("PATCH", "/v1/apps/1234567/events/BOSS").json(200, R"({"waits":false})");
     auto json = Run{"events", "set", "BOSS", "--badge", "LIVE_EVENT", "--app", "1234567", "--json"}.service(service).token("t").go();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
@@ -52,7 +53,7 @@ fs::path portraitVideo() { return fs::path(MORVU_SOURCE_DIR) / "Tests/fixtures/v
 
 Json parts(const std::vector<morvu::UploadPart>& planned) {
     Json list = Json::array();
-    for (const auto& part : planned) list.push_back(morvu::encodeFields(part));
+    for (const auto& part : planned) list.push_back(morvu::Json(morvu::encodeFields(part)));
     return list;
 }
 
@@ -87,14 +88,12 @@ TEST_F(Events, CardGoesToAppleInPartsAndOntoTheEvent) {
     // Apple has the file, byte for byte, and the plan named it by md5sum's digest.
     EXPECT_EQ(host.problems(), std::vector<std::string>{});
     EXPECT_EQ(host.bytes(), bytes);
-    const auto planBody = service.requests("POST", climb + "/media").at(0).json();
-    EXPECT_EQ(planBody, (Json{{"kind", "eventcard"},
-                              {"groups", Json::array({"EVENT_CARD_LARGE"})},
-                              {"file", {{"name", "card.png"}, {"size", bytes.size()}, {"md5", morvu::test::md5sum(card)}}},
-                              {"locales", Json::array({"sv", "en-US"})}}));
+    EXPECT_EQ(service.requests("POST", climb + "/media").at(0).body,
+              R"({"kind":"eventcard","groups":["EVENT_CARD_LARGE"],"file":{"name":"card.png","size":)" +
+                  std::to_string(bytes.size()) + R"(,"md5":")" + morvu::test::md5sum(card) + R"("},"locales":["sv","en-US"]})");
     EXPECT_EQ(service.requests("POST", uploaded).at(0).json(), Json::parse(R"({"assets":["A1"]})"));
-    EXPECT_EQ(service.requests("PUT", climb + "/media").at(0).json(),
-              Json::parse(R"({"kind":"eventcard","groups":["EVENT_CARD_LARGE"],"assetId":"A1","locales":["en-US","sv"]})"))
+    EXPECT_EQ(service.requests("PUT", climb + "/media").at(0).body,
+              R"({"kind":"eventcard","groups":["EVENT_CARD_LARGE"],"assetId":"A1","locales":["en-US","sv"]})")
         << "the languages sorted, no frame";
 
     auto order = methodsAndPaths(service);
@@ -127,9 +126,9 @@ TEST_F(Events, DetailsVideoWithItsPosterFrameAnswersWithThePlacement) {
     EXPECT_EQ(planBody["file"]["frame"], "00:00:01:00");
     EXPECT_EQ(planBody["file"]["md5"], morvu::test::md5sum(video));
     EXPECT_FALSE(planBody.contains("locales")) << "every language the event has";
-    const auto show = service.requests("PUT", climb + "/media").at(0).json();
-    EXPECT_EQ(show["frame"], "00:00:01:00");
-    EXPECT_EQ(show["kind"], "eventdetails");
+    EXPECT_EQ(service.requests("PUT", climb + "/media").at(0).body,
+              R"({"kind":"eventdetails","groups":["EVENT_DETAILS"],"assetId":"V1","frame":"00:00:01:00","locales":["en-US"]})")
+        << "the frame goes before the languages";
 }
 
 TEST_F(Events, MediaThatDoesNotFitIsRefusedBeforeAnythingIsSent) {
@@ -157,6 +156,30 @@ TEST_F(Events, MediaThatDoesNotFitIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(gif.exit, 2);
     EXPECT_EQ(gif.err, "~/promo.GIF is neither an image (PNG, JPEG) nor a video (.mov, .mp4, .m4v), which an event's card takes.\n");
     EXPECT_TRUE(untouched.requests().empty());
+}
+
+TEST_F(Events, AVideoThatIsNoRegularFileIsRefusedBeforeAnythingIsSent) {
+    // A FIFO would hold the tool in its open, a link to a device would feed it without end.
+    TempDir dir;
+    const fs::path fifo = dir.path() / "climb.mp4";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = dir.path() / "zero.mov";
+    fs::create_symlink("/dev/zero", zero);
+    FakeService service;
+    service.on("GET", sizes).json(200, catalog);
+    for (const fs::path& file : {fifo, zero}) {
+        const std::vector<std::vector<std::string>> lines{
+            {"events", "details", "Winter Climb", file.string(), "--app", "1234567"},
+            {"events", "create", "Winter Climb", "--display-name", "W", "--details-page", file.string(), "--app", "1234567"},
+        };
+        for (const auto& words : lines) {
+            auto result = Run(words).service(service).token("t").go();
+            EXPECT_FALSE(result.timedOut) << words[1] << " " << file;
+            EXPECT_EQ(result.exit, 1) << words[1] << " " << file;
+            EXPECT_EQ(result.err, file.string() + " isn't a regular file, so it isn't read.\n");
+        }
+    }
+    EXPECT_TRUE(service.requests().empty()) << ::testing::PrintToString(methodsAndPaths(service));
 }
 
 TEST_F(Events, PosterFramesAreCheckedWhileParsing) {
@@ -256,11 +279,11 @@ TEST_F(Events, CreateSendsEachStepAndOnlyTheLastOneCarriesNext) {
                               "\u2713 Winter Climb's details page is portrait-30fps-sound.mov, in en-US.\n"
                               "Apple checks it: morvu events view 'Winter Climb' says when it's ready.\n"
                               "Next: morvu events view 'Winter Climb' --app 1234567, for what App Review still needs\n");
-        EXPECT_EQ(service.requests("POST", "/v1/apps/1234567/events").at(0).json(),
-                  Json::parse(R"({"name":"Winter Climb","badge":"challenge","eventStart":"2026-10-24T18:00:00Z",
-                                  "eventEnd":"2026-10-25T19:00:00Z"})"));
-        EXPECT_EQ(service.requests("PUT", made + "/localizations/en-US").at(0).json(),
-                  Json::parse(R"({"name":"Winter Climb","shortDescription":"Reach the summit first"})"));
+        EXPECT_EQ(service.requests("POST", "/v1/apps/1234567/events").at(0).body,
+                  R"({"name":"Winter Climb","badge":"challenge","eventStart":"2026-10-24T18:00:00Z",)"
+                  R"("eventEnd":"2026-10-25T19:00:00Z"})");
+        EXPECT_EQ(service.requests("PUT", made + "/localizations/en-US").at(0).body,
+                  R"({"name":"Winter Climb","shortDescription":"Reach the summit first"})");
         EXPECT_EQ(host.bytes(), morvu::test::readFile(card));
         EXPECT_EQ(service.requests("POST", uploaded).size(), 1u) << "only the card went to Apple";
         const auto order = methodsAndPaths(service);

@@ -44,7 +44,7 @@ constexpr std::size_t faulty = 1;
 
 Json partList(const std::vector<morvu::UploadPart>& parts) {
     Json list = Json::array();
-    for (const auto& part : parts) list.push_back(morvu::encodeFields(part));
+    for (const auto& part : parts) list.push_back(morvu::Json(morvu::encodeFields(part)));
     return list;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "MorvuCLI/Core/CLIError.h"
 #include "support/Run.h"
 
@@ -44,6 +47,26 @@ TEST(Root, HelpWordAndHelpFlagAgree) {
     EXPECT_EQ(flag.exit, 0);
     EXPECT_EQ(word.out, flag.out);
     EXPECT_TRUE(endsWith(flag.out, CLIError::help() + "\n"));
+}
+
+// Every family and nested group without a default command, named alone.
+TEST(Root, AGroupNamedAlonePrintsWhatItsHelpFlagPrints) {
+    const std::vector<std::vector<std::string>> groups{
+        {"prices"}, {"intro-offers"}, {"metadata"}, {"assets"}, {"testflight"}, {"release"}, {"ci"},
+        {"assets", "screenshots"}, {"assets", "previews"}, {"assets", "header"}, {"assets", "search-results"},
+    };
+    for (const auto& words : groups) {
+        std::string path;
+        for (const auto& word : words) path += " " + word;
+        auto alone = RootTests::Run(words).go();
+        std::vector<std::string> asked = words;
+        asked.push_back("--help");
+        auto flag = RootTests::Run(asked).go();
+        EXPECT_EQ(alone.exit, 0) << path;
+        EXPECT_EQ(alone.err, "") << path;
+        EXPECT_NE(alone.out.find("Usage: morvu" + path + " [OPTIONS]"), std::string::npos) << alone.out;
+        EXPECT_EQ(alone.out, flag.out) << path;
+    }
 }
 
 TEST(Root, MovedWordIsAnnouncedOnStandardError) {

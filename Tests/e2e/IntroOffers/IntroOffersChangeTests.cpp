@@ -31,8 +31,8 @@ TEST_F(IntroOffersChange, CreateSendsTheBodyOfEachModeAndNamesTheJob) {
     };
     const std::vector<Case> cases{
         {{"--mode", "Free-Trial", "--duration", "3d", "--from", "2031-05-01", "--until", "2031-06-01", "--regions", "se,EU"},
-         R"({"mode":"freetrial","duration":"threedays","periods":1,"startDate":"2031-05-01","endDate":"2031-06-01",
-             "countries":["se","eu"]})",
+         R"({"mode":"freetrial","duration":"threedays","periods":1,"startDate":"2031-05-01","endDate":"2031-06-01",)"
+         R"("countries":["se","eu"]})",
          "A free trial of 3 days, on pro.monthly from May 1, 2031 to Jun 1, 2031, in SE and eu."},
         {{"--mode", "payasyougo", "--periods", "3", "--price", "0.99", "--country", "SWE", "--from", "2031-05-01"},
          R"({"mode":"payasyougo","periods":3,"price":0.99,"territory":"SWE","startDate":"2031-05-01"})",
@@ -55,7 +55,7 @@ TEST_F(IntroOffersChange, CreateSendsTheBodyOfEachModeAndNamesTheJob) {
         const auto sent = service.requests("POST", offersPath);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].rawQuery, "");
-        EXPECT_EQ(sent[0].json(), Json::parse(c.body)) << sent[0].body;
+        EXPECT_EQ(sent[0].body, c.body);
     }
 }
 

@@ -34,23 +34,23 @@ std::string flagPath(const std::string& rest) { return std::string(flagsPath) + 
 TEST_F(FlagChanges, CreateTypesTheDefaultAndSaysWhatItServes) {
     struct Case {
         std::vector<std::string> options;
-        Json body;
+        std::string body;
         std::string out;
     };
     const std::string made = "\u2713 Made newCheckout: ";
     const std::string until = " for everyone until you set it.\nNext: morvu kit flags set newCheckout ";
     for (const auto& c : std::vector<Case>{
-             {{}, Json{{"key", "newCheckout"}}, made + "off" + until + "on --testflight\n"},
-             {{"--type", "BOOL", "--default", "ON"}, Json{{"key", "newCheckout"}, {"type", "bool"}, {"default", true}},
+             {{}, R"({"key":"newCheckout"})", made + "off" + until + "on --testflight\n"},
+             {{"--type", "BOOL", "--default", "ON"}, R"({"key":"newCheckout","type":"bool","default":true})",
               made + "off" + until + "on --testflight\n"},
-             {{"--default", "null"}, Json{{"key", "newCheckout"}, {"default", "null"}}, made + "off" + until + "on --testflight\n"},
+             {{"--default", "null"}, R"({"key":"newCheckout","default":"null"})", made + "off" + until + "on --testflight\n"},
              {{"--type", "number", "--default", "1e3", "--note", "for checkout"},
-              Json{{"key", "newCheckout"}, {"type", "number"}, {"default", 1000}, {"note", "for checkout"}},
+              R"({"key":"newCheckout","type":"number","default":1000,"note":"for checkout"})",
               made + "1,000" + until + "\u2026 --testflight\n"},
-             {{"--type", "String", "--default", "3"}, Json{{"key", "newCheckout"}, {"type", "string"}, {"default", "3"}},
+             {{"--type", "String", "--default", "3"}, R"({"key":"newCheckout","type":"string","default":"3"})",
               made + "\"3\"" + until + "\u2026 --testflight\n"},
-             {{"--type", "string"}, Json{{"key", "newCheckout"}, {"type", "string"}}, made + "its default" + until + "\u2026 --testflight\n"},
-             {{"--type", "json", "--default", R"({"a":[1]})"}, Json{{"key", "newCheckout"}, {"type", "json"}, {"default", {{"a", {1}}}}},
+             {{"--type", "string"}, R"({"key":"newCheckout","type":"string"})", made + "its default" + until + "\u2026 --testflight\n"},
+             {{"--type", "json", "--default", R"({"a":[1]})"}, R"({"key":"newCheckout","type":"json","default":{"a":[1]}})",
               made + R"({"a":[1]})" + until + "\u2026 --testflight\n"},
          }) {
         FakeService service;
@@ -61,7 +61,7 @@ TEST_F(FlagChanges, CreateTypesTheDefaultAndSaysWhatItServes) {
         EXPECT_EQ(result.exit, 0) << result.err;
         EXPECT_EQ(result.out, c.out);
         ASSERT_EQ(service.requests().size(), 1u);
-        EXPECT_EQ(service.requests()[0].json(), c.body) << service.requests()[0].body;
+        EXPECT_EQ(service.requests()[0].body, c.body);
         EXPECT_EQ(service.requests()[0].rawQuery, "");
     }
 }
@@ -206,6 +206,9 @@ TEST_F(FlagChanges, RolloutSharesAndRhythm) {
     ASSERT_EQ(result.exit, 0) << result.err;
     auto steps = service.requests().at(0).json()["steps"];
     ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(service.requests().at(0).body, R"({"value":true,"steps":[{"percent":5,"at":")" + steps[0]["at"].get<std::string>() +
+                                                 R"("},{"percent":20,"at":")" + steps[1]["at"].get<std::string>() + R"("}]})")
+        << "value, then steps; each step's percent before its moment";
     EXPECT_EQ(steps[1]["percent"], 20);
     EXPECT_EQ(*morvu::IsoDate::parse(steps[1]["at"].get<std::string>()) -
                   *morvu::IsoDate::parse(steps[0]["at"].get<std::string>()),

@@ -98,8 +98,7 @@ TEST_F(KitUpdatePrompts, MessagesSendOneLanguage) {
                        "-p", "macos", "--version", "2.4", "--app", "1234567"}
                        .service(service).token("t").go();
     ASSERT_EQ(removed.exit, 0) << removed.err;
-    EXPECT_EQ(service.requests().back().json(),
-              Json::parse(R"({"kind":"available","platform":"macos","version":"2.4","texts":{"sv":null}})"));
+    EXPECT_EQ(service.requests().back().body, R"({"kind":"available","platform":"macos","version":"2.4","texts":{"sv":null}})");
     EXPECT_EQ(removed.out, "\u2713 Removed the update banner's message in Swedish, for macOS 2.4.\n");
 
     auto blank = Run{"kit", "update-prompts", "message", "--kind", "Popup", "--text", " ", "--language", "sv-SE",

@@ -78,20 +78,20 @@ TEST_F(AppInformation, InformationGroupsListSetButNotView) {
 TEST_F(AppInformation, CategoriesSetSendsOnlyWhatWasGiven) {
     struct Case {
         std::vector<std::string> words;
-        Json body;
+        std::string body;
         std::string done;
     } cases[] = {
         {{"--secondary", "Productivity"},
-         {{"secondary", "Productivity"}},
+         R"({"secondary":"Productivity"})",
          "\u2713 Set the secondary category to Productivity."},
         {{"--primary", "Games", "--subcategory", "Puzzle", "--subcategory", "Board", "--subcategory", "Card"},
-         {{"primary", "Games"}, {"primarySubcategories", {"Puzzle", "Board", "Card"}}},
+         R"({"primary":"Games","primarySubcategories":["Puzzle","Board","Card"]})",
          "\u2713 Set the primary category to Games (Puzzle, Board, Card)."},
         {{"--primary", " games ", "--secondary", "None"},
-         {{"primary", " games "}, {"secondary", "None"}},
+         R"({"primary":" games ","secondary":"None"})",
          "\u2713 Set the primary category to  games  and took the secondary off."},
         {{"--secondary", "Games", "--subcategory", "Puzzle", "--secondary-subcategory", "Word"},
-         {{"secondary", "Games"}, {"primarySubcategories", {"Puzzle"}}, {"secondarySubcategories", {"Word"}}},
+         R"({"primarySubcategories":["Puzzle"],"secondary":"Games","secondarySubcategories":["Word"]})",
          "\u2713 Set the secondary category to Games (Word)."},
     };
     for (const auto& c : cases) {
@@ -104,7 +104,7 @@ TEST_F(AppInformation, CategoriesSetSendsOnlyWhatWasGiven) {
         EXPECT_EQ(result.out, c.done + "\nThey show with the next version App Review approves.\n");
         auto sent = service.requests("PUT", categoriesPath);
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].json(), c.body);
+        EXPECT_EQ(sent[0].body, c.body);
         EXPECT_EQ(sent[0].rawQuery, "");
     }
 }

@@ -118,10 +118,10 @@ TEST_F(MetadataPush, SendsEachPieceInOrderWithExactBodies) {
                                                        std::string("PUT ") + rightsPath, std::string("PATCH ") + versionPath,
                                                        std::string("PUT ") + reviewPath}));
     const auto requests = service.requests();
-    EXPECT_EQ(requests[1].body, R"({"texts":[{"description":"Koalas and trees.","locale":"en-US"}]})");
+    EXPECT_EQ(requests[1].body, R"({"texts":[{"locale":"en-US","description":"Koalas and trees."}]})");
     EXPECT_EQ(requests[2].body, R"({"contentRights":"usesthirdpartycontent"})");
     EXPECT_EQ(requests[3].body, R"({"copyright":"2026 Quillon Works"})");
-    EXPECT_EQ(requests[4].body, R"({"fields":{"demoAccountPassword":"koala-pass-77","notes":"Tap three times."}})")
+    EXPECT_EQ(requests[4].body, R"({"fields":{"notes":"Tap three times.","demoAccountPassword":"koala-pass-77"}})")
         << "the password goes only with other App Review changes, and only in this body";
     for (size_t i = 1; i < 4; ++i) EXPECT_EQ(requests[i].body.find(password), std::string::npos);
     for (const auto& request : requests) EXPECT_EQ(request.rawQuery, "");
@@ -196,7 +196,7 @@ TEST_F(MetadataPush, AVersionWaitingForReviewTakesOnlyItsOwnText) {
         << "copyright and App Review information aren't compared, and no Next: line";
     EXPECT_EQ(sent(service), (std::vector<std::string>{"GET /v1/apps/1234567/listing", std::string("PUT ") + textsPath,
                                                        std::string("PUT ") + rightsPath}));
-    EXPECT_EQ(service.requests()[1].body, R"({"texts":[{"description":"Koalas and trees.","locale":"en-US"}]})");
+    EXPECT_EQ(service.requests()[1].body, R"({"texts":[{"locale":"en-US","description":"Koalas and trees."}]})");
 }
 
 TEST_F(MetadataPush, AVersionThatsOutTakesOnlyPromotionalText) {

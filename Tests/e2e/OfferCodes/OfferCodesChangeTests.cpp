@@ -64,8 +64,8 @@ TEST_F(OfferCodesChange, CreateSendsTheBodyAndSaysWhatComesNext) {
                        .token("t")
                        .go();
     ASSERT_EQ(regions.exit, 0) << regions.err;
-    EXPECT_EQ(service.requests("POST", offersPath).at(2).json(),
-              Json::parse(R"({"name":"Y","eligibilities":["new"],"territory":"SWE","price":4.9,"countries":["se","eu","SWE"]})"));
+    EXPECT_EQ(service.requests("POST", offersPath).at(2).body,
+              R"({"name":"Y","eligibilities":["new"],"territory":"SWE","price":4.9,"countries":["se","eu","SWE"]})");
 
     // A dry run: the dry-run lines only.
     auto dry = Run{"offer-codes", "create", "pro.monthly", "--app", "1234567", "--name", "X", "--for", "new",

@@ -134,10 +134,12 @@ TEST_F(OfferCodesFile, ATakenPathIsRefusedBeforeSignInAndNothingIsWrittenThrough
     }
     EXPECT_TRUE(service.requests().empty());
 
-    // A dangling link passes the early check but is never written through.
+    // A dangling link is a name already taken too: refused before anything is asked of the
+    // service, and never written through.
     auto dangling = download("dangling.csv");
     EXPECT_EQ(dangling.exit, 1);
     EXPECT_EQ(dangling.err, "dangling.csv is already there, so it's left as it is. --force writes over it.\n");
+    EXPECT_TRUE(service.requests().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "gone.txt"));
 
     // A missing folder.

@@ -116,6 +116,40 @@ TEST_F(PricesJobs, WaitFollowsThroughTheClockUntilTheJobStops) {
     EXPECT_GE(std::count(taken.begin(), taken.end(), 10000ms), 1) << ::testing::PrintToString(taken);
 }
 
+TEST_F(PricesJobs, WaitRidesOutConnectionsTheServiceDrops) {
+    FakeService service;
+    service.on("GET", jobPath)
+        .json(200, jobJson("running", 10))
+        .then()
+        .drop()
+        .then()
+        .drop()
+        .then()
+        .drop()
+        .then()
+        .json(200, jobJson("running", 90))
+        .then()
+        .json(200, jobJson("done", 175));
+    PauseLog pauses;
+    auto result = Run{"prices", "status", jobId, "--app", "1234567", "--wait"}
+                      .service(service)
+                      .token("t")
+                      .env(pauses.variable(), pauses.file())
+                      .go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_NE(result.out.find("Progress  \u25CF done, all 175 countries"), std::string::npos) << result.out;
+    // Nothing said of the dropped connections: the progress lines alone, each once.
+    const auto first = result.err.find("10 of 175");
+    const auto second = result.err.find("90 of 175");
+    EXPECT_NE(first, std::string::npos) << result.err;
+    EXPECT_NE(second, std::string::npos) << result.err;
+    EXPECT_EQ(first, result.err.rfind("10 of 175")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    EXPECT_EQ(service.requests("GET", jobPath).size(), 6u) << "every answer was asked for, the last one once";
+    // A poll after each answer, a shorter pause after each failed request.
+    EXPECT_EQ(pauses.taken(), (std::vector<std::chrono::milliseconds>{15s, 10s, 10s, 10s, 15s}));
+}
+
 TEST_F(PricesJobs, ATimeoutOfZeroEndsAtOnceWithExitTen) {
     FakeService service;
     service.on("GET", jobPath).json(200, jobJson("running", 10));

@@ -95,7 +95,7 @@ TEST_F(PricesSet, TheProductsKindPicksTheRoad) {
         EXPECT_EQ(result.exit, 0) << c.kind << ": " << result.err;
         auto sent = service.requests("PUT", c.path);
         ASSERT_EQ(sent.size(), 1u) << c.kind;
-        EXPECT_EQ(sent[0].body, R"({"price":2,"startDate":"2027-03-01","territory":"SWE"})");
+        EXPECT_EQ(sent[0].body, R"({"price":2,"territory":"SWE","startDate":"2027-03-01"})");
     }
 }
 
@@ -185,9 +185,41 @@ TEST_F(PricesSet, ThePricingFileJoinsTheFlagsAndItsRoundingLandsThem) {
               "Undo: morvu prices undo 1b4e28ba-2fa1-11d2-883f-0016d3cca427, until it starts\n");
     auto sent = service.requests("PUT", subscriptionPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].json()["overrides"],
-              Json::parse(R"([{"country": "se", "percent": -10, "round": "closest", "nice": 5},
-                              {"country": "dk", "steps": 2, "nice": 5}])"));
+    EXPECT_EQ(sent[0].body, R"({"startDate":"2027-03-01","overrides":[)"
+                            R"({"country":"se","percent":-10,"round":"closest","nice":5},)"
+                            R"({"country":"dk","steps":2,"nice":5}]})")
+        << "the body's members and each override's in their declared order";
+}
+
+TEST_F(PricesSet, APriceBeyondADoublesDigitsGoesOutAsTyped) {
+    Repo repo;
+    FakeService service;
+    service.on("PUT", appPath).json(200, "{}");
+    auto result = Run(words({"123456789012345.99", "--from", "2027-03-01", "--yes"})).service(service).token("t").cwd(repo.path()).go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    ASSERT_EQ(service.requests("PUT", appPath).size(), 1u);
+    EXPECT_EQ(service.requests("PUT", appPath)[0].body, R"({"price":123456789012345.99,"startDate":"2027-03-01"})")
+        << "a number token with every digit, never a string or a rounded double";
+    EXPECT_NE(result.out.find("123,456,789,012,345.99"), std::string::npos) << result.out;
+}
+
+TEST_F(PricesSet, ADerivedPricesMultiplierKeepsEveryDigit) {
+    Repo repo;
+    FakeService service;
+    service.on("GET", productsPath)
+        .json(200, R"({"products": [{"productId": "pro", "kind": "autorenewable", "name": "Pro"},
+                                    {"productId": "monthly", "kind": "autorenewable", "name": "Monthly"}], "groups": []})");
+    service.on("PUT", subscriptionPath).json(200, startedJob);
+    auto result = Run(words({"--product", "pro", "--derived-from", "monthly", "--multiplier", "7.123456789012345678901234567",
+                             "--from", "2027-03-01", "--yes"}))
+                      .service(service)
+                      .token("t")
+                      .cwd(repo.path())
+                      .go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    auto sent = service.requests("PUT", subscriptionPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, R"({"startDate":"2027-03-01","derived":{"from":"monthly","multiplier":7.123456789012345678901234567}})");
 }
 
 TEST_F(PricesSet, APricingFileThatDoesntReadStopsItNamingTheFile) {

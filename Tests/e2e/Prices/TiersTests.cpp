@@ -147,6 +147,28 @@ TEST_F(PricesTiers, AFreeProductListsItsCheapestThirty) {
         << text.out;
 }
 
+TEST_F(PricesTiers, TiersADoubleCantHoldKeepTheirDigits) {
+    // Read as doubles, today's 4.9949999999999999999 became 4.995: the window reached 9.99 and the
+    // tier showed as 5.
+    FakeService service;
+    service.on("GET", tiersPath)
+        .json(200, R"({"country": "us", "currency": "USD", "tiers": [{"price": 1.99},
+            {"price": 4.9949999999999999999, "current": true}, {"price": 9.99}, {"price": 19.980000000000000001}]})");
+    auto window = Run{"prices", "tiers", "--app", "1234567", "--output", "csv"}.service(service).token("t").go();
+    EXPECT_EQ(window.exit, 0) << window.err;
+    EXPECT_EQ(window.out, "Price,Proceeds,Currency,Nice,Current\n4.99,,USD,no,yes\n")
+        << "half to double today's price leaves 9.99 out";
+    auto all = Run{"prices", "tiers", "--app", "1234567", "--output", "csv", "--all"}.service(service).token("t").go();
+    EXPECT_EQ(all.exit, 0) << all.err;
+    EXPECT_EQ(all.out, "Price,Proceeds,Currency,Nice,Current\n1.99,,USD,no,no\n4.99,,USD,no,yes\n9.99,,USD,no,no\n"
+                       "19.98,,USD,no,no\n")
+        << "in cents, as customers pay them";
+    auto text = Run{"prices", "tiers", "--app", "1234567"}.service(service).token("t").env("COLUMNS", "80").go();
+    EXPECT_EQ(text.exit, 0) << text.err;
+    EXPECT_EQ(text.out.find("$5"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("$4.99"), std::string::npos) << text.out;
+}
+
 TEST_F(PricesTiers, ThePricesGroupAloneShowsItsHelp) {
     auto result = Run{"prices"}.go();
     EXPECT_EQ(result.exit, 0) << result.err;

@@ -35,7 +35,7 @@ fs::path picture(const fs::path& path, const std::string& size) {
 
 std::string reservation(const std::string& fileId, const std::vector<morvu::UploadPart>& parts) {
     Json list = Json::array();
-    for (const auto& part : parts) list.push_back(morvu::encodeFields(part));
+    for (const auto& part : parts) list.push_back(morvu::Json(morvu::encodeFields(part)));
     return Json{{"fileId", fileId}, {"parts", list}}.dump();
 }
 
@@ -91,13 +91,12 @@ TEST_F(ProductCreateCommand, EveryStepGoesInOrderAndSaysItsLine) {
                                 std::string("POST ") + screenshotPath + "/S1/commit", std::string("POST ") + imagesPath,
                                 std::string("POST ") + imagesPath + "/I1/commit"}));
     auto sent = s.service.requests();
-    EXPECT_EQ(sent[0].json(), (Json{{"kind", "autorenewable"},
-                                    {"productId", "pro.monthly"},
-                                    {"name", "Pro Monthly"},
-                                    {"group", "Members"},
-                                    {"period", "onemonth"}}));
-    EXPECT_EQ(sent[1].json(), (Json{{"name", "Pro"}, {"description", "All of it"}}));
-    EXPECT_EQ(sent[2].json(), (Json{{"name", "Members Club"}, {"group", "Members"}}));
+    EXPECT_EQ(sent[0].body,
+              R"({"kind":"autorenewable","productId":"pro.monthly","name":"Pro Monthly","group":"Members","period":"onemonth"})");
+    EXPECT_EQ(sent[1].body, R"({"name":"Pro","description":"All of it"})");
+    EXPECT_EQ(sent[2].body, R"({"name":"Members Club","group":"Members"})");
+    EXPECT_EQ(sent[3].body, R"({"fileName":")" + s.shot.filename().string() + R"(","fileSize":)" +
+                                std::to_string(std::filesystem::file_size(s.shot)) + "}");
     EXPECT_EQ(sent[4].json(), (Json{{"md5", morvu::test::md5sum(s.shot)}}));
     EXPECT_EQ(sent[6].json(), (Json{{"md5", morvu::test::md5sum(s.square)}}));
     for (const auto& request : sent) EXPECT_EQ(request.rawQuery, "") << request.path;

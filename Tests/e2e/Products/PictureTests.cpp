@@ -36,7 +36,7 @@ fs::path picture(const fs::path& path, const std::string& size) {
 // The service's reservation of a file: its ID and the parts the upload host planned.
 std::string reservation(const std::string& fileId, const std::vector<morvu::UploadPart>& parts) {
     Json list = Json::array();
-    for (const auto& part : parts) list.push_back(morvu::encodeFields(part));
+    for (const auto& part : parts) list.push_back(morvu::Json(morvu::encodeFields(part)));
     return Json{{"fileId", fileId}, {"parts", list}}.dump();
 }
 

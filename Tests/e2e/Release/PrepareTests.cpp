@@ -87,7 +87,7 @@ TEST_F(ReleasePrepare, AnEditableVersionIsUsedAndOnlyDifferingSettingsAreSent) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(sent(service), (std::vector<std::string>{"GET /v1/apps/1234567/listing", "PATCH /v1/apps/1234567/versions/v12"}))
         << "the listing isn't fetched again, and no TestFlight lookup for a build number";
-    EXPECT_EQ(body(service, "PATCH", versionPath("v12")), R"({"build":"45","releaseType":"afterapproval"})");
+    EXPECT_EQ(body(service, "PATCH", versionPath("v12")), R"({"releaseType":"afterapproval","build":"45"})");
 }
 
 TEST_F(ReleasePrepare, ASettingThatAlreadyMatchesSendsNothing) {
@@ -154,14 +154,14 @@ TEST_F(ReleasePrepare, MakesTheVersionWithTheWantedSettingsAndTheRepositorysCopy
     const std::vector<Case> cases{
         {{}, "", "", R"({"platform":"ios","version":"1.2"})", "\u2713 Made iOS 1.2.\n"},
         {{"--release-type", "manual"}, "", "2026 Quillon Works",
-         R"({"copyright":"2026 Quillon Works","platform":"ios","releaseType":"manual","version":"1.2"})",
+         R"({"platform":"ios","version":"1.2","releaseType":"manual","copyright":"2026 Quillon Works"})",
          "\u2713 Made iOS 1.2, you release it.\n"},
         // The file's moment goes along whatever the release type.
         {{"--release-type", "manual"}, R"({"releaseType":"scheduled","earliestReleaseDate":"2026-11-02T09:00:00Z"})", "",
-         R"({"earliestReleaseDate":"2026-11-02T09:00:00Z","platform":"ios","releaseType":"manual","version":"1.2"})",
+         R"({"platform":"ios","version":"1.2","releaseType":"manual","earliestReleaseDate":"2026-11-02T09:00:00Z"})",
          "\u2713 Made iOS 1.2, you release it.\n"},
         {{"--release-type", "afterapproval"}, "", "",
-         R"({"platform":"ios","releaseType":"afterapproval","version":"1.2"})", "\u2713 Made iOS 1.2, out once approved.\n"},
+         R"({"platform":"ios","version":"1.2","releaseType":"afterapproval"})", "\u2713 Made iOS 1.2, out once approved.\n"},
     };
     for (const auto& c : cases) {
         FakeService service;
@@ -201,7 +201,7 @@ TEST_F(ReleasePrepare, AScheduledMakeNamesItsMoment) {
     auto result = prepare(service, repo, {"--release-type", "scheduled", "--earliest", "2026-11-02T10:00:00+01:00"});
     ASSERT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(body(service, "POST", versionsPath),
-              R"({"earliestReleaseDate":"2026-11-02T09:00:00Z","platform":"ios","releaseType":"scheduled","version":"1.2"})");
+              R"({"platform":"ios","version":"1.2","releaseType":"scheduled","earliestReleaseDate":"2026-11-02T09:00:00Z"})");
     EXPECT_TRUE(result.out.starts_with("\u2713 Made iOS 1.2, out ")) << result.out;
     EXPECT_EQ(result.out.find("out on its day"), std::string::npos) << result.out;
 }
@@ -277,7 +277,7 @@ TEST_F(ReleasePrepare, TheMergedSettingsDecideWhatIsWanted) {
     const std::vector<Case> cases{
         // The file's moment serves the command line's scheduled release.
         {{"--release-type", "scheduled"}, R"({"earliestReleaseDate":"2026-11-02T09:00:00Z"})",
-         R"({"earliestReleaseDate":"2026-11-02T09:00:00Z","releaseType":"scheduled"})"},
+         R"({"releaseType":"scheduled","earliestReleaseDate":"2026-11-02T09:00:00Z"})"},
         // A manual release from the command line needs no moment, whatever the file says.
         {{"--release-type", "manual"}, R"({"releaseType":"scheduled"})", R"({"releaseType":"manual"})"},
         // The file's own spelling is sent as written, and asks for no moment.

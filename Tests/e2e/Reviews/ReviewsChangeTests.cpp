@@ -93,7 +93,7 @@ TEST_F(Reviews, ReplyValidationTable) {
         EXPECT_EQ(service.requests("POST", repliesPath).size(), sent);
     }
     const auto requests = service.requests("POST", repliesPath);
-    EXPECT_EQ(requests[0].json(), (Json{{"replies", {{{"reviewId", 5}, {"body", "A"}}, {{"reviewId", 6}, {"body", "B"}}}}}))
+    EXPECT_EQ(requests[0].body, R"({"replies":[{"reviewId":5,"body":"A"},{"reviewId":6,"body":"B"}]})")
         << "the file decides";
     EXPECT_EQ(requests[2].json(), (Json{{"replies", {{{"reviewId", 123}, {"body", "Thanks"}}}}}));
 }

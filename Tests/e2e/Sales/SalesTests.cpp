@@ -169,6 +169,28 @@ TEST_F(Sales, JsonIsTheServicesBodyAlone) {
     EXPECT_EQ(output.err, leftOutNote);
 }
 
+TEST_F(Sales, AmountsADoubleCantHoldKeepEveryDigit) {
+    FakeService service;
+    service.on("GET", salesPath)
+        .json(200, R"({"downloads": 1, "redownloads": 0, "updates": 0, "proceeds": 12345678901234567.89, "currency": "USD",
+            "days": [{"day": "2020-03-09", "downloads": 1, "proceeds": 12345678901234567.89, "sales": 1234567890123456789.015}],
+            "countries": []})");
+    auto csv = Run{"sales", "--app", "1234567", "--output", "csv"}.service(service).token("t").go();
+    ASSERT_EQ(csv.exit, 0) << csv.err;
+    EXPECT_EQ(csv.out, "Day,Downloads,Proceeds,Sales,Currency\n2020-03-09,1,12345678901234567.89,1234567890123456789.02,USD\n")
+        << "every digit, rounded to cents as CSV money is";
+
+    auto text = Run{"sales", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(text.exit, 0) << text.err;
+    EXPECT_EQ(text.out.find("12,345,678,901,234,568"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Proceeds   about $12,345,678,901,234,567.89\n"), std::string::npos) << text.out;
+
+    auto json = Run{"sales", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(json.exit, 0) << json.err;
+    EXPECT_NE(json.out.find("\"sales\": 1234567890123456789.015"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"proceeds\": 12345678901234567.89,"), std::string::npos) << json.out;
+}
+
 TEST_F(Sales, AnUnreadableAnswerPrintsNothing) {
     for (const char* body : {
              R"({"downloads": 1, "redownloads": 0, "updates": 0, "proceeds": "12.50", "currency": "USD", "countries": []})",

@@ -124,22 +124,18 @@ TEST_F(TestFlightInfo, SetSendsOnlyTheLanguagePartWhenThatIsAllThereIs) {
 TEST_F(TestFlightInfo, SetSendsOnlyTheReviewPartWhenThatIsAllThereIs) {
     struct Case {
         std::vector<std::string> words;
-        Json body;
+        std::string body;
         std::string done;
     } cases[] = {
-        {{"--no-sign-in-required"}, {{"fields", Json::object()}, {"demoAccountRequired", false}}, "its sign-in"},
-        {{"--no-sign-in-required", "--sign-in-required"},
-         {{"fields", Json::object()}, {"demoAccountRequired", true}},
-         "its sign-in"},
+        {{"--no-sign-in-required"}, R"({"fields":{},"demoAccountRequired":false})", "its sign-in"},
+        {{"--no-sign-in-required", "--sign-in-required"}, R"({"fields":{},"demoAccountRequired":true})", "its sign-in"},
         {{"--sign-in-required", "--demo-user", "demo", "--no-sign-in-required"},
-         {{"fields", {{"demoAccountName", "demo"}}}, {"demoAccountRequired", false}},
-         "its sign-in"},
-        {{"--demo-password", "s3cret"}, {{"fields", {{"demoAccountPassword", "s3cret"}}}}, "its sign-in"},
-        {{"--contact-email", "ada@example.com", "--notes", ""},
-         {{"fields", {{"contactEmail", "ada@example.com"}, {"notes", ""}}}},
+         R"({"fields":{"demoAccountName":"demo"},"demoAccountRequired":false})", "its sign-in"},
+        {{"--demo-password", "s3cret"}, R"({"fields":{"demoAccountPassword":"s3cret"}})", "its sign-in"},
+        {{"--contact-email", "ada@example.com", "--notes", ""}, R"({"fields":{"contactEmail":"ada@example.com","notes":""}})",
          "its contact and notes"},
         {{"--contact-phone", "+1 555 0100", "--demo-user", "demo", "--notes", "Tap twice.", "--language", "de-DE"},
-         {{"fields", {{"contactPhone", "+1 555 0100"}, {"demoAccountName", "demo"}, {"notes", "Tap twice."}}}},
+         R"({"fields":{"contactPhone":"+1 555 0100","demoAccountName":"demo","notes":"Tap twice."}})",
          "its contact, sign-in and notes"},
     };
     for (const auto& c : cases) {
@@ -150,7 +146,7 @@ TEST_F(TestFlightInfo, SetSendsOnlyTheReviewPartWhenThatIsAllThereIs) {
         EXPECT_EQ(result.out, "\u2713 Set what Beta App Review is told: " + c.done + ".\n");
         ASSERT_EQ(service.requests().size(), 1u);
         EXPECT_EQ(service.requests()[0].path, reviewPath);
-        EXPECT_EQ(service.requests()[0].json(), c.body) << result.out;
+        EXPECT_EQ(service.requests()[0].body, c.body) << result.out;
     }
 }
 

@@ -381,10 +381,9 @@ TEST_F(Testers, TheListsCsvComesBackThroughInvite) {
     ASSERT_EQ(invite.exit, 0) << invite.err;
     auto sent = service.requests("POST", invitePath);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].json(), Json::parse(R"({"groups": ["g-beta", "g-friends"], "testers": [
-        {"email": "ada@example.com", "firstName": "Ada", "lastName": "Lovelace"}]})"));
-    EXPECT_EQ(sent[1].json(), Json::parse(R"({"groups": ["g-alpha"], "testers": [
-        {"email": "=cmd@example.com", "lastName": "O\"Brien, Jr"}]})"));
+    EXPECT_EQ(sent[0].body, R"({"groups":["g-beta","g-friends"],"testers":[)"
+                            R"({"email":"ada@example.com","firstName":"Ada","lastName":"Lovelace"}]})");
+    EXPECT_EQ(sent[1].body, R"({"groups":["g-alpha"],"testers":[{"email":"=cmd@example.com","lastName":"O\"Brien, Jr"}]})");
     EXPECT_EQ(invite.out, "\u2713 Invited ada@example.com to \"Beta\" and \"Friends\". Apple emails the invite.\n"
                           "\u2713 Invited =cmd@example.com to \"Alpha\". Apple emails the invite.\n");
 

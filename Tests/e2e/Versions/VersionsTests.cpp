@@ -109,11 +109,9 @@ TEST_F(Versions, CreateWithEveryOptionAnswersJsonWithNext) {
                       .token("t")
                       .go();
     ASSERT_EQ(result.exit, 0) << result.err;
-    EXPECT_EQ(service.requests()[0].json(), (Json{{"platform", "ios"},
-                                                  {"version", "1.3.0"},
-                                                  {"releaseType", "afterapproval"},
-                                                  {"earliestReleaseDate", "2026-11-02T09:00:00Z"},
-                                                  {"copyright", "2026 Quillon Works"}}));
+    EXPECT_EQ(service.requests()[0].body,
+              R"({"platform":"ios","version":"1.3.0","releaseType":"afterapproval",)"
+              R"("earliestReleaseDate":"2026-11-02T09:00:00Z","copyright":"2026 Quillon Works"})");
     auto answer = Json::parse(result.out);
     EXPECT_EQ(answer["result"]["id"], "v-new");
     EXPECT_EQ(answer["next"], (Json{{"prepare", "morvu release prepare 1.3.0 --app 1234567"},

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 #include "MorvuCLI/Assets/AssetFile.h"
 #include "MorvuCLI/Core/CLIError.h"
@@ -99,6 +100,24 @@ TEST(AssetFile, AVideoIsKnownByItsExtensionInAnyCaseAndOnlyProbed) {
     EXPECT_THROW(AssetFile::read(dir.write("y.mp4", ""), failing), std::runtime_error);
     // A missing video is refused before it is probed.
     EXPECT_EQ(refusal(dir.path() / "gone.mov").description(), "Couldn't read " + (dir.path() / "gone.mov").string() + ".");
+}
+
+TEST(AssetFile, AVideoThatIsNoRegularFileIsRefusedBeforeItIsProbed) {
+    // The probe would pass over it, and its digest would then wait on the FIFO or read the device
+    // without end.
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "climb.mp4").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero.mov");
+    fs::create_directory(dir.path() / "folder.m4v");
+    for (const char* name : {"climb.mp4", "zero.mov", "folder.m4v"}) {
+        const fs::path path = dir.path() / name;
+        const auto error = refusal(path);
+        EXPECT_EQ(error.kind(), CLIError::Kind::failed) << name;
+        EXPECT_EQ(error.description(), path.string() + " isn't a regular file, so it isn't read.");
+    }
+    // A link to a regular video is read through.
+    fs::create_symlink(dir.write("real.mov", "junk"), dir.path() / "link.mov");
+    EXPECT_TRUE(AssetFile::read(dir.path() / "link.mov", [](const fs::path&) { return std::optional<VideoFacts>(); }).isVideo);
 }
 
 TEST(AssetFile, HashedSetsTheDigestAndTheAssetIdOfThePulledMap) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -106,10 +107,12 @@ TEST(AssetPull, TheRefusalSortsItsLinesAndNamesTheCommand) {
     EXPECT_EQ(AssetPull::command(std::vector<AssetKind>{AssetKind::searchResults}), "morvu assets search-results");
 }
 
-// A stand-in for the CDN: writes the address as the file's bytes, after a short pause so that
-// downloads overlap, and keeps count of what runs at once.
+// A stand-in for the CDN: writes the address as the file's bytes, after a short pause, and keeps
+// count of what runs at once. The first two images wait for each other (for a while at most), so
+// that downloads that may overlap are seen to, however busy the machine.
 struct FakeCdn {
     std::mutex mutex;
+    std::condition_variable changed;
     std::map<std::string, int> calls;
     int running = 0;
     int mostImages = 0;
@@ -121,11 +124,14 @@ struct FakeCdn {
         return [this](const std::string& url, const fs::path& file, std::stop_token) {
             const bool video = url.find(".mov") != std::string::npos;
             {
-                std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
                 ++calls[url];
                 ++running;
                 if (video && imagesLeft > 0) videoBeforeImagesEnded = true;
                 (video ? mostVideos : mostImages) = std::max(video ? mostVideos : mostImages, running);
+                changed.notify_all();
+                if (url.ends_with("/s0.png") || url.ends_with("/s1.png"))
+                    changed.wait_for(lock, std::chrono::seconds(10), [this] { return running >= 2; });
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             Files::writeAtomically(file, url);

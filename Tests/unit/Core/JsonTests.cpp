@@ -37,6 +37,67 @@ TEST(JsonText, NestingIsCountedOutsideTextOnly) {
     EXPECT_EQ(JsonText::parse(R"([{"a":"[{"}, [1]])"), Json::parse(R"([{"a":"[{"}, [1]])"));
 }
 
+// Numbers a double carries stay numbers; the others keep their text, and every writer gives it
+// back as the same number token.
+TEST(JsonText, ANumberADoubleCantCarryKeepsItsDigits) {
+    struct Case {
+        const char* text;
+        bool exact;
+    };
+    const std::vector<Case> cases{
+        {"4.99", false},
+        {"4.990", false},
+        {"1e2", false},
+        {"-0.0", false},
+        {"2.675", false},
+        {"0.30000000000000004", false},
+        {"1234567890123456789.015", true},
+        {"12345678901234567890123", true},
+        {"19.980000000000000001", true},
+        {"4.9949999999999999999", true},
+        {"1e-400", true},
+        {"-1E-400", true},
+    };
+    for (const auto& c : cases) {
+        const Json tree = JsonText::parse(std::string(R"({"n":[)") + c.text + "]}");
+        const Json& n = tree["n"][0];
+        EXPECT_EQ(ExactNumber::text(n).has_value(), c.exact) << c.text;
+        EXPECT_EQ(n.is_number(), !c.exact) << c.text;
+        if (!c.exact) continue;
+        EXPECT_EQ(*ExactNumber::text(n), c.text);
+        EXPECT_EQ(JsonText::compact(tree), std::string(R"({"n":[)") + c.text + "]}");
+        EXPECT_EQ(JsonText::pretty(tree), std::string("{\n  \"n\": [\n    ") + c.text + "\n  ]\n}");
+        EXPECT_EQ(JsonText::body(Body(tree)), std::string(R"({"n":[)") + c.text + "]}") << "through a Body";
+        EXPECT_EQ(JsonText::compact(Json(tree)), JsonText::compact(tree)) << "through a copy";
+    }
+    // A whole number in 64 bits is a whole number as before; doubles come out as the library writes them.
+    EXPECT_EQ(JsonText::compact(JsonText::parse(R"([18446744073709551615,-9223372036854775808,1.0,0.1])")),
+              "[18446744073709551615,-9223372036854775808,1.0,0.1]");
+}
+
+// The tool's own writers: printed and written JSON is sorted by key in the library's layout; a
+// request body keeps its members in the order they were put in.
+TEST(JsonText, BodiesKeepTheirOrderAndEverythingElseIsSorted) {
+    Body body{{"kind", "consumable"}, {"productId", "coins.100"}, {"name", "100 Coins"}};
+    body["nested"] = Body{{"z", 1}, {"a", Body::array({Body{{"y", true}, {"b", nullptr}}})}};
+    EXPECT_EQ(JsonText::body(body),
+              R"({"kind":"consumable","productId":"coins.100","name":"100 Coins","nested":{"z":1,"a":[{"y":true,"b":null}]}})");
+    const Json printed = body;
+    EXPECT_EQ(JsonText::compact(printed),
+              R"({"kind":"consumable","name":"100 Coins","nested":{"a":[{"b":null,"y":true}],"z":1},"productId":"coins.100"})");
+    EXPECT_EQ(JsonText::pretty(printed), printed.dump(2));
+    for (const char* text : {R"({})", R"([])", R"({"a":{},"b":[],"c":[{}],"d":"x/y \u00e9 \"q\""})", R"("just text")", "null"}) {
+        const Json tree = JsonText::parse(text);
+        EXPECT_EQ(JsonText::compact(tree), tree.dump(-1, ' ', false, Json::error_handler_t::replace)) << text;
+        EXPECT_EQ(JsonText::pretty(tree), tree.dump(2, ' ', false, Json::error_handler_t::replace)) << text;
+    }
+    // Text that isn't UTF-8 is replaced where it is printed, and refused before a body is sent.
+    const std::string broken = "caf\xe9";
+    EXPECT_EQ(JsonText::compact(Json{{"a", broken}}), "{\"a\":\"caf\xef\xbf\xbd\"}");
+    EXPECT_THROW(JsonText::body(Body{{"a", broken}}), Json::type_error);
+    EXPECT_THROW(JsonText::strictCompact(Json{{broken, 1}}), Json::type_error);
+}
+
 TEST(JsonText, ALongListReadsInTimeInProportion) {
     // 50,000 objects in one list: the reader once looked through the whole list after each of
     // them, which took over a minute; a linear read takes a fraction of a second.

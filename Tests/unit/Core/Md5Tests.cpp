@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <system_error>
 
 #include "MorvuCLI/Core/Md5.h"
 #include "support/Fixtures.h"
@@ -64,6 +66,26 @@ TEST(Md5, AFileThatCantBeReadThrowsTheSystemsErrorWithItsPath) {
             EXPECT_TRUE(error.code());
         }
     }
+}
+
+TEST(Md5, OnlyARegularFileIsRead) {
+    // A FIFO would block the open until a writer came, a device would feed the digest for ever.
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "clip.mov").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero.mp4");
+    for (const char* name : {"clip.mov", "zero.mp4"}) {
+        const fs::path path = dir.path() / name;
+        try {
+            MD5::hex(path);
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.path1(), path);
+            EXPECT_TRUE(error.code() == std::errc::no_such_device_or_address) << name << ": " << error.code().message();
+        }
+    }
+    // A link to a regular file is read through.
+    fs::create_symlink(dir.write("real.mov", "abc"), dir.path() / "link.mov");
+    EXPECT_EQ(MD5::hex(dir.path() / "link.mov"), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 } // namespace

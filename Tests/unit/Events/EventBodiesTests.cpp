@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Events/EventBodies.h"
 
 namespace morvu::EventBodiesTests {
@@ -28,14 +29,15 @@ TEST(EventBodies, LanguageDoneLines) {
 }
 
 TEST(EventBodies, OnlyGivenTextsAreSent) {
-    EXPECT_EQ(texts({}, "", {}).body(), Json::parse(R"({"shortDescription":""})")) << "an empty text is still given";
-    EXPECT_EQ(texts("n", "s", "l").body(), Json::parse(R"({"name":"n","shortDescription":"s","longDescription":"l"})"));
+    EXPECT_EQ(JsonText::body(texts({}, "", {}).body()), R"({"shortDescription":""})") << "an empty text is still given";
+    EXPECT_EQ(JsonText::body(texts("n", "s", "l").body()), R"({"name":"n","shortDescription":"s","longDescription":"l"})");
+    EXPECT_EQ(JsonText::body(texts("n", {}, "l").body()), R"({"name":"n","longDescription":"l"})");
     EXPECT_FALSE(texts({}, {}, {}).any());
 }
 
 TEST(EventBodies, ReviewSubmission) {
-    EXPECT_EQ(EventBodies::reviewSubmission("ios", false), Json::parse(R"({"platform":"ios"})"));
-    EXPECT_EQ(EventBodies::reviewSubmission("macos", true), Json::parse(R"({"platform":"macos","withVersion":true})"));
+    EXPECT_EQ(JsonText::body(EventBodies::reviewSubmission("ios", false)), R"({"platform":"ios"})");
+    EXPECT_EQ(JsonText::body(EventBodies::reviewSubmission("macos", true)), R"({"platform":"macos","withVersion":true})");
 }
 
 } // namespace morvu::EventBodiesTests

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Events/EventSettings.h"
 #include "support/Moments.h"
 
@@ -27,22 +28,21 @@ TEST(EventSettings, WordsAreSentAsTheServiceWritesThem) {
     settings.ends = "2026-11-20";
     settings.promoteFrom = "2026-11-14 9am";
     EXPECT_EQ(settings.refusal(), std::nullopt);
-    EXPECT_EQ(settings.body("Winter Climb"), Json::parse(R"({
-        "name": "Winter Climb", "badge": "liveevent", "purpose": "attractnewusers", "priority": "high",
-        "deepLink": "myapp://event", "primaryLocale": "en-US", "regions": ["eu", "se"],
-        "eventStart": "2026-11-19T23:00:00Z", "eventEnd": "2026-11-20T22:59:00Z",
-        "publishStart": "2026-11-14T08:00:00Z"})"));
+    EXPECT_EQ(JsonText::body(settings.body("Winter Climb")),
+              R"({"name":"Winter Climb","badge":"liveevent","deepLink":"myapp://event","purpose":"attractnewusers",)"
+              R"("priority":"high","primaryLocale":"en-US","publishStart":"2026-11-14T08:00:00Z",)"
+              R"("eventStart":"2026-11-19T23:00:00Z","eventEnd":"2026-11-20T22:59:00Z","regions":["eu","se"]})");
 }
 
 TEST(EventSettings, OnlyWhatWasGivenIsSent) {
     EventSettings settings;
-    EXPECT_EQ(settings.body(std::nullopt), Json::object());
+    EXPECT_EQ(JsonText::body(settings.body(std::nullopt)), "{}");
     EXPECT_FALSE(settings.givesAny());
     settings.timeZone = "UTC";
     EXPECT_FALSE(settings.givesAny()) << "a zone alone changes nothing";
     settings.priority = "HIGH";
     EXPECT_TRUE(settings.givesAny());
-    EXPECT_EQ(settings.body(std::nullopt), Json::parse(R"({"priority":"high"})"));
+    EXPECT_EQ(JsonText::body(settings.body(std::nullopt)), R"({"priority":"high"})");
     settings.purpose = "attractnewusers";
     EXPECT_EQ(settings.body(std::nullopt)["purpose"], "attractnewusers");
 }

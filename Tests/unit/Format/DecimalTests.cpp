@@ -188,11 +188,26 @@ TEST(Decimal, EncodesAsTheSameDigits) {
         EXPECT_EQ(j.dump(), dec(in).text()) << in;
         EXPECT_EQ(Decimal::decode(j), dec(in)) << in;
     }
-    // More digits than a double carries: kept whole as text, which decode reads back.
-    auto longer = dec("1234567890.12345678901");
-    Json j = longer.encode();
-    EXPECT_EQ(j, Json("1234567890.12345678901"));
-    EXPECT_EQ(Decimal::decode(j), longer);
+}
+
+// More digits than a double carries: the body gets a number token with every digit, never a
+// string, and an answer's digits come back whole, through --json output too.
+TEST(Decimal, KeepsEveryDigitFromTheAnswerToTheBody) {
+    for (const char* in : {"1234567890.12345678901", "123456789012345.99", "7.123456789012345678901234567",
+                           "12345678901234567.89", "-99999999999999999999.5", "1234567890123456789012"}) {
+        const Json j = dec(in).encode();
+        EXPECT_FALSE(j.is_string()) << in;
+        EXPECT_EQ(morvu::JsonText::body(morvu::Body{{"price", j}}), std::string(R"({"price":)") + in + "}") << in;
+        EXPECT_EQ(Decimal::decode(j), dec(in)) << in;
+
+        const Json answer = morvu::JsonText::parse(std::string(R"({"amount":)") + in + "}");
+        EXPECT_EQ(Decimal::decode(answer["amount"]).text(), dec(in).text()) << in;
+        EXPECT_EQ(morvu::JsonText::compact(answer), std::string(R"({"amount":)") + in + "}") << in;
+    }
+    // Tiers just either side of a boundary stay on their side.
+    const Json tiers = morvu::JsonText::parse(R"([4.9949999999999999999, 19.980000000000000001])");
+    EXPECT_LT(Decimal::decode(tiers[0]), dec("4.995"));
+    EXPECT_GT(Decimal::decode(tiers[1]), dec("19.98"));
 }
 
 } // namespace DecimalTests

@@ -28,25 +28,30 @@ Serve serve(JSONValue value, std::optional<std::int64_t> percent = std::nullopt,
 } // namespace
 
 TEST(FlagBodies, ServeLeavesOutWhatWasntGiven) {
-    EXPECT_EQ(serve(JSONValue::boolean(true)).encode(), Json::parse(R"({"value":true})"));
-    EXPECT_EQ(serve(JSONValue::number(10), 0).encode(), Json::parse(R"({"value":10,"percent":0})"));
-    EXPECT_EQ(serve(JSONValue::null()).encode(), Json::parse(R"({"value":null})"));
-    EXPECT_EQ(serve(JSONValue::boolean(true), std::nullopt, std::vector<Serve::Step>()).encode(),
-              Json::parse(R"({"value":true,"steps":[]})"));
+    EXPECT_EQ(Client::encode(serve(JSONValue::boolean(true)).encode()), R"({"value":true})");
+    EXPECT_EQ(Client::encode(serve(JSONValue::number(10), 0).encode()), R"({"value":10,"percent":0})");
+    EXPECT_EQ(Client::encode(serve(JSONValue::null()).encode()), R"({"value":null})");
+    EXPECT_EQ(Client::encode(serve(JSONValue::boolean(true), std::nullopt, std::vector<Serve::Step>()).encode()),
+              R"({"value":true,"steps":[]})");
     const Moment withFraction = at("2026-05-01T09:30:00Z") + 750ms;
-    EXPECT_EQ(serve(JSONValue::boolean(true), std::nullopt, std::vector<Serve::Step>(1, Serve::Step{5, withFraction})).encode(),
-              Json::parse(R"({"value":true,"steps":[{"percent":5,"at":"2026-05-01T09:30:00Z"}]})"))
+    EXPECT_EQ(Client::encode(serve(JSONValue::boolean(true), std::nullopt,
+                                   std::vector<Serve::Step>(1, Serve::Step{5, withFraction}))
+                                 .encode()),
+              R"({"value":true,"steps":[{"percent":5,"at":"2026-05-01T09:30:00Z"}]})")
         << "to the second, in UTC";
+    EXPECT_EQ(Client::encode(serve(JSONValue::string("x"), 50, std::vector<Serve::Step>(1, Serve::Step{5, withFraction}))
+                                 .encode()),
+              R"({"value":"x","percent":50,"steps":[{"percent":5,"at":"2026-05-01T09:30:00Z"}]})")
+        << "value, percent, steps";
     EXPECT_EQ(Client::encode(serve(JSONValue::number(1e3)).encode()), R"({"value":1000})");
 }
 
 TEST(FlagBodies, CreateAndTestFlight) {
-    EXPECT_EQ(FlagBodies::create("k", std::nullopt, std::nullopt, std::nullopt), Json::parse(R"({"key":"k"})"));
-    EXPECT_EQ(FlagBodies::create("k", "number", JSONValue::number(3), "for the team"),
-              Json::parse(R"({"key":"k","type":"number","default":3,"note":"for the team"})"));
-    EXPECT_EQ(FlagBodies::testFlight(std::nullopt), Json::object());
-    EXPECT_EQ(FlagBodies::testFlight(serve(JSONValue::string("red"))),
-              Json::parse(R"({"serve":{"value":"red"}})"));
+    EXPECT_EQ(Client::encode(FlagBodies::create("k", std::nullopt, std::nullopt, std::nullopt)), R"({"key":"k"})");
+    EXPECT_EQ(Client::encode(FlagBodies::create("k", "number", JSONValue::number(3), "for the team")),
+              R"({"key":"k","type":"number","default":3,"note":"for the team"})");
+    EXPECT_EQ(Client::encode(FlagBodies::testFlight(std::nullopt)), "{}");
+    EXPECT_EQ(Client::encode(FlagBodies::testFlight(serve(JSONValue::string("red")))), R"({"serve":{"value":"red"}})");
 }
 
 TEST(RolloutShares, WholeNumbersInTheOrderGiven) {

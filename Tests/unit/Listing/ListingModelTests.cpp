@@ -39,7 +39,7 @@ TEST(ListingFieldModel, RawValuesAreExactAndFileNamesAreNotRawValues) {
     EXPECT_EQ(decodeValue<ListingField>(Json("keywords")), F::keywords);
     EXPECT_THROW(decodeValue<ListingField>(Json("Keywords")), DecodeError);
     EXPECT_THROW(decodeValue<ListingField>(Json(3)), DecodeError);
-    EXPECT_EQ(encodeValue(ListingField(F::privacyChoicesUrl)), Json("privacyChoicesUrl"));
+    EXPECT_EQ(JsonText::body(encodeValue(ListingField(F::privacyChoicesUrl))), R"("privacyChoicesUrl")");
 }
 
 TEST(ListingFieldModel, FactsThatDifferFromThePattern) {
@@ -73,7 +73,7 @@ TEST(ListingFieldModel, LengthsCountBytesForKeywordsAndCharactersOtherwise) {
 
 TEST(LocaleTextModel, NoneIsNotGivenAndEmptyIsGiven) {
     LocaleText fr("fr-FR");
-    EXPECT_EQ(fr.encode(), Json({{"locale", "fr-FR"}}));
+    EXPECT_EQ(JsonText::body(fr.encode()), R"({"locale":"fr-FR"})");
     EXPECT_TRUE(fr.given().empty());
 
     auto en = decodeValue<LocaleText>(
@@ -81,7 +81,7 @@ TEST(LocaleTextModel, NoneIsNotGivenAndEmptyIsGiven) {
     EXPECT_FALSE(en.subtitle);
     EXPECT_EQ(en.keywords, "");
     EXPECT_EQ(raws(en.given()), std::vector<std::string>{"keywords"});
-    EXPECT_EQ(JsonText::compact(en.encode()), R"({"keywords":"","locale":"en-US"})");
+    EXPECT_EQ(JsonText::body(en.encode()), R"({"locale":"en-US","keywords":""})");
 
     en[F::supportUrl] = "https://example.com";
     EXPECT_EQ(en.supportUrl, "https://example.com");

@@ -76,7 +76,7 @@ TEST(ListingPushTexts, PlansOnlyWhatDiffersAndWhatTheStateTakes) {
         const char* name;
         RepoListing repo;
         State state;
-        Json body;
+        std::string body;
         Skips skipped;
         bool firstVersion = false;
     };
@@ -84,50 +84,49 @@ TEST(ListingPushTexts, PlansOnlyWhatDiffersAndWhatTheStateTakes) {
         {"equal to App Store Connect, a composed letter against its decomposed form",
          repoOf({text("en-US", {{F::description, "Old"}, {F::name, "Koala"}, {F::subtitle, "Trees"}}),
                  text("de-DE", {{F::description, "Cafe\u0301"}})}),
-         State::prepared, Json{{"texts", Json::array()}}, {}},
+         State::prepared, R"({"texts":[]})", {}},
         {"a language only App Store Connect has stays untouched without defaults",
          repoOf({text("en-US", {{F::description, "New"}, {F::keywords, "koala,tree"}})}), State::prepared,
-         Json::parse(R"({"texts":[{"locale":"en-US","description":"New"}]})"), {}},
+         R"({"texts":[{"locale":"en-US","description":"New"}]})", {}},
         {"defaults reach App Store Connect's languages, and a language's own field wins",
          repoOf({text("en-US", {{F::promotionalText, "Promo"}})}, text("default", {{F::promotionalText, "Sale"}})),
-         State::prepared, Json::parse(R"({"texts":[{"locale":"de-DE","promotionalText":"Sale"}]})"), {}},
+         State::prepared, R"({"texts":[{"locale":"de-DE","promotionalText":"Sale"}]})", {}},
         {"a language only the repository has sends every field it sets",
          repoOf({text("fr-FR", {{F::name, "Koala"}, {F::description, "Nouveau"}})}), State::prepared,
-         Json::parse(R"({"texts":[{"locale":"fr-FR","name":"Koala","description":"Nouveau"}]})"), {}},
+         R"({"texts":[{"locale":"fr-FR","name":"Koala","description":"Nouveau"}]})", {}},
         {"an empty text clears App Store Connect's; an empty one over nothing changes nothing",
          repoOf({text("en-US", {{F::description, ""}}), text("de-DE", {{F::keywords, ""}})}), State::prepared,
-         Json::parse(R"({"texts":[{"locale":"en-US","description":""}]})"), {}},
+         R"({"texts":[{"locale":"en-US","description":""}]})", {}},
         {"languages sorted by code point, upper case first",
          repoOf({text("pt-BR", {{F::description, "a"}}), text("en-US", {{F::description, "b"}}),
                  text("en-au", {{F::description, "c"}})}),
          State::prepared,
-         Json::parse(R"({"texts":[{"locale":"en-US","description":"b"},{"locale":"en-au","description":"c"},
-                                  {"locale":"pt-BR","description":"a"}]})"),
+         R"({"texts":[{"locale":"en-US","description":"b"},{"locale":"en-au","description":"c"},{"locale":"pt-BR","description":"a"}]})",
          {}},
         {"a version waiting for App Review keeps the name out and says so",
          repoOf({text("en-US", {{F::description, "New"}, {F::name, "Koalas"}}), text("de-DE", {{F::promotionalText, "Neu"}})}),
          State::waiting,
-         Json::parse(R"({"texts":[{"locale":"de-DE","promotionalText":"Neu"},{"locale":"en-US","description":"New"}]})"),
+         R"({"texts":[{"locale":"de-DE","promotionalText":"Neu"},{"locale":"en-US","description":"New"}]})",
          {{"The name, subtitle and privacy links in en-US", waitingWhy}}},
         {"a version waiting for App Review with only a new subtitle sends nothing",
          repoOf({text("en-US", {{F::subtitle, "Eucalyptus"}}), text("de-DE", {{F::privacyPolicyUrl, "https://k.example"}})}),
-         State::waiting, Json{{"texts", Json::array()}},
+         State::waiting, R"({"texts":[]})",
          {{"The name, subtitle and privacy links in de-DE and en-US", waitingWhy}}},
         {"a version that's out takes promotional text without a word",
          repoOf({text("en-US", {{F::promotionalText, "Sale"}})}), State::out,
-         Json::parse(R"({"texts":[{"locale":"en-US","promotionalText":"Sale"}]})"), {}},
+         R"({"texts":[{"locale":"en-US","promotionalText":"Sale"}]})", {}},
         {"a version that's out keeps the rest for the next version",
          repoOf({text("en-US", {{F::description, "New"}, {F::promotionalText, "Sale"}}),
                  text("de-DE", {{F::description, "Neu"}})}),
-         State::out, Json::parse(R"({"texts":[{"locale":"en-US","promotionalText":"Sale"}]})"),
+         State::out, R"({"texts":[{"locale":"en-US","promotionalText":"Sale"}]})",
          {{"The text in de-DE and en-US", outWhy}}},
         {"the first version on its platform has no What's New",
          repoOf({text("en-US", {{F::whatsNew, "Hello"}}), text("de-DE", {{F::whatsNew, "Hallo"}, {F::description, "Neu"}})}),
-         State::prepared, Json::parse(R"({"texts":[{"locale":"de-DE","description":"Neu"}]})"),
+         State::prepared, R"({"texts":[{"locale":"de-DE","description":"Neu"}]})",
          {{"What's New", "iOS 2.0 is the app's first version, which has none."}}, true},
         {"the first version's What's New goes before the state's cut, each said once",
          repoOf({text("en-US", {{F::whatsNew, "Hello"}, {F::name, "Koalas"}})}), State::waiting,
-         Json{{"texts", Json::array()}},
+         R"({"texts":[]})",
          {{"What's New", "iOS 2.0 is the app's first version, which has none."},
           {"The name, subtitle and privacy links in en-US", waitingWhy}},
          true},
@@ -137,7 +136,7 @@ TEST(ListingPushTexts, PlansOnlyWhatDiffersAndWhatTheStateTakes) {
         // Only the macOS version stays beside it: another platform's history doesn't count.
         if (c.firstVersion) listing.versions.erase(listing.versions.begin() + 1);
         const auto plan = pushOf(listing, c.state).planTexts(c.repo, listing);
-        EXPECT_EQ(ListingPush::textsBody(plan.changes), c.body) << c.name;
+        EXPECT_EQ(JsonText::body(ListingPush::textsBody(plan.changes)), c.body) << c.name;
         EXPECT_EQ(plan.skipped, c.skipped) << c.name;
     }
 }
@@ -258,12 +257,12 @@ TEST(ListingPushReview, BodyHoldsTheChangedFieldsAndThePassword) {
         const char* body;
     };
     const std::vector<Case> cases{
-        {"notes and a password", notes, "s3cret", R"({"fields":{"demoAccountPassword":"s3cret","notes":"Tap thrice."}})"},
-        {"only the flag, no password", required, std::nullopt, R"({"demoAccountRequired":false,"fields":{}})"},
+        {"notes and a password", notes, "s3cret", R"({"fields":{"notes":"Tap thrice.","demoAccountPassword":"s3cret"}})"},
+        {"only the flag, no password", required, std::nullopt, R"({"fields":{},"demoAccountRequired":false})"},
         {"only a password", std::nullopt, "s3cret", R"({"fields":{"demoAccountPassword":"s3cret"}})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(JsonText::compact(ListingPush::reviewBody(c.changes, c.password)), c.body) << c.name;
+        EXPECT_EQ(JsonText::body(ListingPush::reviewBody(c.changes, c.password)), c.body) << c.name;
 }
 
 class ListingPushReviewSends : public ListingPushSends {
@@ -303,7 +302,7 @@ TEST_F(ListingPushReviewSends, AFieldTheRepositoryLeavesOutIsNeverSent) {
     Steps steps(output, false);
     test::consoleError([&] { push().review(wanted, false, root.path(), steps); });
     ASSERT_EQ(service.requests().size(), 1u);
-    EXPECT_EQ(service.requests()[0].body, R"({"demoAccountRequired":true,"fields":{"notes":""}})");
+    EXPECT_EQ(service.requests()[0].body, R"({"fields":{"notes":""},"demoAccountRequired":true})");
 }
 
 TEST_F(ListingPushReviewSends, ATrackedPasswordFileIsWarnedAboutFirstAndNeverShown) {

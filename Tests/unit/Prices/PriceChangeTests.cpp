@@ -24,7 +24,7 @@ TEST(PriceChangeBody, SendsOnlyWhatWasGivenWithExactNumbers) {
     plain.startDate = "2026-02-17";
     plain.existingToo(false);
     plain.overridesFrom({});
-    EXPECT_EQ(JsonText::compact(plain.encode()), R"({"price":4.99,"startDate":"2026-02-17"})");
+    EXPECT_EQ(JsonText::body(plain.encode()), R"({"price":4.99,"startDate":"2026-02-17"})");
 
     PriceChangeBody full;
     full.territory = "SWE";
@@ -32,19 +32,27 @@ TEST(PriceChangeBody, SendsOnlyWhatWasGivenWithExactNumbers) {
     full.endDate = "2026-12-26";
     full.existingToo(true);
     full.overridesFrom({entry("se=59"), entry("dk=+2"), entry("eu=-10%"), *PriceOverride::kept("fr")});
-    EXPECT_EQ(JsonText::compact(full.encode()),
-              R"({"endDate":"2026-12-26","overrides":[{"country":"se","price":59},{"country":"dk","steps":2},)"
-              R"({"country":"eu","percent":-10},{"country":"fr","keep":true}],"preserveCurrent":false,)"
-              R"("startDate":"2026-03-01","territory":"SWE"})");
+    EXPECT_EQ(JsonText::body(full.encode()),
+              R"({"territory":"SWE","startDate":"2026-03-01","endDate":"2026-12-26","preserveCurrent":false,)"
+              R"("overrides":[{"country":"se","price":59},{"country":"dk","steps":2},)"
+              R"({"country":"eu","percent":-10},{"country":"fr","keep":true}]})");
 
     PriceChangeBody derived;
     derived.startDate = "2026-03-01";
     derived.derived = PriceChangeDerived("monthly", dec("7.5"), PriceLanding{});
-    EXPECT_EQ(JsonText::compact(derived.encode()),
-              R"({"derived":{"from":"monthly","multiplier":7.5},"startDate":"2026-03-01"})");
+    EXPECT_EQ(JsonText::body(derived.encode()),
+              R"({"startDate":"2026-03-01","derived":{"from":"monthly","multiplier":7.5}})");
     derived.derived = PriceChangeDerived("monthly", dec("7.5"), PriceLanding{"closest", Decimal::fromInt(5), "00"});
-    EXPECT_EQ(JsonText::compact(derived.encode()["derived"]),
-              R"({"ending":"00","from":"monthly","multiplier":7.5,"nice":5,"round":"closest"})");
+    EXPECT_EQ(JsonText::body(derived.encode()["derived"]),
+              R"({"from":"monthly","multiplier":7.5,"round":"closest","nice":5,"ending":"00"})");
+
+    PriceChangeBody exact;
+    exact.price = dec("123456789012345.99");
+    exact.startDate = "2026-03-01";
+    exact.derived = PriceChangeDerived("monthly", dec("7.123456789012345678901234567"), PriceLanding{});
+    EXPECT_EQ(JsonText::body(exact.encode()), R"({"price":123456789012345.99,"startDate":"2026-03-01",)"
+                                              R"("derived":{"from":"monthly","multiplier":7.123456789012345678901234567}})")
+        << "every digit, as numbers";
 }
 
 PriceChangeFacts facts(PriceRoad road = PriceRoad::app) {

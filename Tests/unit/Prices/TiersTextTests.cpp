@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +117,10 @@ TEST(StoreTextTiers, CommissionAndSaving) {
     EXPECT_EQ(Format::saving(7, styled), "\x1b[33m7% more\x1b[39m");
     EXPECT_EQ(Format::saving(1234, plainStyle), "1234% more");
     EXPECT_EQ(Format::saving(std::nullopt, styled), "");
+    // An answer's discount can be any 64-bit number, the extremes printed exactly.
+    EXPECT_EQ(Format::saving(std::numeric_limits<std::int64_t>::min(), plainStyle), "9223372036854775808% off");
+    EXPECT_EQ(Format::saving(std::numeric_limits<std::int64_t>::min() + 1, plainStyle), "9223372036854775807% off");
+    EXPECT_EQ(Format::saving(std::numeric_limits<std::int64_t>::max(), plainStyle), "9223372036854775807% more");
 }
 
 } // namespace morvu::TiersTextTests

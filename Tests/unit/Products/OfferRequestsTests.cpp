@@ -66,37 +66,37 @@ TEST(OfferCreate, TheBodyHoldsOnlyWhatWasAskedFor) {
     const std::vector<Case> cases{
         {"a free trial",
          offer([](auto& o) { o.mode = "free-trial"; o.duration = "1w"; }),
-         R"({"duration":"oneweek","eligibilities":["new"],"mode":"freetrial","name":"Summer","offerEligibility":"stackwithintrooffers","periods":1})"},
+         R"({"name":"Summer","eligibilities":["new"],"offerEligibility":"stackwithintrooffers","duration":"oneweek","mode":"freetrial","periods":1})"},
         {"in place of an introductory offer",
          offer([](auto& o) { o.mode = "Pay As You Go"; o.replaceIntro = true; o.periods = 3; }),
-         R"({"eligibilities":["new"],"mode":"payasyougo","name":"Summer","offerEligibility":"replaceintrooffers","periods":3})"},
+         R"({"name":"Summer","eligibilities":["new"],"offerEligibility":"replaceintrooffers","mode":"payasyougo","periods":3})"},
         {"--replace-intro alone: no periods",
          offer([](auto& o) { o.replaceIntro = true; }),
-         R"({"eligibilities":["new"],"name":"Summer","offerEligibility":"replaceintrooffers"})"},
+         R"({"name":"Summer","eligibilities":["new"],"offerEligibility":"replaceintrooffers"})"},
         {"an in-app purchase's, free",
          offer([](auto& o) { o.eligible = "nonspender,ActiveSpender"; o.price = "0"; }),
-         R"({"eligibilities":["nonspender","activespender"],"name":"Summer","price":0})"},
+         R"({"name":"Summer","eligibilities":["nonspender","activespender"],"price":0})"},
         {"periods without a mode",
          offer([](auto& o) { o.periods = 3; }),
-         R"({"eligibilities":["new"],"name":"Summer","periods":3})"},
+         R"({"name":"Summer","eligibilities":["new"],"periods":3})"},
         {"no auto-renew",
          offer([](auto& o) { o.mode = "payupfront"; o.noAutoRenew = true; o.duration = "2W"; }),
-         R"({"autoRenew":false,"duration":"twoweeks","eligibilities":["new"],"mode":"payupfront","name":"Summer","offerEligibility":"stackwithintrooffers","periods":1})"},
+         R"({"name":"Summer","eligibilities":["new"],"offerEligibility":"stackwithintrooffers","duration":"twoweeks","mode":"payupfront","periods":1,"autoRenew":false})"},
         {"a price in a territory, in some regions",
          offer([](auto& o) { o.price = "4.90"; o.country = "SWE"; o.regions = std::vector<std::string>{"se", "eu", "SWE"}; o.duration = "3d"; }),
-         R"({"countries":["se","eu","SWE"],"duration":"threedays","eligibilities":["new"],"name":"Summer","price":4.9,"territory":"SWE"})"},
+         R"({"name":"Summer","eligibilities":["new"],"duration":"threedays","territory":"SWE","price":4.9,"countries":["se","eu","SWE"]})"},
         {"a storefront in any case",
          offer([](auto& o) { o.country = "SE"; o.price = "59"; }),
-         R"({"eligibilities":["new"],"name":"Summer","price":59,"territory":"se"})"},
+         R"({"name":"Summer","eligibilities":["new"],"territory":"se","price":59})"},
         {"who, in one argument with blanks",
          offer([](auto& o) { o.eligible = "New, Existing"; }),
-         R"({"eligibilities":["new","existing"],"name":"Summer"})"},
-        {"only commas", offer([](auto& o) { o.eligible = ",, ,"; }), R"({"eligibilities":[],"name":"Summer"})"},
-        {"all", offer([](auto& o) { o.eligible = "ALL"; }), R"({"eligibilities":["all"],"name":"Summer"})"},
+         R"({"name":"Summer","eligibilities":["new","existing"]})"},
+        {"only commas", offer([](auto& o) { o.eligible = ",, ,"; }), R"({"name":"Summer","eligibilities":[]})"},
+        {"all", offer([](auto& o) { o.eligible = "ALL"; }), R"({"name":"Summer","eligibilities":["all"]})"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.typed.refusal(), std::nullopt) << c.what;
-        EXPECT_EQ(c.typed.body().encode(), Json::parse(c.body)) << c.what << ": " << c.typed.body().encode().dump();
+        EXPECT_EQ(JsonText::body(c.typed.body().encode()), c.body) << c.what;
     }
     EXPECT_EQ(offer([](auto& o) { o.name = "Summer Sale"; }).done(), "\u2713 Made the offer Summer Sale, with no codes yet.");
 }
@@ -135,13 +135,13 @@ TEST(OfferGenerate, ChecksTheDayFirstThenTheCodeThenWaitWithFile) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.typed.refusal(now), c.refusal) << c.what;
 
-    EXPECT_EQ(generate([](auto& g) { g.code = "LAUNCH50"; g.count = 100; }).body(now).encode(),
-              Json::parse(R"({"code":"LAUNCH50","count":100})"));
-    EXPECT_EQ(generate([](auto& g) { g.sandbox = true; g.expires = "2026-12-31"; }).body(now).encode(),
-              Json::parse(R"({"count":500,"expires":"2026-12-31","sandbox":true})"));
-    EXPECT_EQ(generate([](auto& g) { g.expires = "Soonest"; }).body(now).encode(),
-              Json::parse(R"({"count":500,"expires":"2026-03-02"})"));
-    EXPECT_EQ(generate([](auto&) {}).body(now).encode(), Json::parse(R"({"count":500})"));
+    EXPECT_EQ(JsonText::body(generate([](auto& g) { g.code = "LAUNCH50"; g.count = 100; }).body(now).encode()),
+              R"({"code":"LAUNCH50","count":100})");
+    EXPECT_EQ(JsonText::body(generate([](auto& g) { g.sandbox = true; g.expires = "2026-12-31"; }).body(now).encode()),
+              R"({"count":500,"expires":"2026-12-31","sandbox":true})");
+    EXPECT_EQ(JsonText::body(generate([](auto& g) { g.expires = "Soonest"; }).body(now).encode()),
+              R"({"count":500,"expires":"2026-03-02"})");
+    EXPECT_EQ(JsonText::body(generate([](auto&) {}).body(now).encode()), R"({"count":500})");
 }
 
 TEST(OfferCodeRules, DeactivateRefusesBothAtOnceBeforeTheCodesForm) {

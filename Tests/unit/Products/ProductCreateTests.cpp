@@ -123,7 +123,7 @@ TEST(ProductCreate, ChecksInTheirOrderAndTheFirstRefusalWins) {
 
 TEST(ProductCreate, BodyHoldsOnlyWhatWasGivenWithTheServicesWords) {
     auto plain = consumable();
-    EXPECT_EQ(plain.body(), (Json{{"kind", "consumable"}, {"productId", "coins.100"}, {"name", "100 Coins"}}));
+    EXPECT_EQ(JsonText::body(plain.body()), R"({"kind":"consumable","productId":"coins.100","name":"100 Coins"})");
 
     auto full = subscription();
     full.kind = "Auto-Renewable";
@@ -132,14 +132,9 @@ TEST(ProductCreate, BodyHoldsOnlyWhatWasGivenWithTheServicesWords) {
     full.familySharable = true;
     full.reviewNote = "Tap Pro";
     full.group = "Members Club";
-    EXPECT_EQ(full.body(), (Json{{"kind", "autorenewable"},
-                                 {"productId", "pro.monthly"},
-                                 {"name", "Pro Monthly"},
-                                 {"group", "Members Club"},
-                                 {"period", "onemonth"},
-                                 {"level", 2},
-                                 {"familySharable", true},
-                                 {"reviewNote", "Tap Pro"}}));
+    EXPECT_EQ(JsonText::body(full.body()), R"({"kind":"autorenewable","productId":"pro.monthly","name":"Pro Monthly",)"
+                                           R"("group":"Members Club","period":"onemonth","level":2,"familySharable":true,)"
+                                           R"("reviewNote":"Tap Pro"})");
 
     auto renewing = consumable();
     renewing.kind = "nonrenewing";
@@ -163,8 +158,8 @@ TEST(ProductCreate, DoneLinesNameTheKindTheLanguageAndTheGroup) {
 }
 
 TEST(ProductSubmission, SendsThePlatformAndWithVersionOnlyAsTrue) {
-    EXPECT_EQ(ProductSubmission::body("ios", false), (Json{{"platform", "ios"}}));
-    EXPECT_EQ(ProductSubmission::body("macos", true), (Json{{"platform", "macos"}, {"withVersion", true}}));
+    EXPECT_EQ(JsonText::body(ProductSubmission::body("ios", false)), R"({"platform":"ios"})");
+    EXPECT_EQ(JsonText::body(ProductSubmission::body("macos", true)), R"({"platform":"macos","withVersion":true})");
     EXPECT_EQ(ProductSubmission::done("pro.monthly", false), "\u2713 Sent pro.monthly to App Review.");
     EXPECT_EQ(ProductSubmission::done("pro.monthly", true),
               "\u2713 pro.monthly goes to App Review with the version.\nNext: morvu submit, which sends them together");

@@ -100,7 +100,7 @@ TEST(ProductLocalize, EachCaseSendsItsRequestAndSaysItsLine) {
         ProductLocalize asked;
         std::string method;
         std::string path;
-        std::optional<Json> body;
+        std::optional<std::string> body; // the bytes sent
         std::string done;
     };
     std::vector<Case> cases;
@@ -108,11 +108,11 @@ TEST(ProductLocalize, EachCaseSendsItsRequestAndSaysItsLine) {
         auto a = forGroup();
         a.useAppName = true;
         cases.push_back({"only the app's name", a, "PUT", "/v1/apps/42/groups/localizations/en-US",
-                         Json{{"group", "Pro"}, {"useAppName", true}},
+                         R"({"group":"Pro","useAppName":true})",
                          "\u2713 Set the group Pro to show the app's name above it in en-US."});
         a.displayName = "Premium";
         cases.push_back({"a display name and the app's name", a, "PUT", "/v1/apps/42/groups/localizations/en-US",
-                         Json{{"group", "Pro"}, {"name", "Premium"}, {"useAppName", true}},
+                         R"({"name":"Premium","group":"Pro","useAppName":true})",
                          "\u2713 Set the group Pro's display name in en-US, showing the app's name above it."});
     }
     {
@@ -120,18 +120,18 @@ TEST(ProductLocalize, EachCaseSendsItsRequestAndSaysItsLine) {
         a.displayName = "X";
         a.customName = "Y";
         cases.push_back({"display and custom names", a, "PUT", "/v1/apps/42/groups/localizations/en-US",
-                         Json{{"group", "Pro"}, {"name", "X"}, {"appName", "Y"}},
+                         R"({"name":"X","appName":"Y","group":"Pro"})",
                          "\u2713 Set the group Pro's display name and custom name in en-US."});
     }
     {
         auto a = forProduct();
         a.description = "Everything";
         cases.push_back({"only a description", a, "PUT", "/v1/apps/42/products/pro.monthly/localizations/en-US",
-                         Json{{"description", "Everything"}}, "\u2713 Set pro.monthly's description in en-US."});
+                         R"({"description":"Everything"})", "\u2713 Set pro.monthly's description in en-US."});
         a.displayName = "Pro";
         a.language = "sv";
         cases.push_back({"both texts", a, "PUT", "/v1/apps/42/products/pro.monthly/localizations/sv",
-                         Json{{"name", "Pro"}, {"description", "Everything"}},
+                         R"({"name":"Pro","description":"Everything"})",
                          "\u2713 Set pro.monthly's display name and description in sv."});
     }
     {
@@ -147,14 +147,14 @@ TEST(ProductLocalize, EachCaseSendsItsRequestAndSaysItsLine) {
         a.language = "../../jobs/x?y#z";
         cases.push_back({"a language that would change the path stays one segment", a, "PUT",
                          "/v1/apps/42/products/pro.monthly/localizations/..%2F..%2Fjobs%2Fx%3Fy%23z",
-                         Json{{"name", "Pro"}}, "\u2713 Set pro.monthly's display name in ../../jobs/x?y#z."});
+                         R"({"name":"Pro"})", "\u2713 Set pro.monthly's display name in ../../jobs/x?y#z."});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto request = c.asked.request(42);
         EXPECT_EQ(request.method, c.method);
         EXPECT_EQ(request.path, c.path);
-        EXPECT_EQ(request.body, c.body);
+        EXPECT_EQ(request.body ? std::optional<std::string>(JsonText::body(*request.body)) : std::nullopt, c.body);
         EXPECT_EQ(request.done, c.done);
     }
 }

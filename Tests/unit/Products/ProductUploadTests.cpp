@@ -73,7 +73,7 @@ TEST(ProductUpload, ReservesWithTheFilesNameAndSizeUnderTheKindsWord) {
     AssetFile file;
     file.name = "shot.png";
     file.size = 5'000'000'000;
-    EXPECT_EQ(ProductUpload::reserveBody(file), (Json{{"fileName", "shot.png"}, {"fileSize", 5'000'000'000}}));
+    EXPECT_EQ(JsonText::body(ProductUpload::reserveBody(file)), R"({"fileName":"shot.png","fileSize":5000000000})");
     EXPECT_EQ(ProductsPaths::picture(7, "pro.monthly", ProductUpload::word(Kind::reviewScreenshot)),
               "/v1/apps/7/products/pro.monthly/screenshot");
     EXPECT_EQ(ProductsPaths::picture(7, "pro.monthly", ProductUpload::word(Kind::image)),

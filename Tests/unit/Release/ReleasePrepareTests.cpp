@@ -118,10 +118,10 @@ TEST(ReleasePrepareVersionStep, TheMakeBodyHoldsOnlyWhatIsWanted) {
         {{}, std::nullopt, R"({"platform":"ios","version":"1.2"})"},
         {{}, repoWithCopyright(""), R"({"platform":"ios","version":"1.2"})"},
         {{"manual", std::nullopt, true, "45"}, repoWithCopyright("2026 Quillon Works"),
-         R"({"copyright":"2026 Quillon Works","platform":"ios","releaseType":"manual","version":"1.2"})"},
+         R"({"platform":"ios","version":"1.2","releaseType":"manual","copyright":"2026 Quillon Works"})"},
         // The moment goes whatever the release type.
         {{"manual", nine, std::nullopt, std::nullopt}, std::nullopt,
-         R"({"earliestReleaseDate":"2026-11-02T09:00:00Z","platform":"ios","releaseType":"manual","version":"1.2"})"},
+         R"({"platform":"ios","version":"1.2","releaseType":"manual","earliestReleaseDate":"2026-11-02T09:00:00Z"})"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Client::encode(Prepare::newVersion("ios", "1.2", c.wanted, c.repo).encode()), c.body);
@@ -215,13 +215,13 @@ TEST(ReleasePrepareSettings, OnlyWhatDiffersGoesIntoTheChange) {
          std::nullopt, std::nullopt, R"({"releaseType":"manual"})", std::nullopt},
         {"no date on a version that isn't scheduled", manual, at, std::nullopt, std::nullopt, "{}", std::nullopt},
         {"a version without a date gets one when scheduled", bare, {"scheduled", nine, std::nullopt, std::nullopt},
-         std::nullopt, std::nullopt, R"({"earliestReleaseDate":"2026-11-02T09:00:00Z","releaseType":"scheduled"})",
+         std::nullopt, std::nullopt, R"({"releaseType":"scheduled","earliestReleaseDate":"2026-11-02T09:00:00Z"})",
          std::nullopt},
         {"an empty copyright is not sent", scheduled(), none, std::nullopt, "", "{}", std::nullopt},
         {"a version without a copyright gets one", bare, none, std::nullopt, "2026 Quillon Works",
          R"({"copyright":"2026 Quillon Works"})", std::nullopt},
         {"all at once", bare, {"afterapproval", std::nullopt, true, "45"}, "45", "2026 Quillon Works",
-         R"({"build":"45","copyright":"2026 Quillon Works","releaseType":"afterapproval"})", "45"},
+         R"({"releaseType":"afterapproval","copyright":"2026 Quillon Works","build":"45"})", "45"},
     };
     for (const auto& c : cases) {
         std::optional<RepoListing> repo;

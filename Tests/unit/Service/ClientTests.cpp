@@ -38,7 +38,7 @@ TEST(Client, SendsTheSameHeadersOnEveryRequest) {
     service.on("POST", "/v1/auth/logout").status(204);
 
     signedIn(service).get<Me>("/v1/me");
-    Client{std::nullopt, service.url()}.post<Json>("/v1/auth/device", {}, Json{{"machine", "Mac"}});
+    Client{std::nullopt, service.url()}.post<Json>("/v1/auth/device", {}, Body{{"machine", "Mac"}});
     signedIn(service).post("/v1/auth/logout");
 
     auto sent = service.requests();
@@ -245,14 +245,15 @@ TEST(Client, AnAnswerTooLargeForTheServiceIsUnavailable) {
 
 TEST(Client, WritesBodiesWithWholeSecondUtcDatesAndRefusesBrokenText) {
     Moment moment = IsoDate::parse("2025-01-31T10:30:00+01:00").value() + std::chrono::milliseconds(700);
-    Json body = Json::object();
+    Body body = Body::object();
+    put(body, "zone", std::string("UTC"));
     put(body, "at", moment);
     put(body, "absent", std::optional<std::string>());
-    EXPECT_EQ(Client::encode(body), R"({"at":"2025-01-31T09:30:00Z"})");
+    EXPECT_EQ(Client::encode(body), R"({"zone":"UTC","at":"2025-01-31T09:30:00Z"})") << "members in the order put in";
 
     FakeService service;
     service.on("POST", "/v1/x").json(200, "{}");
-    Json broken{{"name", "\xff"}};
+    Body broken{{"name", "\xff"}};
     EXPECT_THROW(signedIn(service).post<Json>("/v1/x", {}, broken), Json::type_error);
     EXPECT_TRUE(service.requests().empty()) << "nothing is sent when the body can't be written";
 }

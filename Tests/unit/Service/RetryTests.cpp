@@ -175,6 +175,9 @@ TEST(FewAtOnce, NeverMoreThanTheLimitInFlight) {
         3, items,
         [&](int item, std::stop_token) {
             return flight.during([&] {
+                // The first three wait for one another (for a while at most), so the limit is
+                // reached however busy the machine is; a fourth at once would show as a peak of 4.
+                for (int i = 0; item < 3 && i < 10000 && flight.now.load() < 3; ++i) std::this_thread::sleep_for(1ms);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5 + item % 4 * 5));
                 return item * 10;
             });

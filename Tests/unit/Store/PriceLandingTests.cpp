@@ -120,10 +120,10 @@ TEST(PriceLanding, TypedSettingsLieOverTheFilesOnes) {
 TEST(PriceLanding, CarriesItselfIntoOverrides) {
     PriceLanding landing{"at-most", dec("5"), "99"};
     auto percent = landing.apply(PriceOverride::read("se=-10%"));
-    EXPECT_EQ(JsonText::compact(percent.encode()),
-              R"({"country":"se","ending":"99","nice":5,"percent":-10,"round":"at-most"})");
+    EXPECT_EQ(JsonText::body(percent.encode()),
+              R"({"country":"se","percent":-10,"round":"at-most","nice":5,"ending":"99"})");
     auto steps = landing.apply(PriceOverride::read("se=+2"));
-    EXPECT_EQ(JsonText::compact(steps.encode()), R"({"country":"se","ending":"99","nice":5,"steps":2})");
+    EXPECT_EQ(JsonText::body(steps.encode()), R"({"country":"se","steps":2,"nice":5,"ending":"99"})");
     EXPECT_EQ(landing.apply(PriceOverride::read("se=59")), PriceOverride::read("se=59"));
     EXPECT_EQ(landing.apply(PriceOverride::read("se=keep")), PriceOverride::read("se=keep"));
 

@@ -14,7 +14,7 @@ namespace {
 // The override as its JSON object, or the rule of its refusal.
 std::string read(std::string_view entry) {
     try {
-        return JsonText::compact(PriceOverride::read(entry).encode());
+        return JsonText::body(PriceOverride::read(entry).encode());
     } catch (const StoreRefusal& refusal) {
         return "refused: " + refusal.rule;
     }
@@ -132,20 +132,22 @@ TEST(PriceOverride, RefusalsBecomeTheCommandsSentence) {
 }
 
 TEST(PriceOverride, EncodesAListWithOnlyWhatIsSet) {
-    Json list = Json::array();
+    Body list = Body::array();
     for (const char* entry : {"se=59", "SWE=-2", "eu=-10%"}) list.push_back(PriceOverride::read(entry).encode());
-    EXPECT_EQ(JsonText::compact(list),
+    EXPECT_EQ(JsonText::body(list),
               R"([{"country":"se","price":59},{"country":"SWE","steps":-2},{"country":"eu","percent":-10}])");
 
     PriceOverride landed = override("se=-12.5%");
     landed.round = "at-most";
     landed.nice = Decimal::parse("2.5");
     landed.ending = "99";
-    EXPECT_EQ(JsonText::compact(landed.encode()),
-              R"({"country":"se","ending":"99","nice":2.5,"percent":-12.5,"round":"at-most"})");
+    EXPECT_EQ(JsonText::body(landed.encode()),
+              R"({"country":"se","percent":-12.5,"round":"at-most","nice":2.5,"ending":"99"})");
     // Cents survive exactly, where a binary double would not print them back as typed.
-    EXPECT_EQ(JsonText::compact(override("se=0.29").encode()), R"({"country":"se","price":0.29})");
-    EXPECT_EQ(JsonText::compact(override("se=123456789012.99").encode()), R"({"country":"se","price":123456789012.99})");
+    EXPECT_EQ(JsonText::body(override("se=0.29").encode()), R"({"country":"se","price":0.29})");
+    EXPECT_EQ(JsonText::body(override("se=123456789012.99").encode()), R"({"country":"se","price":123456789012.99})");
+    EXPECT_EQ(JsonText::body(override("se=12345678901234567.89").encode()), R"({"country":"se","price":12345678901234567.89})")
+        << "digits a double can't hold go out as the number typed";
 }
 
 TEST(PriceOverride, LaterListWinsPerRegion) {

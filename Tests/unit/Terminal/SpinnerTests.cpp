@@ -190,16 +190,30 @@ TEST_F(SpinnerTest, WritingStartsAtColumnZero) {
     EXPECT_NE(all.find("\r[", text), std::string::npos) << "the mark comes back on the next line";
 }
 
+// What was drawn, never how many frames fit in a stretch of wall time: a busy machine may draw
+// more or fewer of them.
 TEST_F(SpinnerTest, HoldPausesDrawingUntilReleased) {
+    std::string before, held, after;
     Spinner::during([&] {
-        waitForFrames(1);
+        before = waitForFrames(1);
         Spinner::hold(true);
-        EXPECT_TRUE(endsWith(fresh(), clearing));
+        before += fresh();
         Clock::sleep(std::chrono::milliseconds(1500)); // fifteen ticks
-        EXPECT_EQ(fresh(), "");
+        held = fresh();
         Spinner::hold(false);
-        EXPECT_EQ(frames(waitForFrames(1)).size(), 1u);
+        after = waitForFrames(1);
     });
+    EXPECT_TRUE(endsWith(before, clearing)) << "the hold clears the mark";
+    EXPECT_EQ(held, "") << "nothing drawn while held";
+    const auto last = frames(before);
+    const auto next = frames(after);
+    ASSERT_FALSE(last.empty());
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(after.substr(0, 2), "\r[") << "the release draws the mark again, and only the mark";
+    EXPECT_EQ(after.find(clearing), std::string::npos) << after;
+    EXPECT_EQ(strokeIndex(next.front()), (strokeIndex(last.back()) + 1) % 4) << "no frame was counted while held";
+    for (std::size_t i = 1; i < next.size(); ++i)
+        EXPECT_EQ(strokeIndex(next[i]), (strokeIndex(next[i - 1]) + 1) % 4) << after;
 }
 
 TEST_F(SpinnerTest, OverlappingCallsTurnUntilTheLastEnds) {

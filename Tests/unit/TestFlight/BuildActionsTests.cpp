@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/TestFlight/BuildActions.h"
 #include "MorvuCLI/TestFlight/BuildListing.h"
 #include "support/Decoding.h"
@@ -70,16 +71,16 @@ TEST(BuildActions, DoneLinesSuggestTheNextStep) {
 TEST(BuildActions, DistributionSendsIdsAndSaysNames) {
     const std::vector<BuildGroup> groups = {group("g1", "Beta Crew"), group("g2", "QA"), group("g3", std::nullopt)};
     auto added = BuildActions::distribution({"beta crew"}, {}, groups, "iOS 1.2 (45)");
-    EXPECT_EQ(added.body, (Json{{"add", {"g1"}}, {"remove", Json::array()}}));
+    EXPECT_EQ(JsonText::body(added.body), R"({"add":["g1"],"remove":[]})");
     EXPECT_EQ(added.done, "\u2713 Put iOS 1.2 (45) in \"Beta Crew\".");
 
     auto removed = BuildActions::distribution({}, {"g2"}, groups, "iOS 1.2 (45)");
-    EXPECT_EQ(removed.body, (Json{{"add", Json::array()}, {"remove", {"g2"}}}));
+    EXPECT_EQ(JsonText::body(removed.body), R"({"add":[],"remove":["g2"]})");
     EXPECT_EQ(removed.done, "\u2713 Took iOS 1.2 (45) out of \"QA\".");
 
     // Twice is sent twice; in and out at once is sent on both sides; an unnamed group shows its ID.
     auto both = BuildActions::distribution({"QA", "qa", "g3"}, {"qa"}, groups, "iOS 1.2 (45)");
-    EXPECT_EQ(both.body, (Json{{"add", {"g2", "g2", "g3"}}, {"remove", {"g2"}}}));
+    EXPECT_EQ(JsonText::body(both.body), R"({"add":["g2","g2","g3"],"remove":["g2"]})");
     EXPECT_EQ(both.done, "\u2713 Put iOS 1.2 (45) in \"QA\", \"QA\" and \"g3\" and took it out of \"QA\".");
 
     // Adds are checked before removes; the first name that names nothing ends it.

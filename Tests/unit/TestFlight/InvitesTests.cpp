@@ -59,10 +59,10 @@ TEST(Invites, GroupsRowsByTheirSortedSetOfGroups) {
     EXPECT_EQ(batches[0].emails(), (Texts{"cli@example.com", "ann@example.com", "bob@example.com", "cli@example.com"}));
     EXPECT_EQ(batches[1].groupIds, Texts{"g-c"});
     EXPECT_EQ(batches[1].groupNames, Texts{"g-c"});
-    EXPECT_EQ(batches[0].body(), Json::parse(R"({"groups": ["g-a", "g-b"], "testers": [
-        {"email": "cli@example.com"}, {"email": "ann@example.com", "firstName": "Ann"},
-        {"email": "bob@example.com"}, {"email": "cli@example.com"}]})"));
-    EXPECT_EQ(batches[1].body(), Json::parse(R"({"groups": ["g-c"], "testers": [{"email": "lee@example.com", "lastName": "Lee"}]})"));
+    EXPECT_EQ(JsonText::body(batches[0].body()),
+              R"({"groups":["g-a","g-b"],"testers":[{"email":"cli@example.com"},{"email":"ann@example.com","firstName":"Ann"},)"
+              R"({"email":"bob@example.com"},{"email":"cli@example.com"}]})");
+    EXPECT_EQ(JsonText::body(batches[1].body()), R"({"groups":["g-c"],"testers":[{"email":"lee@example.com","lastName":"Lee"}]})");
 }
 
 TEST(Invites, RefusesBeforeAnythingIsPlanned) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Versions/ReleaseSettings.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "support/Fixtures.h"
@@ -101,17 +102,19 @@ TEST(VersionBodies, ReleaseTypeWords) {
 }
 
 TEST(VersionBodies, OnlyTheGivenKeysAreSent) {
-    EXPECT_EQ((NewVersion{"ios", "1.2", std::nullopt, std::nullopt, std::nullopt}.encode()), (Json{{"platform", "ios"}, {"version", "1.2"}}));
-    EXPECT_EQ((NewVersion{"tvos", "1.2.0", "scheduled", IsoDate::parse("2026-11-02T09:00:00Z"), "2026 Ada"}.encode()),
-              (Json{{"platform", "tvos"},
-                    {"version", "1.2.0"},
-                    {"releaseType", "scheduled"},
-                    {"earliestReleaseDate", "2026-11-02T09:00:00Z"},
-                    {"copyright", "2026 Ada"}}));
+    EXPECT_EQ(JsonText::body(NewVersion{"ios", "1.2", std::nullopt, std::nullopt, std::nullopt}.encode()),
+              R"({"platform":"ios","version":"1.2"})");
+    EXPECT_EQ(JsonText::body(NewVersion{"tvos", "1.2.0", "scheduled", IsoDate::parse("2026-11-02T09:00:00Z"), "2026 Ada"}.encode()),
+              R"({"platform":"tvos","version":"1.2.0","releaseType":"scheduled","earliestReleaseDate":"2026-11-02T09:00:00Z",)"
+              R"("copyright":"2026 Ada"})");
     VersionChange change;
     change.copyright = "2026 Ada";
-    EXPECT_EQ(change.encode(), (Json{{"copyright", "2026 Ada"}}));
-    EXPECT_EQ(VersionChange{}.encode(), Json::object());
+    EXPECT_EQ(JsonText::body(change.encode()), R"({"copyright":"2026 Ada"})");
+    EXPECT_EQ(JsonText::body(VersionChange{}.encode()), "{}");
+    const VersionChange every{"1.3", "scheduled", IsoDate::parse("2026-11-02T09:00:00Z"), "2026 Ada", "B45"};
+    EXPECT_EQ(JsonText::body(every.encode()),
+              R"({"version":"1.3","releaseType":"scheduled","earliestReleaseDate":"2026-11-02T09:00:00Z",)"
+              R"("copyright":"2026 Ada","build":"B45"})");
     EXPECT_NE(change, VersionChange{});
 }
 

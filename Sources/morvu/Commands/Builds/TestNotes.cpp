@@ -18,6 +18,7 @@
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "morvu/Commands/Builds/BuildTarget.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::builds::testNotes {
@@ -32,7 +33,7 @@ struct TestNotes : Command {
     void add(CLI::App& cli) {
         target.add(cli);
         cli.add_option("text", text, "What to test; --file reads it from a file instead.");
-        cli.add_option("--file", file, "A file with what to test.")->option_text("<file>");
+        Completion::files(cli.add_option("--file", file, "A file with what to test.")->option_text("<file>"));
         cli.add_option("--locale", locale,
                        "Apple's code for its language (en-US). The app's primary language when left out.")
             ->option_text("<code>");
@@ -61,7 +62,7 @@ struct TestNotes : Command {
         Change change;
         change.method = "PUT";
         change.path = TestFlightPaths::whatToTest(resolved.appId, build.buildId);
-        change.body = Json{{"locale", *language}, {"text", BuildActions::whatToTest(notes)}};
+        change.body = Body{{"locale", *language}, {"text", BuildActions::whatToTest(notes)}};
         change.done = "\u2713 Set What to Test for " +
                       TestFlightText::version(build.platform, build.version, build.number, TextStyle::current()) +
                       ", in " + Format::shown(*language) + ".";

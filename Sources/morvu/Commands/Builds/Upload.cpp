@@ -25,6 +25,7 @@
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "morvu/Commands/Builds/BuildTarget.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 #include "morvu/Frame/Timeout.h"
 
@@ -41,7 +42,7 @@ struct Upload : Command {
     ChangeOptions options;
 
     void add(CLI::App& cli) {
-        cli.add_option("file", file, "The .ipa or .pkg.")->required()->type_name("<file>");
+        Completion::files(cli.add_option("file", file, "The .ipa or .pkg.")->required()->type_name("<file>"), {"ipa", "pkg"});
         cli.add_option("--version", version, "Its version, when the file doesn't say.")->option_text("<version>");
         cli.add_option("--build", number, "Its build number, when the file doesn't say.")->option_text("<number>");
         addBuildPlatform(cli, platform, "ios, macos, tvos or visionos, when the file doesn't say.");
@@ -58,7 +59,7 @@ struct Upload : Command {
         const auto build = BuildFile::read(file, version, number, platformWord(platform));
         const std::string name = TestFlightText::version(build.platform, build.version, build.number,
                                                          TextStyle::current());
-        const Json request = encodeValue(UploadRequest::of(build));
+        const Body request = encodeValue(UploadRequest::of(build));
         const std::string uploads = TestFlightPaths::uploads(appId);
 
         if (options.dryRun) {

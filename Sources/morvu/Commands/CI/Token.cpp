@@ -15,6 +15,7 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Commands/Account/Scopes.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::ci::token {
@@ -91,7 +92,7 @@ void add(CLI::App& ci) {
     app->add_option("--name", command->name, "Its name in the morvu app.")->capture_default_str();
     app->add_option("--github", command->githubRepo,
                     "A GitHub repo (owner/name) to keep it in as a secret, with gh; this repo's when given as \"\".");
-    app->add_option("--file", command->file, "A file to write it to, only you can read.");
+    Completion::files(app->add_option("--file", command->file, "A file to write it to, only you can read."));
     app->add_flag("--force", command->force, "Write over a --file that's already there.");
     app->add_flag("--copy", command->copy, "Copy it to the clipboard, to paste into a CI service's settings.");
     app->add_option("--secret", command->secret, "The secret's name.")->capture_default_str();

@@ -11,12 +11,13 @@
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
+#include "morvu/Frame/Completion.h"
 
 namespace morvu::commands::email::list {
 
 void List::add(CLI::App& cli) {
     target.add(cli);
-    cli.add_option("--folder", folder, "inbox (to start with), other or done.")->option_text("<folder>");
+    Completion::words(cli.add_option("--folder", folder, "inbox (to start with), other or done.")->option_text("<folder>"), {"inbox", "other", "done"});
     cli.add_option("--search", search, "Only those with these words.")->option_text("<search>");
     cli.add_option("--before", before,
                    "The next threads, older than this time: the time in the \"More:\" line a list ends with (ISO 8601).")

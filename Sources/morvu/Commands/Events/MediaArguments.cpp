@@ -10,12 +10,13 @@
 #include "morvu/Commands/Events/EventOptions.h"
 #include "morvu/Commands/Events/MediaSteps.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 
 namespace morvu::commands::events {
 
 void MediaArguments::add(CLI::App& app) {
     app.add_option("event", event, "The event: its reference name or Apple's ID.")->required();
-    app.add_option("file", file, "The image (PNG or JPEG) or video (.mov, .mp4 or .m4v).")->required();
+    Completion::files(app.add_option("file", file, "The image (PNG or JPEG) or video (.mov, .mp4 or .m4v).")->required());
     app.add_option("--language", language,
                    "Only these languages, separated by commas: en-US,sv. Every language the event has to start with.")
         ->option_text("<language>");

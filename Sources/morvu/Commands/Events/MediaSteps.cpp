@@ -10,7 +10,7 @@ void sendMedia(EventMediaUpload& upload, const Client& client, std::int64_t appI
                std::string_view event, const std::optional<std::vector<std::string>>& locales,
                const ChangeOptions& options, bool last, std::string_view next) {
     upload.hash(); // a dry run hashes too: the plan's dry run names the file by its digest
-    const Json body = upload.plan(locales);
+    const Body body = upload.plan(locales);
     const std::string media = EventsPaths::media(path);
 
     if (options.dryRun) {

@@ -51,7 +51,7 @@ struct ExperimentChange : Command {
         case Kind::end:
             change.method = "PUT";
             change.path = KitPagesPaths::experimentWinner(appId, key);
-            change.body = Json{{"variant", winner}};
+            change.body = Body{{"variant", winner}};
             change.done = "\u2713 Ended " + key + ": everyone gets " + winner + " from now on.";
             break;
         case Kind::rerun:

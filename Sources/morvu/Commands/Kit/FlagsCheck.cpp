@@ -17,6 +17,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::kit::flags::check {
@@ -29,7 +30,7 @@ struct Check : Command {
     TableOptions options;
 
     void add(CLI::App& cli) {
-        cli.add_option("--path", path, "The folder whose Swift code is read: the repo's root to start with.");
+        Completion::folders(cli.add_option("--path", path, "The folder whose Swift code is read: the repo's root to start with."));
         target.add(cli);
         options.add(cli);
     }

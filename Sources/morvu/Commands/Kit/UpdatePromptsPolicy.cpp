@@ -38,7 +38,7 @@ struct Minimum : Command {
         Change change;
         change.method = "PUT";
         change.path = KitPagesPaths::updatesMinimum(appId, word);
-        change.body = Json{{"version", version ? Json(*version) : Json(nullptr)}};
+        change.body = Body{{"version", version ? Json(*version) : Json(nullptr)}};
         change.done = version ? "\u2713 Set the " + Format::platform(word) + " minimum to " + *version +
                                     ": older versions see the update screen."
                               : "\u2713 Cleared the " + Format::platform(word) +
@@ -66,7 +66,7 @@ struct Strict : Command {
         Change change;
         change.method = "PUT";
         change.path = KitPagesPaths::updatesStrict(appId);
-        change.body = Json{{"on", on}};
+        change.body = Body{{"on", on}};
         change.done = on ? "\u2713 Turned strict mode on: your servers refuse requests without a version."
                          : "\u2713 Turned strict mode off: your servers take requests without a version.";
         options.change(client, change);

@@ -38,7 +38,7 @@ struct Language : Command {
         Change change;
         change.method = "PUT";
         change.path = KitPagesPaths::updatesLanguage(appId);
-        change.body = Json{{"language", language ? Json(*language) : Json(nullptr)}};
+        change.body = Body{{"language", language ? Json(*language) : Json(nullptr)}};
         change.done = "\u2713 Set the update screen's language to " +
                       (language ? MorvuKitText::languageName(*language) : std::string("the app's own")) + ".";
         options.change(client, change);
@@ -70,7 +70,7 @@ struct Message : Command {
         const std::string lowered = Unicode::asciiLowered(kind);
         const bool removed = text.empty();
         // Members in the order the service documents them; absent options are left out.
-        Json body = Json::object();
+        Body body = Body::object();
         body["kind"] = lowered;
         std::optional<std::string> word;
         if (platform) {

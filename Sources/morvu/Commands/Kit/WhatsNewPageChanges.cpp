@@ -69,20 +69,20 @@ struct PageChange : Command {
         case Kind::publish:
             change.method = "PUT";
             change.path = page.path(client, "/publishing");
-            change.body = Json{{"publishing", "published"}};
+            change.body = Body{{"publishing", "published"}};
             change.done = "\u2713 Published " + name + ".";
             break;
         case Kind::unpublish:
             change.method = "PUT";
             change.path = page.path(client, "/publishing");
-            change.body = Json{{"publishing", "draft"}};
+            change.body = Body{{"publishing", "draft"}};
             change.done = "\u2713 Made " + name + " a draft: no one sees it until it's published.";
             break;
         case Kind::testFlight: {
             const bool on = state == OnOff::on;
             change.method = "PUT";
             change.path = page.path(client, "/testflight");
-            change.body = Json{{"on", on}};
+            change.body = Body{{"on", on}};
             change.done = on ? "\u2713 Set " + name + " to show in TestFlight builds of " + page.version + " and newer."
                              : "\u2713 Stopped showing " + name + " in TestFlight builds.";
             break;

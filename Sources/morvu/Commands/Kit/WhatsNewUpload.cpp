@@ -12,6 +12,7 @@
 #include "MorvuCLI/Kit/WhatsNewText.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::kit::whatsNew::upload {
@@ -26,7 +27,7 @@ struct Upload : Command {
     ChangeOptions options;
 
     void add(CLI::App& cli) {
-        cli.add_option("path", path, "The folder or the HTML file.")->required();
+        Completion::files(cli.add_option("path", path, "The folder or the HTML file.")->required());
         cli.add_option("--version", version, "The version it's about, as 2.5.")->required()->option_text("<version>");
         addPlatform(cli, platform, "ios or macos.");
         cli.add_flag("--draft", draft, "Keep it a draft, even once its version is out.");

@@ -16,6 +16,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "morvu/Commands/Metadata/AppInfo.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/InformationGroup.h"
 #include "morvu/Frame/Options.h"
 #include "morvu/Frame/VersionTargetOptions.h"
@@ -36,9 +37,9 @@ struct AgeRatingSet : Command {
                "An answer, question=answer: violenceCartoonOrFantasy=none, messagingAndChat=yes. Repeat for each.")
             ->option_text("<question=answer>")
             ->allow_extra_args(false);
-        cli.add_option("--file", file,
+        Completion::files(cli.add_option("--file", file,
                        "A JSON file of answers by question name, as morvu metadata age-rating --json prints them.")
-            ->option_text("<path>");
+            ->option_text("<path>"));
         target.add(cli);
         options.add(cli);
         addValidation(cli, [this] {

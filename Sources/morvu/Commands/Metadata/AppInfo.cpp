@@ -10,7 +10,7 @@
 namespace morvu::commands::metadata {
 
 
-void sendChange(const ChangeOptions& options, const Client& client, std::string path, Json body, std::string done) {
+void sendChange(const ChangeOptions& options, const Client& client, std::string path, Body body, std::string done) {
     Change change;
     change.method = "PUT";
     change.path = std::move(path);

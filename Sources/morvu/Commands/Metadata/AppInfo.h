@@ -17,7 +17,7 @@
 namespace morvu::commands::metadata {
 
 // Sends one change of the app information: shown while it waits, no follow-up commands.
-void sendChange(const ChangeOptions& options, const Client& client, std::string path, Json body, std::string done);
+void sendChange(const ChangeOptions& options, const Client& client, std::string path, Body body, std::string done);
 
 // The app information page that one renderer makes of GET /appinfo: its categories or its age
 // rating. With JSON output, the service's answer as it came.

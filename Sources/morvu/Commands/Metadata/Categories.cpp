@@ -50,8 +50,8 @@ struct CategoriesSet : Command {
     }
 
     // Only what was given: an absent category or an empty list of subcategories leaves its key out.
-    Json body() const {
-        Json body = Json::object();
+    Body body() const {
+        Body body = Body::object();
         if (primary) body["primary"] = *primary;
         if (!subcategory.empty()) body["primarySubcategories"] = subcategory;
         if (secondary) body["secondary"] = *secondary;

@@ -13,6 +13,7 @@
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Store/PrivateFile.h"
 #include "morvu/Commands/OfferCodes/OfferTarget.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::offercodes::download {
@@ -30,7 +31,7 @@ struct Download : Command {
                        "The batch's ID, as morvu offer-codes list shows it. The offer's newest batch still on when "
                        "left out, a live one before a sandbox one.")
             ->option_text("<batch>");
-        cli.add_option("--file", file, "The file to write them to, as Apple's CSV.")->required()->option_text("<file.csv>");
+        Completion::files(cli.add_option("--file", file, "The file to write them to, as Apple's CSV.")->required()->option_text("<file.csv>"), {"csv"});
         cli.add_flag("--force", force, "Write over a file that's already there.");
         options.add(cli);
     }

@@ -17,6 +17,7 @@
 #include "MorvuCLI/Store/StoreText.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Commands/OfferCodes/OfferTarget.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::offercodes::generate {
@@ -42,8 +43,8 @@ struct Generate : Command {
             ->option_text("<day>");
         cli.add_flag("--sandbox", typed.sandbox, "A batch of sandbox codes, for testing: never redeemable on the App Store.");
         cli.add_flag("--wait", typed.wait, "Wait for Apple to make the batch, up to an hour, then write it to --file.");
-        cli.add_option("--file", typed.file, "With --wait, the file to write the batch's codes to, as Apple's CSV.")
-            ->option_text("<file.csv>");
+        Completion::files(cli.add_option("--file", typed.file, "With --wait, the file to write the batch's codes to, as Apple's CSV.")
+            ->option_text("<file.csv>"), {"csv"});
         cli.add_flag("--force", force, "Write over a file that's already there.");
         options.add(cli);
         addValidation(cli, [this] {

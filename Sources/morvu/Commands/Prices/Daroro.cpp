@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/CLIError.h"
@@ -25,6 +26,7 @@
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::prices::daroro {
@@ -129,10 +131,13 @@ struct Daroro : Command {
 };
 
 void addOptions(CLI::App& cli, DaroroOptions& o) {
-    cli.add_option("--index", o.index,
-                   "The index: " + DaroroIndexes::words() +
-                       ". The morvu Global Price Index to start with, the median of the others there.")
-        ->option_text("index");
+    std::vector<std::string> indexes;
+    for (auto index : DaroroIndexes::all) indexes.emplace_back(DaroroIndexes::rawValue(index));
+    Completion::words(cli.add_option("--index", o.index,
+                                     "The index: " + DaroroIndexes::words() +
+                                         ". The morvu Global Price Index to start with, the median of the others there.")
+                          ->option_text("index"),
+                      indexes);
     cli.add_option("--strength", o.strength, "How much of the index to follow, a percentage: 60% to start with.")
         ->option_text("strength");
     cli.add_option("--floor", o.floor, "The lowest share of Apple's match a price goes to: 50% to start with.")

@@ -20,7 +20,7 @@ void sendPicture(const Client& client, std::int64_t appId, const std::string& pr
     Change change;
     change.method = "POST";
     change.path = sent.commitPath;
-    change.body = Json{{"md5", sent.md5}};
+    change.body = Body{{"md5", sent.md5}};
     change.done = "\u2713 Uploaded " + image.name + " as " + productId + "'s " + label + "." + (then ? "\n" + *then : "");
     change.last = last;
     options.change(client, change);

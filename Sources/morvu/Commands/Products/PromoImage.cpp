@@ -11,6 +11,7 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Commands/Products/PictureSend.h"
 #include "morvu/Commands/Products/ProductCheck.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::products::promoimage {
@@ -24,7 +25,7 @@ struct PromoImage : Command {
 
     void add(CLI::App& cli) {
         cli.add_option("product-id", productId, "Its product ID.")->required();
-        cli.add_option("file", file, "The image; none with --remove.");
+        Completion::files(cli.add_option("file", file, "The image; none with --remove."));
         cli.add_flag("--remove", remove, "Take the product's promotional image off.");
         target.add(cli);
         options.add(cli);

@@ -9,6 +9,7 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Commands/Products/PictureSend.h"
 #include "morvu/Commands/Products/ProductCheck.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::products::reviewscreenshot {
@@ -21,7 +22,7 @@ struct ReviewScreenshot : Command {
 
     void add(CLI::App& cli) {
         cli.add_option("product-id", productId, "Its product ID.")->required();
-        cli.add_option("file", file, "The screenshot.")->required();
+        Completion::files(cli.add_option("file", file, "The screenshot.")->required());
         target.add(cli);
         options.add(cli);
         addValidation(cli, [this] { checkProductId(productId); });

@@ -47,14 +47,14 @@ struct Phased : Command {
         change.method = "PUT";
         change.path = VersionsPaths::phased(appId, live->versionId);
         if (action == "pause") {
-            change.body = Json{{"state", "paused"}};
+            change.body = Body{{"state", "paused"}};
             change.done = "\u2713 Paused " + name + "'s phased release: Apple waits up to 30 days in all.\nNext: " +
                           command(target.app, "release phased resume", live->platform);
         } else if (action == "resume") {
-            change.body = Json{{"state", "active"}};
+            change.body = Body{{"state", "active"}};
             change.done = "\u2713 Resumed " + name + "'s phased release.";
         } else {
-            change.body = Json{{"state", "complete"}};
+            change.body = Body{{"state", "complete"}};
             change.done = "\u2713 Released " + name + " to everyone.";
         }
         options.change(client, change);

@@ -8,6 +8,7 @@
 #include "MorvuCLI/Reviews/ReviewsPaths.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
+#include "morvu/Frame/Completion.h"
 
 namespace morvu::commands::reviews::reply {
 
@@ -41,7 +42,7 @@ Subcommand add(CLI::App& reviews) {
                  "one a review has. The file is JSON: [{\"reviewId\": 123, \"body\": \"Thanks!\"}].");
     node->add_option("review-id", command->reviewId, "The review's ID, as morvu reviews lists it.");
     node->add_option("--text", command->text, "The reply.")->option_text("<text>");
-    node->add_option("--file", command->file, "A JSON file of replies, each a reviewId and a body.")->option_text("<file>");
+    Completion::files(node->add_option("--file", command->file, "A JSON file of replies, each a reviewId and a body.")->option_text("<file>"));
     node->add_flag("--wait", command->wait, "Wait until they're approved or denied in the morvu app.");
     command->target.add(*node);
     command->options.add(*node);

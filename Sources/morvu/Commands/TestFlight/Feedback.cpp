@@ -15,6 +15,7 @@
 #include "MorvuCLI/TestFlight/FeedbackSave.h"
 #include "MorvuCLI/TestFlight/FeedbackText.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Options.h"
 
 namespace morvu::commands::testflight::feedback {
@@ -31,8 +32,8 @@ struct FeedbackList : Command {
         cli.add_option("--kind", kind, "Only screenshot or crash, all of that kind rather than the newest of both.")
             ->check(CLI::IsMember({"screenshot", "crash"}))
             ->option_text("<kind>");
-        cli.add_option("--save", save, "A folder to write each one to, with its screenshots and crash log.")
-            ->option_text("<folder>");
+        Completion::folders(cli.add_option("--save", save, "A folder to write each one to, with its screenshots and crash log.")
+            ->option_text("<folder>"));
         target.add(cli);
         options.add(cli);
     }

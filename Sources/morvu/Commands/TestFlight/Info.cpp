@@ -50,8 +50,8 @@ struct Fields {
     std::map<std::string, std::string> fields;
     std::optional<bool> demoAccountRequired;
 
-    Json encode() const {
-        Json body{{"fields", Json::object()}};
+    Body encode() const {
+        Body body{{"fields", Body::object()}};
         for (const auto& [key, value] : fields) body["fields"][key] = value;
         if (demoAccountRequired) body["demoAccountRequired"] = *demoAccountRequired;
         return body;

@@ -23,7 +23,7 @@ void AddressChange::run() {
     Change change;
     change.method = "POST";
     change.path = removes ? TestFlightPaths::removeTesters(appId) : TestFlightPaths::reinvite(appId);
-    change.body = Json{{"emails", emails}};
+    change.body = Body{{"emails", emails}};
     change.done = removes ? TestFlightText::removed(emails, TextStyle::current()) : TestFlightText::invitedAgain(emails);
     options.change(client, change);
 }

@@ -4,12 +4,13 @@
 
 #include "MorvuCLI/TestFlight/Testers.h"
 #include "morvu/Frame/Command.h"
+#include "morvu/Frame/Completion.h"
 
 namespace morvu::commands::testers {
 
 void Emails::add(CLI::App& cli) {
     cli.add_option("emails", emails, "Their email addresses.");
-    cli.add_option("--csv", csv, "A CSV of testers: first name, last name, email, groups.")->option_text("<csv>");
+    Completion::files(cli.add_option("--csv", csv, "A CSV of testers: first name, last name, email, groups.")->option_text("<csv>"), {"csv"});
     addValidation(cli, [this] {
         if (emails.empty() && !csv) throw CLI::ValidationError("Give their email addresses, or --csv.");
     });

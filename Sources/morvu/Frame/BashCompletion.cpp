@@ -1,0 +1,169 @@
+// The bash script: the tables of the command tree as `case` statements, and one function that
+// reads the words before the cursor through them.
+#include <string>
+
+#include "MorvuCLI/Format/Format.h"
+#include "morvu/Frame/CompletionTree.h"
+
+namespace morvu::Completion {
+
+namespace bash_detail {
+
+const char* engine = R"(
+_morvu_words() {
+    local cur="$1" word
+    shift
+    for word; do
+        [[ $word == "$cur"* ]] && COMPREPLY+=("$word")
+    done
+}
+
+# Folders, and the files ending in one of the extensions given (any file when none is).
+_morvu_files() {
+    local cur="$1" path extension
+    shift
+    compopt -o filenames 2>/dev/null
+    while IFS= read -r path; do
+        if [[ -d $path ]] || (( $# == 0 )); then
+            COMPREPLY+=("$path")
+            continue
+        fi
+        for extension; do
+            if [[ ${path,,} == *."$extension" ]]; then
+                COMPREPLY+=("$path")
+                break
+            fi
+        done
+    done < <(compgen -f -- "$cur")
+}
+
+_morvu_folders() {
+    local path
+    compopt -o filenames 2>/dev/null
+    while IFS= read -r path; do
+        COMPREPLY+=("$path")
+    done < <(compgen -d -- "$1")
+}
+
+_morvu() {
+    COMPREPLY=()
+    local cur="${COMP_WORDS[COMP_CWORD]}" key="" word REPLY pending="" ended="" option
+    local -i i arguments=0
+    for (( i = 1; i < COMP_CWORD; i++ )); do
+        word="${COMP_WORDS[i]}"
+        if [[ -n $pending ]]; then
+            # bash makes "=" a word of its own: --platform=ios comes as three words.
+            [[ $word == "=" ]] || pending=""
+            continue
+        fi
+        if [[ -z $ended && $word == "--" ]]; then
+            ended=1
+        elif [[ -z $ended && $word == -?* ]]; then
+            if [[ $word != *=* ]] && _morvu_takes "$key" "$word"; then pending="$word"; fi
+        elif [[ -z $ended ]] && _morvu_child "$key" "$word"; then
+            key="$REPLY"
+            arguments=0
+        else
+            arguments+=1
+        fi
+    done
+    if [[ -n $pending ]]; then
+        [[ $cur == "=" ]] && cur=""
+        _morvu_value "$key" "$pending" "$cur"
+    elif [[ -z $ended && $cur == --*=* ]]; then
+        option="${cur%%=*}"
+        _morvu_value "$key" "$option" "${cur#*=}"
+        COMPREPLY=("${COMPREPLY[@]/#/$option=}")
+    elif [[ -z $ended && $cur == -* ]]; then
+        _morvu_options "$key"
+        _morvu_words "$cur" $REPLY
+    else
+        if [[ -z $ended ]]; then
+            _morvu_commands "$key"
+            _morvu_words "$cur" $REPLY
+        fi
+        _morvu_argument "$key" "$arguments" "$cur"
+    fi
+    return 0
+}
+
+complete -o nosort -F _morvu morvu
+)";
+
+std::string shellQuoted(const std::string& text) { return Format::shellWord(text); }
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& word : words) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// The call that completes a value of this kind; empty for free text.
+std::string action(const Values& values, const std::string& cur) {
+    switch (values.kind) {
+    case Kind::text: return "";
+    case Kind::words: return "_morvu_words " + cur + " " + joined(values.words);
+    case Kind::files: return "_morvu_files " + cur + (values.extensions.empty() ? "" : " " + joined(values.extensions));
+    case Kind::folders: return "_morvu_folders " + cur;
+    }
+    return "";
+}
+
+std::string pattern(const std::string& key, const std::string& word) { return shellQuoted(key + "|" + word); }
+
+} // namespace bash_detail
+
+std::string bashScript(const Tree& tree) {
+    using namespace bash_detail;
+    std::string children, takes, values, options, commands, arguments;
+    for (const auto& command : tree) {
+        for (const auto& sub : command.subcommands)
+            children += "    " + pattern(command.key, sub.word) + ") REPLY=" + shellQuoted(sub.key) + " ;;\n";
+        std::vector<std::string> offered;
+        for (const auto& option : command.options) {
+            std::string names;
+            for (const auto& name : option.names) names += (names.empty() ? "" : "|") + pattern(command.key, name);
+            if (option.takesValue) takes += "    " + names + ") return 0 ;;\n";
+            if (!option.shown) continue;
+            for (const auto& name : option.names) offered.push_back(name);
+            if (auto call = action(option.values, "\"$3\""); !call.empty()) values += "    " + names + ") " + call + " ;;\n";
+        }
+        if (!offered.empty()) options += "    " + shellQuoted(command.key) + ") REPLY=" + shellQuoted(joined(offered)) + " ;;\n";
+        std::vector<std::string> words;
+        for (const auto& sub : command.subcommands)
+            if (sub.shown) words.push_back(sub.word);
+        if (!words.empty()) commands += "    " + shellQuoted(command.key) + ") REPLY=" + shellQuoted(joined(words)) + " ;;\n";
+        std::string cases;
+        for (std::size_t k = 0; k < command.arguments.size(); ++k) {
+            const auto& argument = command.arguments[k];
+            auto call = action(argument.values, "\"$3\"");
+            if (call.empty()) continue;
+            bool last = k + 1 == command.arguments.size();
+            cases += "        " + std::string(argument.repeats && last ? "*" : std::to_string(k)) + ") " + call + " ;;\n";
+        }
+        if (!cases.empty()) arguments += "    " + shellQuoted(command.key) + ")\n        case $2 in\n" + cases + "        esac ;;\n";
+    }
+    return "# bash completion for morvu, written by morvu --generate-completion-script bash.\n"
+           "# Load it from ~/.bashrc: source <(morvu --generate-completion-script bash)\n"
+           "\n"
+           "# The command a word leads to from another, in REPLY.\n"
+           "_morvu_child() {\n    case \"$1|$2\" in\n" + children + "    *) return 1 ;;\n    esac\n}\n"
+           "\n"
+           "# Whether an option of a command takes a value.\n"
+           "_morvu_takes() {\n    case \"$1|$2\" in\n" + takes + "    esac\n    return 1\n}\n"
+           "\n"
+           "# The values of an option: the command, the option and the word so far.\n"
+           "_morvu_value() {\n    case \"$1|$2\" in\n" + values + "    esac\n}\n"
+           "\n"
+           "# The values of an argument: the command, the argument's place and the word so far.\n"
+           "_morvu_argument() {\n    case \"$1\" in\n" + arguments + "    esac\n}\n"
+           "\n"
+           "# The options a command offers, in REPLY.\n"
+           "_morvu_options() {\n    REPLY=\"\"\n    case \"$1\" in\n" + options + "    esac\n}\n"
+           "\n"
+           "# The subcommands a command offers, in REPLY.\n"
+           "_morvu_commands() {\n    REPLY=\"\"\n    case \"$1\" in\n" + commands + "    esac\n}\n" +
+           engine;
+}
+
+} // namespace morvu::Completion

@@ -1,0 +1,58 @@
+#pragma once
+// The command tree as the completion scripts see it, read once from the parser's tree, and the
+// writers of the three shells' scripts.
+#include <string>
+#include <vector>
+
+namespace morvu::Completion {
+
+// What a value completes to.
+enum class Kind {
+    text,    // anything: nothing is offered
+    words,   // one of `words`
+    files,   // files ending in one of `extensions` (files of any kind when there are none), and folders
+    folders, // folders
+};
+
+struct Values {
+    Kind kind = Kind::text;
+    std::vector<std::string> words;
+    std::vector<std::string> extensions;
+};
+
+struct OptionEntry {
+    std::vector<std::string> names; // as typed: the long forms, then the short ones
+    bool takesValue = false;
+    bool shown = true; // false where the help leaves it out: never offered, but its value is skipped
+    Values values;
+    std::string about;
+};
+
+struct ArgumentEntry {
+    Values values;
+    bool repeats = false; // takes every argument from here on
+};
+
+struct SubcommandEntry {
+    std::string word; // the name or one of its aliases
+    std::string key;  // the command it leads to
+    bool shown = true;
+    std::string about;
+};
+
+// One command: its key is its path of primary names ("builds upload"), the root's is empty.
+struct CommandEntry {
+    std::string key;
+    std::vector<SubcommandEntry> subcommands;
+    std::vector<OptionEntry> options;
+    std::vector<ArgumentEntry> arguments;
+};
+
+// Every command, the root first, each before its subcommands.
+using Tree = std::vector<CommandEntry>;
+
+std::string bashScript(const Tree& tree);
+std::string zshScript(const Tree& tree);
+std::string fishScript(const Tree& tree);
+
+} // namespace morvu::Completion

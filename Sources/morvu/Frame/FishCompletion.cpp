@@ -1,0 +1,168 @@
+// The fish script: fish's own `complete` entries, each under the condition that the words before
+// the cursor lead to its command, read through the tables of the command tree.
+#include <string>
+
+#include "MorvuCLI/Format/Format.h"
+#include "morvu/Frame/CompletionTree.h"
+
+namespace morvu::Completion {
+
+namespace fish_detail {
+
+const char* engine = R"(
+# The words before the cursor: how many arguments the command has so far, then the command.
+function __morvu_state
+    set -l line (commandline -pc)
+    if set -q __morvu_line; and test "$__morvu_line" = "$line"
+        printf '%s\n' $__morvu_read
+        return
+    end
+    set -l key ''
+    set -l arguments 0
+    set -l pending 0
+    set -l ended 0
+    for word in (commandline -opc)[2..-1]
+        if test $pending = 1
+            set pending 0
+        else if test $ended = 0; and test "$word" = --
+            set ended 1
+        else if test $ended = 0; and string match -qr -- '^-.' $word
+            if not string match -q -- '*=*' $word; and __morvu_takes "$key" $word
+                set pending 1
+            end
+        else
+            set -l child
+            test $ended = 0; and set child (__morvu_child "$key" $word)
+            if test -n "$child"
+                set key $child
+                set arguments 0
+            else
+                set arguments (math $arguments + 1)
+            end
+        end
+    end
+    set -g __morvu_line "$line"
+    set -g __morvu_read $arguments $key
+    printf '%s\n' $__morvu_read
+end
+
+# Whether the words lead to the command, and with the argument given as the second word so many
+# arguments before (N+ for at least N).
+function __morvu_at --argument-names key argument
+    set -l state (__morvu_state)
+    test "$state[2]" = "$key"; or return 1
+    test -z "$argument"; and return 0
+    if string match -q -- '*+' $argument
+        test $state[1] -ge (string trim -r -c + -- $argument)
+    else
+        test $state[1] -eq $argument
+    end
+end
+
+# Folders, and the files ending in one of the extensions given (any file when none is).
+function __morvu_files
+    set -l token (commandline -ct)
+    set -l expanded (string replace -r -- '^~(?=/|$)' $HOME $token)
+    set -l skip (math (string length -- "$expanded") + 1)
+    for path in $expanded*
+        set -l shown $token(string sub -s $skip -- $path)
+        if test -d $path
+            echo $shown/
+        else if test (count $argv) -eq 0
+            echo $shown
+        else
+            for extension in $argv
+                if string match -qi -- "*.$extension" $path
+                    echo $shown
+                    break
+                end
+            end
+        end
+    end
+end
+
+complete -c morvu -f
+)";
+
+std::string shellQuoted(const std::string& text) {
+    // Inside fish's single quotes a backslash escapes; none of the texts needs one.
+    std::string plain;
+    for (char c : text)
+        if (c != '\\') plain.push_back(c);
+    return Format::shellWord(plain);
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& word : words) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// The switches that complete a value of this kind; a value of free text completes to nothing.
+std::string action(const Values& values) {
+    switch (values.kind) {
+    case Kind::text: return "";
+    case Kind::words: return " -k -a " + shellQuoted(joined(values.words));
+    case Kind::files:
+        if (values.extensions.empty()) return " -F";
+        return " -k -a " + shellQuoted("(__morvu_files " + joined(values.extensions) + ")");
+    case Kind::folders: return " -a '(__fish_complete_directories)'";
+    }
+    return "";
+}
+
+std::string at(const std::string& key, const std::string& argument = "") {
+    std::string call = "__morvu_at \"" + key + "\"";
+    if (!argument.empty()) call += " " + argument;
+    return "-n " + shellQuoted(call);
+}
+
+} // namespace fish_detail
+
+std::string fishScript(const Tree& tree) {
+    using namespace fish_detail;
+    std::string children, takes, entries;
+    for (const auto& command : tree) {
+        for (const auto& sub : command.subcommands)
+            children += "        case " + shellQuoted(command.key + "|" + sub.word) + "\n            echo " + shellQuoted(sub.key) + "\n";
+        for (const auto& sub : command.subcommands)
+            if (sub.shown)
+                entries += "complete -c morvu " + at(command.key) + " -a " + shellQuoted(sub.word) + " -d " + shellQuoted(sub.about) + "\n";
+        for (const auto& option : command.options) {
+            if (option.takesValue) {
+                std::string names;
+                for (const auto& name : option.names) names += " " + shellQuoted(command.key + "|" + name);
+                takes += "        case" + names + "\n            return 0\n";
+            }
+            if (!option.shown) continue;
+            std::string line = "complete -c morvu " + at(command.key);
+            for (const auto& name : option.names)
+                line += name.starts_with("--") ? " -l " + name.substr(2) : " -s " + name.substr(1);
+            if (option.takesValue) line += option.values.kind == Kind::files && option.values.extensions.empty() ? " -r" : " -x";
+            line += action(option.values);
+            entries += line + " -d " + shellQuoted(option.about) + "\n";
+        }
+        for (std::size_t k = 0; k < command.arguments.size(); ++k) {
+            const auto& argument = command.arguments[k];
+            auto switches = action(argument.values);
+            if (switches.empty()) continue;
+            bool last = k + 1 == command.arguments.size();
+            std::string place = std::to_string(k) + (argument.repeats && last ? "+" : "");
+            entries += "complete -c morvu " + at(command.key, place) + switches + "\n";
+        }
+    }
+    return "# fish completion for morvu, written by morvu --generate-completion-script fish.\n"
+           "# Save it where fish looks: morvu --generate-completion-script fish > "
+           "~/.config/fish/completions/morvu.fish\n"
+           "\n"
+           "# The command a word leads to from another.\n"
+           "function __morvu_child --argument-names key word\n    switch \"$key|$word\"\n" + children +
+           "        case '*'\n            return 1\n    end\nend\n"
+           "\n"
+           "# Whether an option of a command takes a value.\n"
+           "function __morvu_takes --argument-names key option\n    switch \"$key|$option\"\n" + takes +
+           "    end\n    return 1\nend\n" +
+           engine + entries;
+}
+
+} // namespace morvu::Completion

@@ -1,0 +1,141 @@
+// The zsh script, for compinit (a file `_morvu` on fpath) or sourced after compinit: the tables
+// of the command tree as `case` statements, and one function that reads the words before the
+// cursor through them.
+#include <string>
+
+#include "MorvuCLI/Format/Format.h"
+#include "morvu/Frame/CompletionTree.h"
+
+namespace morvu::Completion {
+
+namespace zsh_detail {
+
+const char* engine = R"(
+_morvu() {
+    local cur="${words[CURRENT]}" key="" word REPLY pending="" ended="" option
+    local -i i arguments=0
+    for (( i = 2; i < CURRENT; i++ )); do
+        word="${words[i]}"
+        if [[ -n $pending ]]; then
+            pending=""
+        elif [[ -z $ended && $word == "--" ]]; then
+            ended=1
+        elif [[ -z $ended && $word == -?* ]]; then
+            if [[ $word != *=* ]] && _morvu_takes "$key" "$word"; then pending="$word"; fi
+        elif [[ -z $ended ]] && _morvu_child "$key" "$word"; then
+            key="$REPLY"
+            arguments=0
+        else
+            arguments+=1
+        fi
+    done
+    if [[ -n $pending ]]; then
+        _morvu_value "$key" "$pending"
+    elif [[ -z $ended && $cur == --*=* ]]; then
+        option="${cur%%=*}"
+        compset -P '*='
+        _morvu_value "$key" "$option"
+    elif [[ -z $ended && $cur == -* ]]; then
+        _morvu_options "$key"
+    else
+        [[ -z $ended ]] && _morvu_commands "$key"
+        _morvu_argument "$key" "$arguments"
+    fi
+    return 0
+}
+
+if [[ $zsh_eval_context[-1] == loadautofunc ]]; then
+    _morvu "$@"
+else
+    compdef _morvu morvu
+fi
+)";
+
+std::string shellQuoted(const std::string& text) { return Format::shellWord(text); }
+
+std::string joined(const std::vector<std::string>& words, const std::string& separator) {
+    std::string out;
+    for (const auto& word : words) out += (out.empty() ? "" : separator) + word;
+    return out;
+}
+
+// The call that completes a value of this kind; empty for free text. Words keep their order.
+std::string action(const Values& values) {
+    switch (values.kind) {
+    case Kind::text: return "";
+    case Kind::words: return "compadd -V values -- " + joined(values.words, " ");
+    case Kind::files:
+        if (values.extensions.empty()) return "_files";
+        return "_files -g " + shellQuoted("*.(#i)(" + joined(values.extensions, "|") + ")");
+    case Kind::folders: return "_files -/";
+    }
+    return "";
+}
+
+std::string pattern(const std::string& key, const std::string& word) { return shellQuoted(key + "|" + word); }
+
+// `_describe` takes "word:description"; a colon in the word would need escaping, and no word has one.
+std::string described(const std::string& word, const std::string& about) { return shellQuoted(word + ":" + about); }
+
+} // namespace zsh_detail
+
+std::string zshScript(const Tree& tree) {
+    using namespace zsh_detail;
+    std::string children, takes, values, options, commands, arguments;
+    for (const auto& command : tree) {
+        for (const auto& sub : command.subcommands)
+            children += "    " + pattern(command.key, sub.word) + ") REPLY=" + shellQuoted(sub.key) + " ;;\n";
+        std::string offered;
+        for (const auto& option : command.options) {
+            std::string names;
+            for (const auto& name : option.names) names += (names.empty() ? "" : "|") + pattern(command.key, name);
+            if (option.takesValue) takes += "    " + names + ") return 0 ;;\n";
+            if (!option.shown) continue;
+            for (const auto& name : option.names) offered += "\n            " + described(name, option.about);
+            if (auto call = action(option.values); !call.empty()) values += "    " + names + ") " + call + " ;;\n";
+        }
+        if (!offered.empty())
+            options += "    " + shellQuoted(command.key) + ")\n        local -a offered=(" + offered +
+                       "\n        )\n        _describe -t options option offered ;;\n";
+        std::string words;
+        for (const auto& sub : command.subcommands)
+            if (sub.shown) words += "\n            " + described(sub.word, sub.about);
+        if (!words.empty())
+            commands += "    " + shellQuoted(command.key) + ")\n        local -a subcommands=(" + words +
+                        "\n        )\n        _describe -t commands command subcommands ;;\n";
+        std::string cases;
+        for (std::size_t k = 0; k < command.arguments.size(); ++k) {
+            const auto& argument = command.arguments[k];
+            auto call = action(argument.values);
+            if (call.empty()) continue;
+            bool last = k + 1 == command.arguments.size();
+            cases += "        " + std::string(argument.repeats && last ? "*" : std::to_string(k)) + ") " + call + " ;;\n";
+        }
+        if (!cases.empty()) arguments += "    " + shellQuoted(command.key) + ")\n        case $2 in\n" + cases + "        esac ;;\n";
+    }
+    return "#compdef morvu\n"
+           "# zsh completion for morvu, written by morvu --generate-completion-script zsh.\n"
+           "# Save it as _morvu in a folder of $fpath before compinit runs, or load it from ~/.zshrc after\n"
+           "# compinit: source <(morvu --generate-completion-script zsh)\n"
+           "\n"
+           "# The command a word leads to from another, in REPLY.\n"
+           "_morvu_child() {\n    case \"$1|$2\" in\n" + children + "    *) return 1 ;;\n    esac\n}\n"
+           "\n"
+           "# Whether an option of a command takes a value.\n"
+           "_morvu_takes() {\n    case \"$1|$2\" in\n" + takes + "    esac\n    return 1\n}\n"
+           "\n"
+           "# The values of an option: the command and the option.\n"
+           "_morvu_value() {\n    case \"$1|$2\" in\n" + values + "    esac\n}\n"
+           "\n"
+           "# The values of an argument: the command and the argument's place.\n"
+           "_morvu_argument() {\n    case \"$1\" in\n" + arguments + "    esac\n}\n"
+           "\n"
+           "# The options a command offers.\n"
+           "_morvu_options() {\n    case \"$1\" in\n" + options + "    esac\n}\n"
+           "\n"
+           "# The subcommands a command offers.\n"
+           "_morvu_commands() {\n    case \"$1\" in\n" + commands + "    esac\n}\n" +
+           engine;
+}
+
+} // namespace morvu::Completion

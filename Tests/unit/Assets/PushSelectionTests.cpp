@@ -203,16 +203,16 @@ TEST(PushPlanBodies, ThePlanListsLocalesByCodePointAndKeepsEachLocalesSetsInOrde
         setOf("en-US", AssetKind::previews, "IPHONE_69", {fileOf("q.mov", 31, "dd")}),
         setOf("en-gb", AssetKind::header, "HEADER", {fileOf("h.png", 7, "ee")}),
     };
-    const Json expected = JsonText::parse(R"({"languages": [
-        {"locale": "de-DE", "displays": [{"kind": "screenshots", "group": "IPAD_13", "files": [{"name": "2.png", "size": 20, "md5": "bb"}]}]},
-        {"locale": "en-US", "displays": [
-            {"kind": "searchresults", "group": "SEARCH", "files": [{"name": "s.png", "size": 5}]},
-            {"kind": "previews", "group": "IPHONE_69", "files": [{"name": "p.mov", "size": 30, "md5": "cc", "frame": "00:00:01:02"}]},
-            {"kind": "previews", "group": "IPHONE_69", "files": [{"name": "q.mov", "size": 31, "md5": "dd"}]}]},
-        {"locale": "en-gb", "displays": [{"kind": "header", "group": "HEADER", "files": [{"name": "h.png", "size": 7, "md5": "ee"}]}]},
-        {"locale": "fr-FR", "displays": [{"kind": "screenshots", "group": "IPHONE_69", "files": [{"name": "1.png", "size": 10, "md5": "aa"}]}]}
-    ]})");
-    EXPECT_EQ(PushPlan::planned(sets), expected);
+    EXPECT_EQ(JsonText::body(PushPlan::planned(sets)),
+              R"({"languages":[)"
+              R"({"locale":"de-DE","displays":[{"kind":"screenshots","group":"IPAD_13","files":[{"name":"2.png","size":20,"md5":"bb"}]}]},)"
+              R"({"locale":"en-US","displays":[)"
+              R"({"kind":"searchresults","group":"SEARCH","files":[{"name":"s.png","size":5}]},)"
+              R"({"kind":"previews","group":"IPHONE_69","files":[{"name":"p.mov","size":30,"md5":"cc","frame":"00:00:01:02"}]},)"
+              R"({"kind":"previews","group":"IPHONE_69","files":[{"name":"q.mov","size":31,"md5":"dd"}]}]},)"
+              R"({"locale":"en-gb","displays":[{"kind":"header","group":"HEADER","files":[{"name":"h.png","size":7,"md5":"ee"}]}]},)"
+              R"({"locale":"fr-FR","displays":[{"kind":"screenshots","group":"IPHONE_69","files":[{"name":"1.png","size":10,"md5":"aa"}]}]})"
+              R"(]})");
     EXPECT_EQ(PushPlan::planned({}).dump(), R"({"languages":[]})");
 }
 
@@ -226,8 +226,13 @@ TEST(PushPlanBodies, TheCommitCarriesFramesOnlyForVideosWithOne) {
     PlannedDisplay shots;
     shots.assets = {"D1"};
 
-    EXPECT_EQ(PushPlan::placed({{&plain, &shots}}).dump(),
-              R"({"languages":[{"displays":[{"assets":["D1"],"group":"IPAD_13","kind":"screenshots"}],"locale":"de-DE"}]})");
+    EXPECT_EQ(JsonText::body(PushPlan::placed({{&plain, &shots}})),
+              R"({"languages":[{"locale":"de-DE","displays":[{"kind":"screenshots","group":"IPAD_13","assets":["D1"]}]}]})");
+    EXPECT_EQ(JsonText::body(PushPlan::placed({{&withFrame, &previews}, {&plain, &shots}})),
+              R"({"languages":[{"locale":"de-DE","displays":[{"kind":"screenshots","group":"IPAD_13","assets":["D1"]}]},)"
+              R"({"locale":"en-US","displays":[{"kind":"previews","group":"IPHONE_69","assets":["A1","A2","A3"]}]}],)"
+              R"("frames":{"A1":"00:00:02:00"}})")
+        << "frames after languages";
     const Json both = PushPlan::placed({{&withFrame, &previews}, {&plain, &shots}});
     EXPECT_EQ(both["frames"], (Json{{"A1", "00:00:02:00"}})) << "only the video with a frame, by the id at its position";
     EXPECT_EQ(both["languages"][0]["locale"], "de-DE");

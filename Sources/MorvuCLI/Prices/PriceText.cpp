@@ -9,6 +9,7 @@
 #include "MorvuCLI/Store/PriceChanges.h"
 #include "MorvuCLI/Store/StoreWords.h"
 #include "MorvuCLI/Terminal/Columns.h"
+#include "MorvuCLI/Terminal/TextLayout.h"
 
 namespace morvu::Format {
 
@@ -79,9 +80,10 @@ std::vector<std::string> commission(std::optional<std::int64_t> percent, TextSty
     return {};
 }
 
-std::vector<std::string> tiers(const PriceTiers& tiers, const std::optional<Decimal>& from,
-                               const std::optional<Decimal>& to, bool all, std::int64_t width, TextStyle style) {
-    using namespace tiertext_detail;
+namespace tiertext_detail {
+
+std::vector<std::string> tierLines(const PriceTiers& tiers, const std::optional<Decimal>& from,
+                                   const std::optional<Decimal>& to, bool all, std::int64_t width, TextStyle style) {
     std::vector<std::string> lines{style.bold(title(tiers))};
     if (tiers.tiers.empty()) {
         lines.push_back("  Apple has no prices for it there.");
@@ -183,6 +185,15 @@ std::vector<std::string> tiers(const PriceTiers& tiers, const std::optional<Deci
     lines.push_back(style.dim("taken, both as a share of the price."));
     for (auto& line : commission(tiers.commission, style)) lines.push_back(std::move(line));
     return lines;
+}
+
+} // namespace tiertext_detail
+
+std::vector<std::string> tiers(const PriceTiers& tiers, const std::optional<Decimal>& from,
+                               const std::optional<Decimal>& to, bool all, std::int64_t width, TextStyle style) {
+    // The lines are built here, not by a section: returned through the layout so the product's
+    // name and the currency, which come from the service, are shown through its filter.
+    return TextLayout::joined({tiertext_detail::tierLines(tiers, from, to, all, width, style)});
 }
 
 } // namespace morvu::Format

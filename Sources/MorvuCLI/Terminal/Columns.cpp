@@ -19,9 +19,23 @@ std::vector<std::size_t> columnWidths(const std::vector<Row>& rows) {
     return widths;
 }
 
+// The cells as they may be shown: every cell comes from outside or holds outside text, so the
+// layout filters each one itself (before measuring it) and no caller can forget to.
+std::vector<Row> shownCells(const std::vector<Row>& rows) {
+    std::vector<Row> shown;
+    shown.reserve(rows.size());
+    for (const auto& row : rows) {
+        Row& cells = shown.emplace_back();
+        cells.reserve(row.size());
+        for (const auto& cell : row) cells.push_back(TextStyle::shown(cell));
+    }
+    return shown;
+}
+
 } // namespace
 
-Lines laidOut(const std::vector<Row>& rows) {
+Lines laidOut(const std::vector<Row>& given) {
+    const std::vector<Row> rows = shownCells(given);
     const std::vector<std::size_t> widths = columnWidths(rows);
     Lines out;
     out.reserve(rows.size());
@@ -37,7 +51,8 @@ Lines laidOut(const std::vector<Row>& rows) {
     return out;
 }
 
-Lines aligned(const std::vector<Row>& rows, const std::set<std::size_t>& right) {
+Lines aligned(const std::vector<Row>& given, const std::set<std::size_t>& right) {
+    const std::vector<Row> rows = shownCells(given);
     const std::vector<std::size_t> widths = columnWidths(rows);
     Lines out;
     out.reserve(rows.size());
@@ -71,7 +86,9 @@ Lines nonEmpty(const std::vector<Row>& rows) {
     return out;
 }
 
-Lines lines(const std::vector<Row>& rows) {
+Lines lines(const std::vector<Row>& given) {
+    // Filtered before the empty cells are counted, so a cell that held only controls counts as empty.
+    const std::vector<Row> rows = shownCells(given);
     std::vector<Row> trimmed;
     trimmed.reserve(rows.size());
     for (const auto& row : rows) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one column layout of text for people: cells padded to the visible width of their column
-// (styles not counted), two spaces apart, without borders.
+// (styles not counted), two spaces apart, without borders. Every cell is shown through
+// TextStyle::shown first: control characters and foreign escapes never reach the terminal.
 #include <cstddef>
 #include <set>
 #include <string>

@@ -120,6 +120,8 @@ std::int64_t width() {
     return 80;
 }
 
+bool outputIsTerminal() { return ::isatty(outputFd.load()) != 0; }
+
 bool spins() { return ::isatty(outputFd.load()) && ::isatty(errorFd.load()) && !termIsDumb(); }
 
 bool styles() {

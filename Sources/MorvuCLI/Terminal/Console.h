@@ -37,6 +37,9 @@ void progressDone();
 // else COLUMNS when it reads as a whole number above 0, else 80.
 std::int64_t width();
 
+// Whether standard output is a terminal, whatever TERM, NO_COLOR or CI say: what a person sees
+// rather than what the shell saves.
+bool outputIsTerminal();
 // Whether the spinner may draw: standard output and standard error are terminals and TERM is not "dumb".
 bool spins();
 // Whether text is styled: standard output is a terminal, NO_COLOR and CI are unset, TERM is not "dumb".

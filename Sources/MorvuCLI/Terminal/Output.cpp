@@ -41,12 +41,14 @@ int finishOutput() {
 }
 
 void Output::say(std::string_view text) const {
+    // A message names outside things (files, events, locales): shown through the filter.
+    const std::string shown = TextStyle::shown(text);
     if (quiet()) {
-        Console::error(text);
+        Console::error(shown);
         return;
     }
     Spinner::writing([&] {
-        printLine(TextStyle::current().line(text));
+        printLine(TextStyle::current().line(shown));
         if (std::fflush(stdout) != 0) noteOutputError(errno);
     });
 }
@@ -66,7 +68,7 @@ void Output::emit(std::string_view bytes, std::string_view done, const std::map<
         printLine(Format::json(bytes, Next(next)));
         return;
     }
-    printLine(TextStyle::current().line(done));
+    printLine(TextStyle::current().line(TextStyle::shown(done)));
 }
 
 } // namespace morvu

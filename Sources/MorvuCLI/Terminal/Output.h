@@ -19,6 +19,7 @@ public:
     virtual bool quiet() const { return json(); }
 
     // One human line along the way (it may hold line feeds; each line is styled by its marker).
+    // Human lines, here and in `emit`, are shown through TextStyle::shown.
     void say(std::string_view text) const;
     // The final answer from a dictionary, or the done line for people.
     void emit(const Json& dictionary, std::string_view done) const;

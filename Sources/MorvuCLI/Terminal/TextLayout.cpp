@@ -30,18 +30,24 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 } // namespace
 
 Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, TextStyle style) {
+    std::vector<std::string> labels;
+    labels.reserve(pairs.size());
     std::size_t longest = 0;
-    for (const auto& [label, value] : pairs) longest = std::max(longest, rawLength(label));
+    for (const auto& pair : pairs) {
+        labels.push_back(TextStyle::shown(pair.first));
+        longest = std::max(longest, rawLength(labels.back()));
+    }
     const std::size_t column = longest + 2;
     const std::string indent(column, ' ');
     Lines result;
-    for (const auto& [label, value] : pairs) {
-        auto lines = splitLines(value);
-        std::string first = style.dim(label);
-        first.append(column - rawLength(label), ' ');
-        first.append(lines.front());
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        // Split before the filter: it keeps line feeds, and each line is a line of the layout.
+        auto lines = splitLines(pairs[k].second);
+        std::string first = style.dim(labels[k]);
+        first.append(column - rawLength(labels[k]), ' ');
+        first.append(TextStyle::shown(lines.front()));
         result.push_back(std::move(first));
-        for (std::size_t i = 1; i < lines.size(); ++i) result.push_back(indent + std::string(lines[i]));
+        for (std::size_t i = 1; i < lines.size(); ++i) result.push_back(indent + TextStyle::shown(lines[i]));
     }
     return result;
 }
@@ -49,9 +55,9 @@ Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, Te
 Lines section(std::string_view title, const Lines& lines, TextStyle style, EmptyLines empty) {
     Lines result;
     result.reserve(lines.size() + 1);
-    result.push_back(style.bold(title));
+    result.push_back(style.bold(TextStyle::shown(title)));
     for (const auto& line : lines)
-        result.push_back(line.empty() && empty == EmptyLines::kept ? line : "  " + line);
+        result.push_back(line.empty() && empty == EmptyLines::kept ? line : "  " + TextStyle::shown(line));
     return result;
 }
 
@@ -60,12 +66,15 @@ Lines joined(const std::vector<Lines>& blocks) {
     for (const auto& block : blocks) {
         if (block.empty()) continue;
         if (!result.empty()) result.emplace_back();
-        result.insert(result.end(), block.begin(), block.end());
+        for (const auto& line : block) result.push_back(TextStyle::shown(line));
     }
     return result;
 }
 
-Lines page(std::string_view title, std::string_view ids, const std::vector<Lines>& sections, TextStyle style) {
+Lines page(std::string_view givenTitle, std::string_view givenIds, const std::vector<Lines>& sections,
+           TextStyle style) {
+    const std::string title = TextStyle::shown(givenTitle);
+    const std::string ids = TextStyle::shown(givenIds);
     Lines body = joined(sections);
     std::size_t widest = 0;
     for (const auto& line : body) widest = std::max(widest, TextStyle::width(line));
@@ -87,8 +96,8 @@ Lines page(std::string_view title, std::string_view ids, const std::vector<Lines
 }
 
 std::string pad(std::string_view text, std::size_t width) {
-    std::string result(text);
-    std::size_t visible = TextStyle::width(text);
+    std::string result = TextStyle::shown(text);
+    std::size_t visible = TextStyle::width(result);
     if (visible < width) result.append(width - visible, ' ');
     return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The page layout every renderer shares. Results are lists of lines without line breaks;
-// the caller joins them with line feeds.
+// the caller joins them with line feeds. Every title, label, value and line laid out here is
+// shown through TextStyle::shown (before the layout styles it), so outside text can't work the
+// terminal whichever renderer passes it in.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,7 +26,8 @@ enum class EmptyLines { indented, kept };
 // The title in bold, then each line indented by two spaces.
 Lines section(std::string_view title, const Lines& lines, TextStyle style, EmptyLines empty = EmptyLines::indented);
 
-// The non-empty blocks with exactly one empty line between two of them.
+// The non-empty blocks with exactly one empty line between two of them. A renderer that builds
+// its lines itself returns them through here, one block, so they are shown through the filter.
 Lines joined(const std::vector<Lines>& blocks);
 
 // A card: the bold title with the dimmed identifiers ending flush with the widest body line

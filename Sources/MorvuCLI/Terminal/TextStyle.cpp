@@ -1,6 +1,7 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 
 #include <array>
+#include <vector>
 
 #include "MorvuCLI/Core/Unicode.h"
 
@@ -10,7 +11,24 @@ namespace {
 
 constexpr char escape = '\x1b';
 
-// Bold and dim both close with "normal intensity"; the colours close with the default foreground.
+// The SGR codes of one style. Bold and dim both close with "normal intensity"; the colours close
+// with the default foreground; reverse video with its own code.
+struct Codes {
+    std::string_view open, close;
+};
+
+constexpr Codes boldCodes{"1", "22"}, dimCodes{"2", "22"}, redCodes{"31", "39"}, greenCodes{"32", "39"},
+    amberCodes{"33", "39"}, highlightCodes{"7", "27"};
+constexpr std::array<Codes, 6> ownStyles{boldCodes, dimCodes, redCodes, greenCodes, amberCodes, highlightCodes};
+// The closing codes; a style's kind is the index of its closing code here.
+constexpr std::array<std::string_view, 3> closings{"22", "39", "27"};
+
+std::size_t kindOf(std::string_view close) {
+    for (std::size_t k = 0; k < closings.size(); ++k)
+        if (closings[k] == close) return k;
+    return closings.size();
+}
+
 struct Marker {
     std::string_view symbol; // UTF-8 of the one symbol; a space follows it in the line
     std::string (TextStyle::*paint)(std::string_view) const;
@@ -46,12 +64,14 @@ std::string TextStyle::wrap(std::string_view text, std::string_view open, std::s
     return out;
 }
 
-std::string TextStyle::bold(std::string_view text) const { return wrap(text, "1", "22"); }
-std::string TextStyle::dim(std::string_view text) const { return wrap(text, "2", "22"); }
-std::string TextStyle::red(std::string_view text) const { return wrap(text, "31", "39"); }
-std::string TextStyle::green(std::string_view text) const { return wrap(text, "32", "39"); }
-std::string TextStyle::amber(std::string_view text) const { return wrap(text, "33", "39"); }
-std::string TextStyle::highlight(std::string_view text) const { return wrap(text, "7", "27"); }
+std::string TextStyle::bold(std::string_view text) const { return wrap(text, boldCodes.open, boldCodes.close); }
+std::string TextStyle::dim(std::string_view text) const { return wrap(text, dimCodes.open, dimCodes.close); }
+std::string TextStyle::red(std::string_view text) const { return wrap(text, redCodes.open, redCodes.close); }
+std::string TextStyle::green(std::string_view text) const { return wrap(text, greenCodes.open, greenCodes.close); }
+std::string TextStyle::amber(std::string_view text) const { return wrap(text, amberCodes.open, amberCodes.close); }
+std::string TextStyle::highlight(std::string_view text) const {
+    return wrap(text, highlightCodes.open, highlightCodes.close);
+}
 
 std::string TextStyle::line(std::string_view text) const {
     if (!on) return std::string(text);
@@ -102,6 +122,56 @@ std::string TextStyle::plain(std::string_view text) {
 std::size_t TextStyle::width(std::string_view text) {
     if (text.find(escape) == std::string_view::npos) return Unicode::graphemeCount(text);
     return Unicode::graphemeCount(plain(text));
+}
+
+std::string TextStyle::shown(std::string_view text) {
+    constexpr std::string_view kept = "\n\t";
+    if (!Unicode::hasControls(text, kept)) return std::string(text);
+
+    // Pair the tool's own sequences: each closing code ends the earliest opening of its kind that
+    // is still open. Our own styles always pair up (bold(dim(x)) is 1, 2, x, 22, 22), and a lone
+    // opening inside one of them, red(outside), is the outside one that goes. What finds no
+    // partner stays text for the filter, which takes its ESC.
+    struct Sequence {
+        std::size_t at, length;
+        bool paired = false;
+    };
+    struct Openings {
+        std::vector<std::size_t> at; // indexes into sequences, in order
+        std::size_t next = 0;        // the earliest that is still open
+    };
+    std::vector<Sequence> sequences;
+    std::array<Openings, closings.size()> open;
+    for (std::size_t i = text.find(escape); i != std::string_view::npos; i = text.find(escape, i + 1)) {
+        const std::size_t length = sequenceLength(text, i);
+        if (length == 0) continue;
+        const std::string_view code = text.substr(i + 2, length - 3);
+        if (std::size_t kind = kindOf(code); kind < closings.size()) {
+            Openings& openings = open[kind];
+            if (openings.next == openings.at.size()) continue;
+            sequences[openings.at[openings.next++]].paired = true;
+            sequences.push_back({i, length, true});
+            continue;
+        }
+        for (const auto& style : ownStyles)
+            if (style.open == code) {
+                open[kindOf(style.close)].at.push_back(sequences.size());
+                sequences.push_back({i, length});
+                break;
+            }
+    }
+
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (const auto& sequence : sequences) {
+        if (!sequence.paired) continue;
+        out += Unicode::withoutControls(text.substr(from, sequence.at - from), kept);
+        out += text.substr(sequence.at, sequence.length);
+        from = sequence.at + sequence.length;
+    }
+    out += Unicode::withoutControls(text.substr(from), kept);
+    return out;
 }
 
 TextStyle& TextStyle::current() {

@@ -26,6 +26,15 @@ struct TextStyle {
     // The visible width: user-perceived characters of the plain text.
     static std::size_t width(std::string_view text);
 
+    // The text as it may reach a person's terminal: every control character but line feed and tab
+    // removed by the one filter (Unicode::withoutControls), except the escapes of this tool's own
+    // styles where they stand in pairs, an opening code with a closing code of its kind after it.
+    // Outside text can't be told from ours by its bytes, but a lone or foreign sequence is never
+    // kept, so whatever stays closes again within the text: no title, cursor move or colour
+    // outlives it. Text without control characters comes back unchanged. The layout (sections,
+    // labels, pages, columns) and the message lines pass everything they show through this.
+    static std::string shown(std::string_view text);
+
     // The process-wide style. It starts off; start-up sets `on` once, before any command runs
     // or any other thread starts, and from then on it is only read. Renderers take a style
     // argument instead of reading this; commands pass it in.

@@ -19,10 +19,11 @@ namespace CrashLog {
 // "Apple has no log for that crash." (not found).
 CLIError missing();
 
-// The log as it is printed for people: a tester's text, so without escape sequences and control
-// characters other than line feed, carriage return and tab; otherwise unchanged, with one line
-// feed added only when it doesn't end in one.
-std::string printed(std::string_view text);
+// The log as it is printed, with one line feed added only when it doesn't end in one. Saved by
+// the shell's redirection (`terminal` false: standard output is a file or a pipe) it keeps every
+// byte as it came. On a terminal it is a tester's text shown to a person, so without escape
+// sequences and control characters other than line feed, carriage return and tab.
+std::string printed(std::string_view text, bool terminal);
 
 } // namespace CrashLog
 } // namespace morvu

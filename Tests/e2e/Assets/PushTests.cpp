@@ -207,6 +207,14 @@ TEST_F(AssetsPush, FileNamesAndThePlansWordsReachTheTerminalWithoutControlCharac
         << refused.err;
     EXPECT_FALSE(Unicode::hasControls(refused.err, "\n")) << refused.err;
 
+    // A file that is no image is named in the error line the frame prints.
+    Repo broken;
+    broken.dir.write("metadata/screenshots/en-US/iPhone 6.9/0" + probe + "2.png", "not a picture");
+    auto notImage = push(service, broken, {"screenshots", "push", "--app", "1234567"});
+    EXPECT_EQ(notImage.exit, 1);
+    EXPECT_NE(notImage.err.find("0" + shown + "2.png isn't a PNG or a JPEG.\n"), std::string::npos) << notImage.err;
+    EXPECT_FALSE(Unicode::hasControls(notImage.err, "\n")) << notImage.err;
+
     // A part the upload plan asks for with a method that isn't one.
     Repo repo;
     auto file = repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/1" + probe + ".png", screenshot(100));

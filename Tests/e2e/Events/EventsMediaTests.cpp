@@ -104,6 +104,29 @@ TEST_F(Events, CardGoesToAppleInPartsAndOntoTheEvent) {
     EXPECT_EQ(order.back(), "PUT " + climb + "/media");
 }
 
+TEST_F(Events, ThePlansLanguagesReachTheDoneLineWithoutEscapes) {
+    // ESC ] 0 ; … BEL retitles the terminal; ESC [ 31 m turns it red.
+    TempDir dir;
+    const fs::path card = picture(dir, "card.png", "1920x1080");
+    FakeService service;
+    service.on("GET", sizes).json(200, catalog);
+    UploadHost host(service, morvu::test::readFile(card).size());
+    const Json plan{{"assetId", "A1"},
+                    {"upload", {{"assetId", "A1"}, {"parts", parts(host.plan(200))}}},
+                    {"locales", Json::array({"\x1b]0;owned\x07sv", "\x1b[31men-US"})}};
+    service.on("POST", climb + "/media").json(200, plan.dump());
+    service.on("POST", uploaded).json(200, "{}");
+    service.on("PUT", climb + "/media").json(200, R"({"waits":false})");
+
+    auto result = Run{"events", "card", "Winter Climb", card.string(), "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "\u2713 Winter Climb's card is card.png, in [31men-US and ]0;ownedsv.\n"
+                          "Apple checks it: morvu events view 'Winter Climb' says when it's ready.\n");
+    EXPECT_EQ(service.requests("PUT", climb + "/media").at(0).json()["locales"],
+              Json::array({"\x1b[31men-US", "\x1b]0;owned\x07sv"}))
+        << "the service gets its own words back as they came";
+}
+
 TEST_F(Events, DetailsVideoWithItsPosterFrameAnswersWithThePlacement) {
     FakeService service;
     service.on("GET", sizes).json(200, catalog);

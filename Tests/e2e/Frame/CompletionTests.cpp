@@ -92,7 +92,9 @@ void expectOffers(const Case& row, const std::vector<std::string>& offers, const
     for (const auto& word : row.notOffered)
         EXPECT_EQ(std::find(offers.begin(), offers.end(), word), offers.end())
             << shell << " " << describe(row) << " offers " << word;
-    if (row.offered.empty()) EXPECT_TRUE(offers.empty()) << shell << " " << describe(row) << " offers " << offers.front();
+    if (row.offered.empty()) {
+        EXPECT_TRUE(offers.empty()) << shell << " " << describe(row) << " offers " << offers.front();
+    }
 }
 
 // The script for `shell`, written to a file of the scratch folder.

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/Answers.h"
 #include "support/FakeService.h"
+#include "support/Fixtures.h"
 #include "support/PauseLog.h"
 #include "support/Run.h"
 
@@ -238,21 +240,33 @@ TEST_F(TestFlightCrashLog, PrintsTheLogByteForByte) {
     EXPECT_EQ(styled.out.find('\x1b'), std::string::npos) << "no styling on a terminal either";
 }
 
-TEST_F(TestFlightCrashLog, ATestersEscapesAndControlsReachNoTerminal) {
+TEST_F(TestFlightCrashLog, ASavedLogKeepsItsBytesAndATerminalGetsNoEscapes) {
     // The log is the tester's text: ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it,
-    // U+009B is CSI, NUL and DEL; line feeds, carriage returns and tabs stay.
+    // U+009B is CSI, NUL and DEL. Saved by the shell (a file or a pipe) it is the log as it came;
+    // on a terminal, of the controls only line feeds, carriage returns and tabs stay.
     FakeService service;
     service.on("GET", "/v1/apps/1234567/testflight/feedback/c1/crash-log")
         .json(200, R"({"text": "Thread 0\r\n\tframe \u001b]0;owned\u0007\u001b[2J\u009b1m\u0000\u007f end"})");
-    auto text = Run{"testflight", "crash-log", "c1", "--app", "1234567"}.service(service).token("t").go();
-    EXPECT_EQ(text.exit, 0) << text.err;
-    EXPECT_EQ(text.out, "Thread 0\r\n\tframe ]0;owned[2J1m end\n");
+    const std::string log = std::string("Thread 0\r\n\tframe \x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m") + '\0' + "\x7f end";
+
+    auto piped = Run{"testflight", "crash-log", "c1", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(piped.exit, 0) << piped.err;
+    EXPECT_EQ(piped.out, log + "\n");
+
+    test::TempDir dir;
+    const auto saved = dir.path() / "c1.crash";
+    auto toFile = Run{"testflight", "crash-log", "c1", "--app", "1234567"}.service(service).token("t").outputFile(saved).go();
+    EXPECT_EQ(toFile.exit, 0) << toFile.err;
+    EXPECT_EQ(test::readFile(saved), log + "\n");
+
+    auto seen = Run{"testflight", "crash-log", "c1", "--app", "1234567"}.service(service).token("t").outputTerminal(100).go();
+    EXPECT_EQ(seen.exit, 0) << seen.err;
+    EXPECT_NE(seen.out.find("\tframe ]0;owned[2J1m end"), std::string::npos) << seen.out;
+    EXPECT_FALSE(Unicode::hasControls(seen.out, "\n\r\t")) << seen.out;
 
     auto json = Run{"testflight", "crash-log", "c1", "--app", "1234567", "--json"}.service(service).token("t").go();
     EXPECT_EQ(json.exit, 0) << json.err;
-    EXPECT_EQ(Json::parse(json.out)["text"],
-              std::string("Thread 0\r\n\tframe \x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m") + '\0' + "\x7f end")
-        << "JSON keeps the log as sent";
+    EXPECT_EQ(Json::parse(json.out)["text"], log) << "JSON keeps the log as sent";
 }
 
 TEST_F(TestFlightCrashLog, NoLogIsNotFoundInEveryForm) {

@@ -60,4 +60,20 @@ TEST(ColumnsLines, IndentedRows) {
     EXPECT_EQ(Columns::indented({{"a", "b"}, {"ccc", "d"}}), (Lines{"  a    b", "  ccc  d"}));
 }
 
+TEST(ColumnsShown, EveryCellIsFilteredBeforeItIsMeasured) {
+    // A window title, an open colour and a NUL from outside; our own dot and dim stay.
+    const TextStyle on{true};
+    const std::string dot = on.green("\u25CF");
+    const Rows rows{{dot + " \x1b]0;owned\x07Pro", on.dim("\x1b[31mid"), "x"}, {dot + " Basic", on.dim("id2"), "y"}};
+    const Lines expected{dot + " ]0;ownedPro  " + on.dim("[31mid") + "  x", dot + " Basic        " + on.dim("id2") + "     y"};
+    EXPECT_EQ(Columns::laidOut(rows), expected);
+    EXPECT_EQ(Columns::nonEmpty(rows), expected);
+    EXPECT_EQ(Columns::lines(rows), expected);
+    EXPECT_EQ(Columns::aligned(rows, {2}), expected);
+    EXPECT_EQ(Columns::sideBySide({{"\x1b[2JSE", "$1"}, {"US", "\x1b[33m$2"}}, 2, 4),
+              Lines{"  [2JSE  $1    US  [33m$2"});
+    // A cell that held only control characters is empty, so it leaves no blanks at the end.
+    EXPECT_EQ(Columns::lines({{"a", "\x07\x1b"}}), Lines{"a"});
+}
+
 } // namespace ColumnsTests

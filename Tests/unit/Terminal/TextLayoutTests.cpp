@@ -101,4 +101,32 @@ TEST(TextLayoutTrailingSpaces, DropsOnlySpacesAtTheEnd) {
     EXPECT_EQ(TextLayout::withoutTrailingSpaces(on.dim("a ") + "  "), on.dim("a "));
 }
 
+TEST(TextLayoutShown, EveryPieceOfOutsideTextIsFilteredBeforeItIsStyledOrMeasured) {
+    // A window title and an open colour from outside, beside our own styles.
+    const std::string title = "\x1b]0;owned\x07Pro";
+    const std::string red = "\x1b[31mred";
+    auto tidy = [](const Lines& lines) {
+        for (const auto& line : lines) EXPECT_EQ(TextStyle::plain(line).find('\x1b'), std::string::npos) << line;
+    };
+
+    // Labels and each value line, measured after the filter: "]0;ownedPro" is 11 characters.
+    auto labelled = TextLayout::labelled({{title, red + "\n\x07" + red}, {"On sale", on.green("yes")}}, on);
+    EXPECT_EQ(labelled, (Lines{on.dim("]0;ownedPro") + "  [31mred", std::string(13, ' ') + "[31mred",
+                               on.dim("On sale") + "      " + on.green("yes")}));
+
+    auto section = TextLayout::section(title, {red, on.dim(red)}, on);
+    EXPECT_EQ(section, (Lines{on.bold("]0;ownedPro"), "  [31mred", "  " + on.dim("[31mred")}));
+
+    auto joined = TextLayout::joined({{on.bold(title)}, {on.amber(red) + " " + on.dim("5% more")}});
+    EXPECT_EQ(joined, (Lines{on.bold("]0;ownedPro"), "", on.amber("[31mred") + " " + on.dim("5% more")}));
+
+    // The header's gap counts the title and the identifiers as they are shown.
+    auto page = TextLayout::page(title, "\x1b[2J" "id", {{"a line of 20 letters"}}, off);
+    EXPECT_EQ(page, (Lines{"]0;ownedPro    [2Jid", "", "a line of 20 letters"}));
+    EXPECT_EQ(TextLayout::page("T", "id\x07", {{std::string(9, 'x') + "\x1b"}}, off)[0], "T      id");
+
+    EXPECT_EQ(TextLayout::pad("ab\x1b\x07", 4), "ab  ");
+    for (const auto& lines : {labelled, section, joined, page}) tidy(lines);
+}
+
 } // namespace TextLayoutTests

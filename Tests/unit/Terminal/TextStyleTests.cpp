@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MorvuCLI/Terminal/TextStyle.h"
@@ -110,6 +111,57 @@ TEST(TextStyleWidth, CountsCharactersOfTheVisibleText) {
         {"a\r\nb", 3},                                             // CR LF is one character
     };
     for (const auto& c : cases) EXPECT_EQ(TextStyle::width(c.text), c.width) << c.text;
+}
+
+TEST(TextStyleShown, TakesOutsideControlsAndKeepsOurOwnPairedStyles) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"Koala Run, caf\u00e9\n\tline", "Koala Run, caf\u00e9\n\tline"}, // no controls: unchanged
+        // A window title (OSC … BEL), a colour left open, a screen clear, C1 CSI, NUL, DEL, CR.
+        {"\x1b]0;owned\x07Pro", "]0;ownedPro"},
+        {"\x1b[31mred on", "[31mred on"},
+        {"a\x1b[2Jb\xc2\x9b" "1m" + nul + "\x7f\rc", "a[2Jb1mc"},
+        // Our own styles, nested and across kinds, stay as they are.
+        {on.bold("x"), on.bold("x")},
+        {on.bold(on.dim("x")) + on.red(on.highlight("y")), on.bold(on.dim("x")) + on.red(on.highlight("y"))},
+        {on.green("\u25CF") + " " + on.dim("id"), on.green("\u25CF") + " " + on.dim("id")},
+        // A lone opening of our own codes from outside goes, inside our style or beside it.
+        {on.red("\x1b[31mname"), on.red("[31mname")},
+        {on.dim("\u25CF") + " \x1b[1mname", on.dim("\u25CF") + " [1mname"},
+        // A closing code with nothing open, and codes or forms we never write.
+        {"\x1b[39mx\x1b[22m", "[39mx[22m"},
+        {"\x1b[1;31mx\x1b[39m", "[1;31mx[39m"},
+        {"\x1b[0mx\x1b[4my\x1b[24m", "[0mx[4my[24m"},
+        {"\x1b[1mx\x1b[39m", "[1mx[39m"}, // an opening closed by another kind's code
+    };
+    for (const auto& c : cases) {
+        const std::string shown = TextStyle::shown(c.text);
+        EXPECT_EQ(shown, c.shown) << c.text;
+        EXPECT_EQ(TextStyle::shown(shown), shown) << "a second pass changes nothing: " << c.text;
+    }
+}
+
+TEST(TextStyleShown, WhatStaysAlwaysClosesAgain) {
+    // Outside text that brings a pair of our own codes keeps it, but never more than it closes:
+    // after the text, no style of any kind is left on.
+    // An outside opening before one of our styles of its kind may take our closing code, and ours
+    // then shows as text: untidy, never open.
+    for (std::string text : {std::string("\x1b[31mred\x1b[39m tail"), std::string("\x1b[1m\x1b[1mx\x1b[22m"),
+                             on.amber("\x1b[33m\x1b[7mx\x1b[39m"), "\x1b[31mred " + on.amber("5%")}) {
+        const std::string shown = TextStyle::shown(text);
+        for (const auto& [open, close] : std::vector<std::pair<std::string, std::string>>{
+                 {"\x1b[1m", "\x1b[22m"}, {"\x1b[31m", "\x1b[39m"}, {"\x1b[33m", "\x1b[39m"}, {"\x1b[7m", "\x1b[27m"}}) {
+            const auto opened = shown.rfind(open);
+            if (opened != std::string::npos) {
+                EXPECT_NE(shown.find(close, opened), std::string::npos) << shown;
+            }
+        }
+        EXPECT_EQ(TextStyle::plain(shown).find('\x1b'), std::string::npos) << shown;
+    }
 }
 
 } // namespace TextStyleTests

@@ -9,6 +9,7 @@
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "MorvuCLI/TestFlight/CrashLog.h"
@@ -38,9 +39,9 @@ struct CrashLogView : Command {
             printLine(Format::json(answer.body, Next{}));
             return;
         }
-        // The log alone: no style, no wrapping, no trimming; only what could work the terminal
-        // is left out.
-        printText(CrashLog::printed(*answer.value.text));
+        // The log alone: no style, no wrapping, no trimming. A log the shell saves keeps its
+        // bytes; only on a terminal is what could work it left out.
+        printText(CrashLog::printed(*answer.value.text, Console::outputIsTerminal()));
     }
 };
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <string_view>
 
-#include <fmt/format.h>
 #include <unicode/numberformatter.h>
 
 #include "MorvuCLI/Apps/AppStates.h"
+#include "MorvuCLI/Core/Fmt.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"

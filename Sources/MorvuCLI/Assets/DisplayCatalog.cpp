@@ -1,10 +1,10 @@
 #include "MorvuCLI/Assets/DisplayCatalog.h"
 
 #include <cmath>
-#include <fmt/format.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "MorvuCLI/Core/Fmt.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Icu.h"
 

@@ -1,8 +1,7 @@
 #include "MorvuCLI/Assets/MediaChecks.h"
 
-#include <fmt/format.h>
-
 #include "MorvuCLI/Assets/AssetFile.h"
+#include "MorvuCLI/Core/Fmt.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Words.h"

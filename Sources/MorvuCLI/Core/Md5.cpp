@@ -1,13 +1,14 @@
 #include "MorvuCLI/Core/Md5.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <memory>
 #include <new>
 #include <system_error>
 #include <unistd.h>
 
-#include <openssl/evp.h>
+#include <nettle/md5.h>
 
 #include "MorvuCLI/Core/Files.h"
 
@@ -17,20 +18,13 @@ namespace fs = std::filesystem;
 
 namespace md5_detail {
 
-EVP_MD_CTX* context(void* raw) { return static_cast<EVP_MD_CTX*>(raw); }
+md5_ctx* context(void* raw) { return static_cast<md5_ctx*>(raw); }
 
-// The MD5 implementation, fetched once: an implicit fetch at every start of a digest costs a
-// look-up in OpenSSL's provider tables.
-const EVP_MD* algorithm() {
-    static const EVP_MD* md = [] {
-        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
-        return fetched ? fetched : EVP_md5();
-    }();
-    return md;
-}
-
-void start(EVP_MD_CTX* ctx) {
-    if (EVP_DigestInit_ex(ctx, algorithm(), nullptr) != 1) throw std::bad_alloc();
+// A fresh context, started; `new` throws std::bad_alloc as the header says.
+void* freshContext() {
+    auto* ctx = new md5_ctx;
+    md5_init(ctx);
+    return ctx;
 }
 
 std::string hexOf(const unsigned char* bytes, unsigned length) {
@@ -58,20 +52,15 @@ struct OpenFile {
 
 } // namespace md5_detail
 
-Digest::Digest() : context_(EVP_MD_CTX_new()) {
-    if (!context_) throw std::bad_alloc();
-    md5_detail::start(md5_detail::context(context_));
-}
+Digest::Digest() : context_(md5_detail::freshContext()) {}
 
-Digest::~Digest() {
-    if (context_) EVP_MD_CTX_free(md5_detail::context(context_));
-}
+Digest::~Digest() { delete md5_detail::context(context_); }
 
 Digest::Digest(Digest&& other) noexcept : context_(other.context_) { other.context_ = nullptr; }
 
 Digest& Digest::operator=(Digest&& other) noexcept {
     if (this != &other) {
-        if (context_) EVP_MD_CTX_free(md5_detail::context(context_));
+        delete md5_detail::context(context_);
         context_ = other.context_;
         other.context_ = nullptr;
     }
@@ -79,21 +68,15 @@ Digest& Digest::operator=(Digest&& other) noexcept {
 }
 
 void Digest::update(const void* bytes, std::size_t count) {
-    if (!context_) {
-        context_ = EVP_MD_CTX_new();
-        if (!context_) throw std::bad_alloc();
-        md5_detail::start(md5_detail::context(context_));
-    }
-    if (count > 0) EVP_DigestUpdate(md5_detail::context(context_), bytes, count);
+    if (!context_) context_ = md5_detail::freshContext();
+    if (count > 0) md5_update(md5_detail::context(context_), count, static_cast<const std::uint8_t*>(bytes));
 }
 
 std::string Digest::hex() {
     update(nullptr, 0); // a moved-from digest gets a fresh context
-    unsigned char result[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_DigestFinal_ex(md5_detail::context(context_), result, &length);
-    md5_detail::start(md5_detail::context(context_));
-    return md5_detail::hexOf(result, length);
+    std::uint8_t result[MD5_DIGEST_SIZE];
+    md5_digest(md5_detail::context(context_), MD5_DIGEST_SIZE, result); // and starts it again
+    return md5_detail::hexOf(result, MD5_DIGEST_SIZE);
 }
 
 std::string hex(const fs::path& file) {

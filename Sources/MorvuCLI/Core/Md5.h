@@ -14,7 +14,7 @@ inline constexpr std::size_t chunkSize = std::size_t{4} << 20;
 // A digest fed piece by piece, for bytes that arrive in parts (a download written to disk as it
 // comes). Feed it with `update` any number of times, then call `hex` once; after `hex` the digest
 // starts again from nothing. Not copyable; movable. Neither operation throws except
-// std::bad_alloc when OpenSSL can't make its context.
+// std::bad_alloc when there is no memory for its context.
 class Digest {
 public:
     Digest();
@@ -31,7 +31,7 @@ public:
     std::string hex();
 
 private:
-    void* context_; // EVP_MD_CTX, kept out of this header
+    void* context_; // Nettle's md5_ctx, kept out of this header
 };
 
 // The digest of a file's whole content, read in chunks of `chunkSize` bytes; never more than one

@@ -1,8 +1,8 @@
 #include "MorvuCLI/Email/EmailListing.h"
 
 #include <chrono>
-#include <fmt/format.h>
 
+#include "MorvuCLI/Core/Fmt.h"
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"

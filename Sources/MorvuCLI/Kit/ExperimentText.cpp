@@ -1,8 +1,8 @@
 #include "MorvuCLI/Kit/ExperimentText.h"
 
-#include <fmt/format.h>
 #include <optional>
 
+#include "MorvuCLI/Core/Fmt.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Terminal/Columns.h"

@@ -109,20 +109,16 @@ std::string action(const Values& values, const std::string& cur) {
     return "";
 }
 
-std::string pattern(const std::string& key, const std::string& word) { return shellQuoted(key + "|" + word); }
-
 } // namespace bash_detail
 
 std::string bashScript(const Tree& tree) {
     using namespace bash_detail;
     std::string children, takes, values, options, commands, arguments;
     for (const auto& command : tree) {
-        for (const auto& sub : command.subcommands)
-            children += "    " + pattern(command.key, sub.word) + ") REPLY=" + shellQuoted(sub.key) + " ;;\n";
+        children += childArms(command);
         std::vector<std::string> offered;
         for (const auto& option : command.options) {
-            std::string names;
-            for (const auto& name : option.names) names += (names.empty() ? "" : "|") + pattern(command.key, name);
+            const std::string names = optionPattern(command, option);
             if (option.takesValue) takes += "    " + names + ") return 0 ;;\n";
             if (!option.shown) continue;
             for (const auto& name : option.names) offered.push_back(name);
@@ -133,15 +129,7 @@ std::string bashScript(const Tree& tree) {
         for (const auto& sub : command.subcommands)
             if (sub.shown) words.push_back(sub.word);
         if (!words.empty()) commands += "    " + shellQuoted(command.key) + ") REPLY=" + shellQuoted(joined(words)) + " ;;\n";
-        std::string cases;
-        for (std::size_t k = 0; k < command.arguments.size(); ++k) {
-            const auto& argument = command.arguments[k];
-            auto call = action(argument.values, "\"$3\"");
-            if (call.empty()) continue;
-            bool last = k + 1 == command.arguments.size();
-            cases += "        " + std::string(argument.repeats && last ? "*" : std::to_string(k)) + ") " + call + " ;;\n";
-        }
-        if (!cases.empty()) arguments += "    " + shellQuoted(command.key) + ")\n        case $2 in\n" + cases + "        esac ;;\n";
+        arguments += argumentArms(command, [](const Values& values) { return action(values, "\"$3\""); });
     }
     return "# bash completion for morvu, written by morvu --generate-completion-script bash.\n"
            "# Load it from ~/.bashrc: source <(morvu --generate-completion-script bash)\n"

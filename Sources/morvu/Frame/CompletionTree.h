@@ -1,6 +1,7 @@
 #pragma once
 // The command tree as the completion scripts see it, read once from the parser's tree, and the
 // writers of the three shells' scripts.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ struct CommandEntry {
 
 // Every command, the root first, each before its subcommands.
 using Tree = std::vector<CommandEntry>;
+
+// The arms bash and zsh share: a command's words to the commands they lead to ("key|word") ->
+// REPLY=key), the pattern of an option's names ("key|--name|key|-n"), and its arguments' values by
+// place, each from `action`.
+std::string childArms(const CommandEntry& command);
+std::string optionPattern(const CommandEntry& command, const OptionEntry& option);
+std::string argumentArms(const CommandEntry& command, const std::function<std::string(const Values&)>& action);
 
 std::string bashScript(const Tree& tree);
 std::string zshScript(const Tree& tree);

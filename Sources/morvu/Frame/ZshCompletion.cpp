@@ -72,8 +72,6 @@ std::string action(const Values& values) {
     return "";
 }
 
-std::string pattern(const std::string& key, const std::string& word) { return shellQuoted(key + "|" + word); }
-
 // `_describe` takes "word:description"; a colon in the word would need escaping, and no word has one.
 std::string described(const std::string& word, const std::string& about) { return shellQuoted(word + ":" + about); }
 
@@ -83,12 +81,10 @@ std::string zshScript(const Tree& tree) {
     using namespace zsh_detail;
     std::string children, takes, values, options, commands, arguments;
     for (const auto& command : tree) {
-        for (const auto& sub : command.subcommands)
-            children += "    " + pattern(command.key, sub.word) + ") REPLY=" + shellQuoted(sub.key) + " ;;\n";
+        children += childArms(command);
         std::string offered;
         for (const auto& option : command.options) {
-            std::string names;
-            for (const auto& name : option.names) names += (names.empty() ? "" : "|") + pattern(command.key, name);
+            const std::string names = optionPattern(command, option);
             if (option.takesValue) takes += "    " + names + ") return 0 ;;\n";
             if (!option.shown) continue;
             for (const auto& name : option.names) offered += "\n            " + described(name, option.about);
@@ -103,15 +99,7 @@ std::string zshScript(const Tree& tree) {
         if (!words.empty())
             commands += "    " + shellQuoted(command.key) + ")\n        local -a subcommands=(" + words +
                         "\n        )\n        _describe -t commands command subcommands ;;\n";
-        std::string cases;
-        for (std::size_t k = 0; k < command.arguments.size(); ++k) {
-            const auto& argument = command.arguments[k];
-            auto call = action(argument.values);
-            if (call.empty()) continue;
-            bool last = k + 1 == command.arguments.size();
-            cases += "        " + std::string(argument.repeats && last ? "*" : std::to_string(k)) + ") " + call + " ;;\n";
-        }
-        if (!cases.empty()) arguments += "    " + shellQuoted(command.key) + ")\n        case $2 in\n" + cases + "        esac ;;\n";
+        arguments += argumentArms(command, [](const Values& values) { return action(values); });
     }
     return "#compdef morvu\n"
            "# zsh completion for morvu, written by morvu --generate-completion-script zsh.\n"

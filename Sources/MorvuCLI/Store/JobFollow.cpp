@@ -80,7 +80,7 @@ void until(const Client& client, std::int64_t appId, std::string_view id, const 
         while (!answer.value.finished()) {
             const std::string line = Format::job(answer.value);
             if (line != shown) {
-                Console::error("  " + line);
+                Console::error("  " + TextStyle::shown(line));
                 shown = line;
             }
             if (Clock::now() + pollEvery >= end) throw timedOut();

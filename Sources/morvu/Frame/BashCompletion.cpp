@@ -9,20 +9,23 @@ namespace morvu::Completion {
 
 namespace bash_detail {
 
+// Every function returns 0, and none ends on a failed test: bash runs a completion function in
+// the user's own shell, where `set -e` ends the shell at the first command that fails.
 const char* engine = R"(
 _morvu_words() {
     local cur="$1" word
     shift
     for word; do
-        [[ $word == "$cur"* ]] && COMPREPLY+=("$word")
+        if [[ $word == "$cur"* ]]; then COMPREPLY+=("$word"); fi
     done
+    return 0
 }
 
 # Folders, and the files ending in one of the extensions given (any file when none is).
 _morvu_files() {
     local cur="$1" path extension
     shift
-    compopt -o filenames 2>/dev/null
+    compopt -o filenames 2>/dev/null || true
     while IFS= read -r path; do
         if [[ -d $path ]] || (( $# == 0 )); then
             COMPREPLY+=("$path")
@@ -35,14 +38,16 @@ _morvu_files() {
             fi
         done
     done < <(compgen -f -- "$cur")
+    return 0
 }
 
 _morvu_folders() {
     local path
-    compopt -o filenames 2>/dev/null
+    compopt -o filenames 2>/dev/null || true
     while IFS= read -r path; do
         COMPREPLY+=("$path")
     done < <(compgen -d -- "$1")
+    return 0
 }
 
 _morvu() {
@@ -53,22 +58,28 @@ _morvu() {
         word="${COMP_WORDS[i]}"
         if [[ -n $pending ]]; then
             # bash makes "=" a word of its own: --platform=ios comes as three words.
-            [[ $word == "=" ]] || pending=""
-            continue
-        fi
-        if [[ -z $ended && $word == "--" ]]; then
-            ended=1
-        elif [[ -z $ended && $word == -?* ]]; then
-            if [[ $word != *=* ]] && _morvu_takes "$key" "$word"; then pending="$word"; fi
-        elif [[ -z $ended ]] && _morvu_child "$key" "$word"; then
-            key="$REPLY"
-            arguments=0
-        else
+            if [[ $word != "=" ]]; then pending=""; fi
+        elif [[ -n $ended ]]; then
             arguments+=1
+        elif [[ $word == "--" ]]; then
+            ended=1
+        elif [[ $word == -?* ]]; then
+            if [[ $word != *=* ]]; then
+                _morvu_takes "$key" "$word"
+                pending="$REPLY"
+            fi
+        else
+            _morvu_child "$key" "$word"
+            if [[ -n $REPLY ]]; then
+                key="$REPLY"
+                arguments=0
+            else
+                arguments+=1
+            fi
         fi
     done
     if [[ -n $pending ]]; then
-        [[ $cur == "=" ]] && cur=""
+        if [[ $cur == "=" ]]; then cur=""; fi
         _morvu_value "$key" "$pending" "$cur"
     elif [[ -z $ended && $cur == --*=* ]]; then
         option="${cur%%=*}"
@@ -119,7 +130,7 @@ std::string bashScript(const Tree& tree) {
         std::vector<std::string> offered;
         for (const auto& option : command.options) {
             const std::string names = optionPattern(command, option);
-            if (option.takesValue) takes += "    " + names + ") return 0 ;;\n";
+            if (option.takesValue) takes += "    " + names + ") REPLY=$2 ;;\n";
             if (!option.shown) continue;
             for (const auto& name : option.names) offered.push_back(name);
             if (auto call = action(option.values, "\"$3\""); !call.empty()) values += "    " + names + ") " + call + " ;;\n";
@@ -134,23 +145,23 @@ std::string bashScript(const Tree& tree) {
     return "# bash completion for morvu, written by morvu --generate-completion-script bash.\n"
            "# Load it from ~/.bashrc: source <(morvu --generate-completion-script bash)\n"
            "\n"
-           "# The command a word leads to from another, in REPLY.\n"
-           "_morvu_child() {\n    case \"$1|$2\" in\n" + children + "    *) return 1 ;;\n    esac\n}\n"
+           "# The command a word leads to from another, in REPLY (empty: none).\n"
+           "_morvu_child() {\n    REPLY=\"\"\n    case \"$1|$2\" in\n" + children + "    esac\n    return 0\n}\n"
            "\n"
-           "# Whether an option of a command takes a value.\n"
-           "_morvu_takes() {\n    case \"$1|$2\" in\n" + takes + "    esac\n    return 1\n}\n"
+           "# The option, in REPLY, when it is one of the command's that take a value; else empty.\n"
+           "_morvu_takes() {\n    REPLY=\"\"\n    case \"$1|$2\" in\n" + takes + "    esac\n    return 0\n}\n"
            "\n"
            "# The values of an option: the command, the option and the word so far.\n"
-           "_morvu_value() {\n    case \"$1|$2\" in\n" + values + "    esac\n}\n"
+           "_morvu_value() {\n    case \"$1|$2\" in\n" + values + "    esac\n    return 0\n}\n"
            "\n"
            "# The values of an argument: the command, the argument's place and the word so far.\n"
-           "_morvu_argument() {\n    case \"$1\" in\n" + arguments + "    esac\n}\n"
+           "_morvu_argument() {\n    case \"$1\" in\n" + arguments + "    esac\n    return 0\n}\n"
            "\n"
            "# The options a command offers, in REPLY.\n"
-           "_morvu_options() {\n    REPLY=\"\"\n    case \"$1\" in\n" + options + "    esac\n}\n"
+           "_morvu_options() {\n    REPLY=\"\"\n    case \"$1\" in\n" + options + "    esac\n    return 0\n}\n"
            "\n"
            "# The subcommands a command offers, in REPLY.\n"
-           "_morvu_commands() {\n    REPLY=\"\"\n    case \"$1\" in\n" + commands + "    esac\n}\n" +
+           "_morvu_commands() {\n    REPLY=\"\"\n    case \"$1\" in\n" + commands + "    esac\n    return 0\n}\n" +
            engine;
 }
 

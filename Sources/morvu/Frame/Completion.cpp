@@ -1,7 +1,9 @@
 #include "morvu/Frame/Completion.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "morvu/Frame/CompletionTree.h"
@@ -102,6 +104,43 @@ void walk(CLI::App& app, const std::string& key, Tree& tree) {
     for (auto& [sub, childKey] : children) walk(*sub, childKey, tree);
 }
 
+std::set<std::vector<std::string>> optionNames(const CommandEntry& command) {
+    std::set<std::vector<std::string>> names;
+    for (const auto& option : command.options) names.insert(option.names);
+    return names;
+}
+
+// A family that runs one of its commands when named alone declares that command's options on its
+// own node too, all left out of its help. Used without a subcommand word, the family completes
+// them as that command does: the command is the subcommand that declares the same options, and
+// what it shows, the family offers.
+void offerDefaultCommandOptions(Tree& tree) {
+    std::map<std::string, const CommandEntry*> byKey;
+    for (const auto& command : tree) byKey[command.key] = &command;
+    for (auto& family : tree) {
+        bool hidden = std::any_of(family.options.begin(), family.options.end(),
+                                  [](const OptionEntry& option) { return !option.shown; });
+        if (family.subcommands.empty() || !hidden) continue;
+        const auto names = optionNames(family);
+        const CommandEntry* fallback = nullptr;
+        for (const auto& sub : family.subcommands) {
+            auto found = byKey.find(sub.key);
+            if (found != byKey.end() && optionNames(*found->second) == names) {
+                fallback = found->second;
+                break;
+            }
+        }
+        if (!fallback) continue;
+        for (auto& option : family.options)
+            for (const auto& own : fallback->options)
+                if (own.names == option.names) {
+                    option.shown = own.shown;
+                    option.values = own.values;
+                    option.about = own.about;
+                }
+    }
+}
+
 } // namespace tree_detail
 
 const std::vector<std::string>& shellWords() {
@@ -134,6 +173,7 @@ CLI::Option* words(CLI::Option* option, std::vector<std::string> words) {
 std::string script(CLI::App& root, Shell shell) {
     Tree tree;
     tree_detail::walk(root, "", tree);
+    tree_detail::offerDefaultCommandOptions(tree);
     switch (shell) {
     case Shell::bash: return bashScript(tree);
     case Shell::zsh: return zshScript(tree);

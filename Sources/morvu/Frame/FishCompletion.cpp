@@ -10,7 +10,9 @@ namespace morvu::Completion {
 namespace fish_detail {
 
 const char* engine = R"(
-# The words before the cursor: how many arguments the command has so far, then the command.
+# The words before the cursor: how many arguments the command has so far, whether "--" has
+# ended the options (1 or 0), whether the word at the cursor is an option's value (1 or 0), then
+# the command.
 function __morvu_state
     set -l line (commandline -pc)
     if set -q __morvu_line; and test "$__morvu_line" = "$line"
@@ -24,15 +26,16 @@ function __morvu_state
     for word in (commandline -opc)[2..-1]
         if test $pending = 1
             set pending 0
-        else if test $ended = 0; and test "$word" = --
+        else if test $ended = 1
+            set arguments (math $arguments + 1)
+        else if test "$word" = --
             set ended 1
-        else if test $ended = 0; and string match -qr -- '^-.' $word
+        else if string match -qr -- '^-.' $word
             if not string match -q -- '*=*' $word; and __morvu_takes "$key" $word
                 set pending 1
             end
         else
-            set -l child
-            test $ended = 0; and set child (__morvu_child "$key" $word)
+            set -l child (__morvu_child "$key" $word)
             if test -n "$child"
                 set key $child
                 set arguments 0
@@ -42,16 +45,28 @@ function __morvu_state
         end
     end
     set -g __morvu_line "$line"
-    set -g __morvu_read $arguments $key
+    set -g __morvu_read $arguments $ended $pending $key
     printf '%s\n' $__morvu_read
 end
 
-# Whether the words lead to the command, and with the argument given as the second word so many
-# arguments before (N+ for at least N).
-function __morvu_at --argument-names key argument
+# Whether the words lead to the command and its options still count: no "--" before.
+function __morvu_at --argument-names key
     set -l state (__morvu_state)
-    test "$state[2]" = "$key"; or return 1
-    test -z "$argument"; and return 0
+    test "$state[4]" = "$key"; and test $state[2] = 0
+end
+
+# Whether the words lead to the command and a subcommand word may come: no "--" before, and the
+# word at the cursor no option's value.
+function __morvu_command --argument-names key
+    set -l state (__morvu_state)
+    test "$state[4]" = "$key"; and test $state[2] = 0; and test $state[3] = 0
+end
+
+# Whether the words lead to the command, the word at the cursor being its argument after so many
+# others (N+ for at least N), and no option's value.
+function __morvu_argument --argument-names key argument
+    set -l state (__morvu_state)
+    test "$state[4]" = "$key"; and test $state[3] = 0; or return 1
     if string match -q -- '*+' $argument
         test $state[1] -ge (string trim -r -c + -- $argument)
     else
@@ -59,21 +74,29 @@ function __morvu_at --argument-names key argument
     end
 end
 
-# Folders, and the files ending in one of the extensions given (any file when none is).
+# Folders, and the files ending in one of the extensions given (any file when none is); with
+# --folders first, folders only. The paths come from fish's own file completion, so the word is
+# read as fish reads it: escaped spaces, quotes, ~. An option's "--name=" before the word is left
+# out: fish puts it back in front of each value.
 function __morvu_files
+    set -l folders 0
+    if test "$argv[1]" = --folders
+        set folders 1
+        set -e argv[1]
+    end
     set -l token (commandline -ct)
-    set -l expanded (string replace -r -- '^~(?=/|$)' $HOME $token)
-    set -l skip (math (string length -- "$expanded") + 1)
-    for path in $expanded*
-        set -l shown $token(string sub -s $skip -- $path)
-        if test -d $path
-            echo $shown/
+    set token (string replace -r -- '^--[^=]*=' '' "$token")
+    for path in (complete -C "__morvu_no_such_command $token" | string replace -r -- '\t.*' '')
+        if string match -q -- '*/' $path
+            echo $path
+        else if test $folders = 1
+            continue
         else if test (count $argv) -eq 0
-            echo $shown
+            echo $path
         else
             for extension in $argv
                 if string match -qi -- "*.$extension" $path
-                    echo $shown
+                    echo $path
                     break
                 end
             end
@@ -106,13 +129,15 @@ std::string action(const Values& values) {
     case Kind::files:
         if (values.extensions.empty()) return " -F";
         return " -k -a " + shellQuoted("(__morvu_files " + joined(values.extensions) + ")");
-    case Kind::folders: return " -a '(__fish_complete_directories)'";
+    case Kind::folders: return " -k -a '(__morvu_files --folders)'";
     }
     return "";
 }
 
-std::string at(const std::string& key, const std::string& argument = "") {
-    std::string call = "__morvu_at \"" + key + "\"";
+// The condition of an entry: `test` (__morvu_at, __morvu_command or __morvu_argument) of the
+// command, and of the argument's place where there is one.
+std::string when(const std::string& test, const std::string& key, const std::string& argument = "") {
+    std::string call = test + " \"" + key + "\"";
     if (!argument.empty()) call += " " + argument;
     return "-n " + shellQuoted(call);
 }
@@ -127,7 +152,7 @@ std::string fishScript(const Tree& tree) {
             children += "        case " + shellQuoted(command.key + "|" + sub.word) + "\n            echo " + shellQuoted(sub.key) + "\n";
         for (const auto& sub : command.subcommands)
             if (sub.shown)
-                entries += "complete -c morvu " + at(command.key) + " -a " + shellQuoted(sub.word) + " -d " + shellQuoted(sub.about) + "\n";
+                entries += "complete -c morvu " + when("__morvu_command", command.key) + " -a " + shellQuoted(sub.word) + " -d " + shellQuoted(sub.about) + "\n";
         for (const auto& option : command.options) {
             if (option.takesValue) {
                 std::string names;
@@ -135,7 +160,7 @@ std::string fishScript(const Tree& tree) {
                 takes += "        case" + names + "\n            return 0\n";
             }
             if (!option.shown) continue;
-            std::string line = "complete -c morvu " + at(command.key);
+            std::string line = "complete -c morvu " + when("__morvu_at", command.key);
             for (const auto& name : option.names)
                 line += name.starts_with("--") ? " -l " + name.substr(2) : " -s " + name.substr(1);
             if (option.takesValue) line += option.values.kind == Kind::files && option.values.extensions.empty() ? " -r" : " -x";
@@ -148,7 +173,7 @@ std::string fishScript(const Tree& tree) {
             if (switches.empty()) continue;
             bool last = k + 1 == command.arguments.size();
             std::string place = std::to_string(k) + (argument.repeats && last ? "+" : "");
-            entries += "complete -c morvu " + at(command.key, place) + switches + "\n";
+            entries += "complete -c morvu " + when("__morvu_argument", command.key, place) + switches + "\n";
         }
     }
     return "# fish completion for morvu, written by morvu --generate-completion-script fish.\n"

@@ -66,6 +66,9 @@ std::string action(const Values& values) {
     case Kind::words: return "compadd -V values -- " + joined(values.words, " ");
     case Kind::files:
         if (values.extensions.empty()) return "_files";
+        // A pattern that ends in a group without "|" reads as glob qualifiers, which match no file:
+        // one extension goes bare.
+        if (values.extensions.size() == 1) return "_files -g " + shellQuoted("*.(#i)" + values.extensions[0]);
         return "_files -g " + shellQuoted("*.(#i)(" + joined(values.extensions, "|") + ")");
     case Kind::folders: return "_files -/";
     }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,17 +10,19 @@
 #include "support/Run.h"
 
 // The completion scripts, loaded into the real shells, completing real command lines in a
-// scratch folder of a few files.
+// scratch folder of a few files: bash (with bash-completion) and zsh (through compinit) each in
+// an interactive session on a terminal, pressing Tab; fish through its own `complete -C`.
 namespace morvu::CompletionTests {
 
 using morvu::test::TempDir;
 
-// One command line (the cursor at its end) and what completing its last word offers.
+// One command line (the cursor at its end) and what completing its last word offers, as the
+// shells list it: a value without the option before its "=", a path by its last part, a folder
+// with its slash.
 struct Case {
     std::string line;
-    std::vector<std::string> offered;    // all of these, in this order among what's offered
+    std::vector<std::string> offered;    // all of these
     std::vector<std::string> notOffered; // none of these
-    bool paths = false;                  // what is offered are files of the scratch folder
 };
 
 const std::vector<Case>& cases() {
@@ -34,12 +35,16 @@ const std::vector<Case>& cases() {
         {"morvu prices ", {"daroro"}, {"parity", "ppp"}},
         {"morvu submit ", {"cancel"}, {"send"}},
         {"morvu testflight ", {"auto-distribute", "auto"}, {}},
+        {"morvu kit fl", {"flags"}, {}},
         {"morvu kit flags ", {"list", "check", "rollout"}, {}},
         // Options, long and short, without the hidden ones.
         {"morvu builds list --", {"--platform", "--output", "--help"}, {"--json", "--release-type"}},
-        // The words of enumerated values, in their order.
+        {"morvu builds list -", {"-p", "-o", "--app"}, {"--json"}},
+        // The words of enumerated values.
         {"morvu builds upload --platform ", {"ios", "macos", "tvos", "visionos"}, {}},
         {"morvu builds list -p ", {"ios", "macos", "tvos", "visionos"}, {}},
+        {"morvu builds list --platform=", {"ios", "macos", "tvos", "visionos"}, {}},
+        {"morvu builds list --platform=m", {"macos"}, {"ios"}},
         {"morvu builds list --output ", {"json", "csv", "md"}, {"markdown"}},
         {"morvu whoami --output ", {"json"}, {"csv"}},
         {"morvu release phased ", {"pause", "resume", "complete"}, {}},
@@ -48,14 +53,38 @@ const std::vector<Case>& cases() {
         {"morvu versions create --release-type ", {"manual", "afterapproval", "scheduled"}, {}},
         {"morvu metadata pull --layout ", {"morvu", "fastlane", "json"}, {}},
         {"morvu testflight feedback --kind ", {"screenshot", "crash"}, {}},
-        // Paths: by extension, folders, any file.
-        {"morvu testers invite --csv ", {"codes.csv", "shots/"}, {"notes.txt", "App.ipa"}, true},
-        {"morvu offer-codes download --file ", {"codes.csv"}, {"notes.txt"}, true},
-        {"morvu builds upload ", {"App.ipa", "Mac.pkg", "shots/"}, {"codes.csv", "notes.txt"}, true},
-        {"morvu testflight feedback --save ", {"shots/"}, {"codes.csv", "notes.txt"}, true},
-        {"morvu ci token --file ", {"codes.csv", "notes.txt", "shots/"}, {}, true},
-        // A value already given: back to the command's options and arguments.
-        {"morvu builds upload --platform ios A", {"App.ipa"}, {"ios"}, true},
+        // A family named without a subcommand word runs its default command: that command's
+        // options, values and arguments complete there.
+        {"morvu submit 1.3 -", {"--platform", "--wait", "--timeout"}, {}},
+        {"morvu submit 1.3 --platform ", {"ios", "macos", "tvos", "visionos"}, {"cancel"}},
+        {"morvu builds --platform ", {"ios", "macos", "tvos", "visionos"}, {"list", "upload"}},
+        {"morvu reviews --un", {"--unread"}, {}},
+        {"morvu testers --gr", {"--group"}, {}},
+        // After "--" only arguments: no subcommand and no option.
+        {"morvu -- ", {}, {"builds", "login"}},
+        {"morvu builds list -- -", {}, {"--platform"}},
+        // Files ending in .csv, in any letter case, and the folders that may hold them.
+        {"morvu testers invite --csv ", {"codes.csv", "Old.CSV", "my codes.csv", "shots/", "dir with space/"},
+         {"notes.txt", "App.ipa"}},
+        {"morvu testers remove --csv=", {"codes.csv", "my codes.csv", "shots/"}, {"notes.txt", "App.ipa"}},
+        {"morvu testers reinvite --csv my\\ ", {"my codes.csv"}, {}},
+        {"morvu testers invite --csv 'my", {"my codes.csv"}, {}},
+        {"morvu testers invite --csv dir\\ with\\ space/", {"in.csv", "out.csv"}, {"x.txt", "B.ipa"}},
+        {"morvu testers invite --csv 'dir with space/", {"in.csv", "out.csv"}, {"x.txt", "B.ipa"}},
+        {"morvu offer-codes generate --file ", {"codes.csv", "shots/"}, {"notes.txt"}},
+        {"morvu offer-codes download --file ", {"codes.csv", "shots/"}, {"notes.txt", "App.ipa"}},
+        {"morvu offer-codes download --file=c", {"codes.csv"}, {"notes.txt"}},
+        // .ipa and .pkg files.
+        {"morvu builds upload ", {"App.ipa", "Mac.pkg", "shots/"}, {"codes.csv", "notes.txt"}},
+        {"morvu builds upload dir\\ with\\ space/", {"B.ipa"}, {"in.csv", "x.txt"}},
+        {"morvu builds upload --platform ios A", {"App.ipa"}, {"ios"}},
+        // Folders.
+        {"morvu testflight feedback --save ", {"shots/", "dir with space/"}, {"codes.csv", "notes.txt"}},
+        {"morvu testflight feedback --save=", {"shots/", "dir with space/"}, {"codes.csv", "notes.txt"}},
+        {"morvu kit flags check --path=", {"shots/", "dir with space/"}, {"codes.csv"}},
+        // Files of any kind.
+        {"morvu ci token --file ", {"codes.csv", "notes.txt", "shots/"}, {}},
+        {"morvu ci token --file=n", {"notes.txt"}, {}},
         // Free text offers nothing of its own.
         {"morvu builds list --app ", {}, {"codes.csv", "ios"}},
     };
@@ -64,49 +93,165 @@ const std::vector<Case>& cases() {
 
 std::string describe(const Case& row) { return "completing \"" + row.line + "\""; }
 
-// The scratch folder: a CSV file, a text file, an .ipa, a .pkg and a folder.
+// The scratch folder the lines are completed in.
 void fill(const TempDir& scratch) {
-    scratch.write("codes.csv", "code\n");
-    scratch.write("notes.txt", "notes\n");
-    scratch.write("App.ipa", "");
-    scratch.write("Mac.pkg", "");
-    scratch.write("shots/one.png", "");
+    for (const char* file : {"codes.csv", "Old.CSV", "my codes.csv", "notes.txt", "App.ipa", "Mac.pkg", "shots/one.png",
+                             "dir with space/in.csv", "dir with space/out.csv", "dir with space/x.txt",
+                             "dir with space/B.ipa"})
+        scratch.write(file, "");
 }
+
+// A `morvu` first on PATH that leaves a mark when anything runs it: completing must not.
+struct Tripwire {
+    TempDir folder;
+    std::filesystem::path mark = folder.path() / "ran";
+    Tripwire() {
+        auto stub = folder.write("bin/morvu", "#!/bin/sh\necho \"$@\" >> '" + mark.string() + "'\n");
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path bin() const { return folder.path() / "bin"; }
+    bool tripped() const { return std::filesystem::exists(mark); }
+};
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
     return out;
 }
 
-// Checks what a shell offered against the row. Shells sort what they offer as they please, so
-// only what is offered counts; a folder may come without its slash, which the line editor adds.
-void expectOffers(const Case& row, const std::vector<std::string>& offers, const std::string& shell) {
-    for (const auto& word : row.offered) {
-        bool found = std::find(offers.begin(), offers.end(), word) != offers.end();
-        if (!found && word.ends_with('/'))
-            found = std::find(offers.begin(), offers.end(), word.substr(0, word.size() - 1)) != offers.end();
-        EXPECT_TRUE(found) << shell << " " << describe(row) << ": " << word << " missing";
+// What a terminal showed, without its control sequences and carriage returns.
+std::string plain(const std::string& shown) {
+    std::string out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        char c = shown[i];
+        if (c == '\x1b' && i + 1 < shown.size() && shown[i + 1] == '[') {
+            i += 2;
+            while (i < shown.size() && !(shown[i] >= 0x40 && shown[i] <= 0x7e)) ++i;
+        } else if (c == '\x1b') {
+            ++i;
+        } else if (c == '\b' && !out.empty() && out.back() != '\n') {
+            out.pop_back();
+        } else if (c != '\r') {
+            out.push_back(c);
+        }
     }
+    return out;
+}
+
+// The words of a command line as a shell reads them (quotes and backslashes taken away); a
+// quote left open runs to the end.
+std::vector<std::string> shellWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else if (quote == '"' && c == '\\' && i + 1 < line.size())
+                word.push_back(line[++i]);
+            else
+                word.push_back(c);
+        } else if (c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            inWord = true;
+            if (c == '\'' || c == '"')
+                quote = c;
+            else if (c == '\\' && i + 1 < line.size())
+                word.push_back(line[++i]);
+            else
+                word.push_back(c);
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+// An offered word as the shells list it: a value without the "--option=" it follows, a path by
+// its last part.
+std::string listed(const Case& row, std::string word) {
+    auto typed = shellWords(row.line);
+    if (!row.line.ends_with(' ') && !typed.empty()) {
+        auto equals = typed.back().find('=');
+        if (typed.back().starts_with("--") && equals != std::string::npos &&
+            word.starts_with(typed.back().substr(0, equals + 1)))
+            word.erase(0, equals + 1);
+    }
+    auto slash = word.find_last_of('/', word.size() >= 2 ? word.size() - 2 : 0);
+    if (slash != std::string::npos && slash + 1 < word.size()) word.erase(0, slash + 1);
+    return word;
+}
+
+// What completing the line did in an interactive shell: the words it listed, or else the word it
+// put in place of the one typed (none when the line stayed as typed).
+std::vector<std::string> offersOf(const Case& row, const std::vector<std::string>& list, const std::string& after) {
+    std::vector<std::string> offers;
+    if (!list.empty()) {
+        for (const auto& word : list) offers.push_back(listed(row, word));
+    } else if (after != row.line) {
+        auto words = shellWords(after);
+        if (!words.empty()) offers.push_back(listed(row, words.back()));
+    }
+    return offers;
+}
+
+void expectOffers(const Case& row, const std::vector<std::string>& offers, const std::string& shell) {
+    std::string all;
+    for (const auto& word : offers) all += " [" + word + "]";
+    for (const auto& word : row.offered)
+        EXPECT_NE(std::find(offers.begin(), offers.end(), word), offers.end())
+            << shell << " " << describe(row) << ": " << word << " missing from" << all;
     for (const auto& word : row.notOffered)
         EXPECT_EQ(std::find(offers.begin(), offers.end(), word), offers.end())
             << shell << " " << describe(row) << " offers " << word;
     if (row.offered.empty()) {
-        EXPECT_TRUE(offers.empty()) << shell << " " << describe(row) << " offers " << offers.front();
+        EXPECT_TRUE(offers.empty()) << shell << " " << describe(row) << " offers" << all;
     }
 }
 
-// The script for `shell`, written to a file of the scratch folder.
-std::filesystem::path script(morvu::test::Run&& run, const TempDir& folder, const std::string& name) {
-    auto result = run.go();
+// The script for `shell`, written to a file of `folder`.
+std::filesystem::path script(const std::string& shell, const TempDir& folder, const std::string& name) {
+    auto result = morvu::test::Run({"--generate-completion-script", shell}).go();
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(result.err, "");
     return folder.write(name, result.out);
 }
 
-std::filesystem::path script(const std::string& shell, const TempDir& folder, const std::string& name) {
-    return script(morvu::test::Run({"--generate-completion-script", shell}), folder, name);
+// An interactive shell on a terminal, set up by `setup` (which ends by printing "<<READY>>"),
+// is given each line followed by Tab and then Ctrl-X Ctrl-P, a key bound to print
+// "<<END n>>", the line as it then stands and "<<LINE>>" and to empty the line. What each case
+// showed between the markers is handed to `read`, with the line after completing.
+template <class Read>
+void typeEachLine(morvu::test::Run& run, const std::string& setup, const TempDir& scratch, const Read& read) {
+    const auto& table = cases();
+    run.cwd(scratch.path()).terminal(200, 120).input(setup + "\n");
+    for (std::size_t k = 0; k < table.size(); ++k)
+        run.answer(k == 0 ? "<<READY>>" : "<<END " + std::to_string(k - 1) + ">>", table[k].line + "\t\x18\x10");
+    run.answer("<<END " + std::to_string(table.size() - 1) + ">>", "exit\n");
+    auto result = run.go();
+    ASSERT_FALSE(result.timedOut);
+    std::string shown = plain(result.out);
+    std::size_t from = shown.find("<<READY>>");
+    ASSERT_NE(from, std::string::npos) << shown;
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        std::string marker = "<<END " + std::to_string(k) + ">>";
+        auto end = shown.find(marker, from);
+        ASSERT_NE(end, std::string::npos) << describe(table[k]) << ": the shell went away\n" << shown.substr(from);
+        auto lineEnd = shown.find("<<LINE>>", end);
+        ASSERT_NE(lineEnd, std::string::npos);
+        std::string after = shown.substr(end + marker.size(), lineEnd - end - marker.size());
+        read(table[k], shown.substr(from, end - from), after);
+        from = lineEnd;
+    }
 }
 
 } // namespace morvu::CompletionTests
@@ -114,127 +259,106 @@ std::filesystem::path script(const std::string& shell, const TempDir& folder, co
 namespace CT = morvu::CompletionTests;
 using Frame = morvu::test::ToolTest;
 
-TEST_F(Frame, CompletionInFish) {
-    morvu::test::TempDir scripts, scratch;
-    CT::fill(scratch);
-    auto file = CT::script("fish", scripts, "morvu.fish");
-    for (const auto& row : CT::cases()) {
-        auto result = Run({"--no-config", "-c", "source " + file.string() + "; and complete -C '" + row.line + "'"})
-                          .program("fish")
-                          .cwd(scratch.path())
-                          .go();
-        ASSERT_EQ(result.exit, 0) << CT::describe(row) << "\n" << result.err;
-        EXPECT_EQ(result.err, "") << CT::describe(row);
-        std::vector<std::string> offers;
-        for (const auto& line : CT::lines(result.out)) offers.push_back(line.substr(0, line.find('\t')));
-        CT::expectOffers(row, offers, "fish");
-    }
-}
-
 TEST_F(Frame, CompletionInBash) {
     morvu::test::TempDir scripts, scratch;
+    CT::Tripwire tripwire;
     CT::fill(scratch);
     auto file = CT::script("bash", scripts, "morvu.bash");
-    for (const auto& row : CT::cases()) {
-        // The words as bash splits the line, an empty one for the word the cursor starts.
-        std::string words;
-        int count = 0;
-        std::istringstream in(row.line);
-        for (std::string word; in >> word; ++count) words += "'" + word + "' ";
-        if (row.line.ends_with(' ')) {
-            words += "''";
-            ++count;
-        }
-        std::string program = "source " + file.string() + " || exit 3\n" + "COMP_WORDS=(" + words + ")\n" +
-                              "COMP_CWORD=" + std::to_string(count - 1) + "\n" +
-                              "COMP_LINE='" + row.line + "'\nCOMP_POINT=${#COMP_LINE}\n" +
-                              "_morvu morvu \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n" +
-                              "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
-        auto result = Run({"--norc", "--noprofile", "-c", program}).program("bash").cwd(scratch.path()).go();
-        ASSERT_EQ(result.exit, 0) << CT::describe(row) << "\n" << result.err;
-        EXPECT_EQ(result.err, "") << CT::describe(row);
-        std::vector<std::string> offers;
-        // readline marks a folder with its slash itself (compopt -o filenames).
-        for (const auto& line : CT::lines(result.out))
-            if (!line.empty())
-                offers.push_back(std::filesystem::is_directory(scratch.path() / line) ? line + "/" : line);
-        CT::expectOffers(row, offers, "bash");
-    }
-}
-
-TEST_F(Frame, CompletionBashFromTheOptionsOwnWord) {
-    // bash makes "=" a word of its own: --platform=m comes as "--platform", "=", "m".
-    morvu::test::TempDir scripts;
-    auto file = CT::script("bash", scripts, "morvu.bash");
-    std::string program = "source " + file.string() + " || exit 3\n" +
-                          "COMP_WORDS=(morvu builds list --platform = m); COMP_CWORD=5; _morvu\n" +
-                          "printf '%s\\n' \"${COMPREPLY[@]}\"\n" +
-                          "COMP_WORDS=(morvu builds list --platform =); COMP_CWORD=4; _morvu\n" +
-                          "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
-    auto result = Run({"--norc", "--noprofile", "-c", program}).program("bash").go();
-    EXPECT_EQ(result.exit, 0) << result.err;
-    EXPECT_EQ(result.out, "macos\nios\nmacos\ntvos\nvisionos\n");
+    // Listed one per line, at once, never asking or paging.
+    std::string setup = "PS1='<P>'; source /usr/share/bash-completion/bash_completion || exit 3; source " +
+                        file.string() +
+                        " || exit 3; bind 'set bell-style none'; bind 'set show-all-if-ambiguous on';"
+                        " bind 'set completion-display-width 0'; bind 'set completion-query-items 0';"
+                        " bind 'set page-completions off'; t_n=0;"
+                        " t_end() { printf '<<END %s>>%s<<LINE>>\\n' $t_n \"$READLINE_LINE\"; t_n=$((t_n+1));"
+                        " READLINE_LINE=; READLINE_POINT=0; }; bind -x '\"\\C-x\\C-p\": t_end'; printf '<<%s>>\\n' READY";
+    auto run = Run({"--norc", "--noprofile", "-i"});
+    run.program("bash").stubs(tripwire.bin());
+    CT::typeEachLine(run, setup, scratch, [](const CT::Case& row, const std::string& shown, const std::string& after) {
+        // Between the prompts, each listed word on a line of its own.
+        std::vector<std::string> list;
+        for (const auto& line : CT::lines(shown))
+            if (!line.empty() && !line.starts_with("<P>") && !line.starts_with("<<")) list.push_back(line);
+        CT::expectOffers(row, CT::offersOf(row, list, after), "bash");
+    });
+    EXPECT_FALSE(tripwire.tripped()) << "completing ran morvu";
 }
 
 TEST_F(Frame, CompletionInZshLoadedByCompinit) {
     morvu::test::TempDir functions, scratch;
+    CT::Tripwire tripwire;
     CT::fill(scratch);
     CT::script("zsh", functions, "_morvu");
-    std::string dump = (functions.path() / "zcompdump").string();
-    auto loaded = Run({"-f", "-c",
-                       "fpath=(" + functions.path().string() + " $fpath); autoload -Uz compinit; compinit -u -d " + dump +
-                           "; print -r -- $_comps[morvu]"})
-                      .program("zsh")
-                      .go();
-    EXPECT_EQ(loaded.exit, 0) << loaded.err;
-    EXPECT_EQ(loaded.err, "");
-    EXPECT_EQ(loaded.out, "_morvu\n");
+    // Listed at once; every listed word coloured, so the colours' marks show where each is.
+    std::string setup = "PROMPT='<P>'; RPROMPT=; unsetopt beep list_ambiguous; zmodload zsh/complist; fpath=(" +
+                        functions.path().string() + " $fpath); autoload -Uz compinit; compinit -u -d " +
+                        (functions.path() / "zcompdump").string() +
+                        "; zstyle ':completion:*:default' list-colors 'no=<NO>' 'fi=<FI>' 'di=<DI>' 'ln=<LN>'"
+                        " 'ex=<EX>' 'lc=<LC>' 'ec=<EC>' 'rc=<RC>'; t_n=0;"
+                        " t_end() { local line=$BUFFER; BUFFER=; zle -R -c; zle -I;"
+                        " print -r -- \"<<END $t_n>>$line<<LINE>>\"; (( t_n++ )); };"
+                        " zle -N t_end; bindkey '^X^P' t_end; print '<<'READY'>>'";
+    auto run = Run({"-f", "-i"});
+    run.program("zsh").stubs(tripwire.bin());
+    CT::typeEachLine(run, setup, scratch, [](const CT::Case& row, const std::string& shown, const std::string& after) {
+        // Each listed word is <LC><kind><RC>word<EC>; a folder's slash follows on its own, and a
+        // description follows its words after " -- ", in their piece or in one of its own.
+        std::vector<std::string> list;
+        for (std::size_t at = shown.find("<LC><"); at != std::string::npos; at = shown.find("<LC><", at + 1)) {
+            auto kindEnd = shown.find("><RC>", at);
+            auto end = shown.find("<EC>", at);
+            if (kindEnd == std::string::npos || end == std::string::npos) break;
+            std::string kind = shown.substr(at + 5, kindEnd - at - 5);
+            std::string text = shown.substr(kindEnd + 5, end - kindEnd - 5);
+            if (text.starts_with("-- ")) continue;
+            if (auto description = text.find(" -- "); description != std::string::npos) text.erase(description);
+            for (const auto& word : CT::shellWords(text)) list.push_back(kind == "DI" ? word + "/" : word);
+        }
+        CT::expectOffers(row, CT::offersOf(row, list, after), "zsh");
+    });
+    EXPECT_FALSE(tripwire.tripped()) << "completing ran morvu";
+}
 
-    // An interactive zsh on a pseudo-terminal of its own (zpty), completing each line's word by
-    // the start of it: an offered word is filled in, a word not offered isn't.
-    struct Try {
-        std::string line;
-        std::string word;
-        bool offered;
-    };
-    std::vector<Try> tries;
-    for (const auto& row : CT::cases()) {
-        // Files are left to zsh's own file completion, which the other two shells check for us.
-        if (row.paths) continue;
-        for (const auto& word : row.offered) tries.push_back({row.line, word, true});
-        for (const auto& word : row.notOffered) tries.push_back({row.line, word, false});
-    }
-    std::string driver = "zmodload zsh/zpty || exit 3\n"
-                         "zpty z zsh -f -i\n"
-                         "zpty -w z 'stty rows 200 columns 200; PROMPT=; RPROMPT=; unsetopt beep; fpath=(" +
-                         functions.path().string() + " $fpath); autoload -Uz compinit; compinit -u -d " + dump +
-                         "; cd " + scratch.path().string() + "'\n";
-    for (std::size_t k = 0; k < tries.size(); ++k) {
-        const auto& t = tries[k];
-        // The word without its last letter, then Tab; then the line is printed after a marker
-        // that its typed form doesn't show.
-        std::string typed = t.line.substr(0, t.line.rfind(' ') + 1) + t.word.substr(0, t.word.size() - 1);
-        driver += "zpty -n -w z '" + typed + "'$'\\t'\n";
-        driver += "zpty -w z $'\\x01'print -r -- '${:-TRY}" + std::to_string(k) + ":'\n";
-    }
-    driver += "zpty -w z 'print -r -- DONE-$((6*7))'\n"
-              "while zpty -r z line; do print -r -- ${line//$'\\r'/}; [[ $line == *DONE-42* ]] && break; done\n"
-              "zpty -d z\n";
-    auto result = Run({"-f", "-c", driver}).program("zsh").timeLimit(std::chrono::seconds(60)).go();
+TEST_F(Frame, CompletionInFish) {
+    morvu::test::TempDir scripts, scratch;
+    CT::Tripwire tripwire;
+    CT::fill(scratch);
+    auto file = CT::script("fish", scripts, "morvu.fish");
+    std::vector<std::string> words{"--no-config", "-c",
+                                   "source " + file.string() + "; or exit 3\n"
+                                   "for line in $argv\n    echo '<<CASE>>'\n    complete -C $line\nend"};
+    for (const auto& row : CT::cases()) words.push_back(row.line);
+    auto result = Run(words).program("fish").stubs(tripwire.bin()).cwd(scratch.path()).go();
     ASSERT_EQ(result.exit, 0) << result.err;
-    std::vector<std::string> printed;
-    for (const auto& line : CT::lines(result.out))
-        if (auto marker = line.find("TRY" + std::to_string(printed.size()) + ":"); marker != std::string::npos)
-            printed.push_back(line.substr(marker));
-    ASSERT_EQ(printed.size(), tries.size()) << result.out;
-    for (std::size_t k = 0; k < tries.size(); ++k) {
-        const auto& t = tries[k];
-        std::string prefix = "TRY" + std::to_string(k) + ":" + t.line.substr(0, t.line.rfind(' ') + 1);
-        ASSERT_EQ(printed[k].rfind(prefix, 0), 0u) << printed[k];
-        std::string completed = printed[k].substr(prefix.size());
-        // A file or a word ends with a blank; a folder with its slash.
-        bool filled = completed == t.word || completed == t.word + " ";
-        EXPECT_EQ(filled, t.offered) << "zsh completing \"" << prefix << t.word.substr(0, t.word.size() - 1)
-                                     << "\" gave \"" << completed << "\"";
+    EXPECT_EQ(result.err, "");
+    std::vector<std::vector<std::string>> offers;
+    for (const auto& line : CT::lines(result.out)) {
+        if (line == "<<CASE>>")
+            offers.emplace_back();
+        else if (!offers.empty())
+            offers.back().push_back(line.substr(0, line.find('\t')));
     }
+    ASSERT_EQ(offers.size(), CT::cases().size()) << result.out;
+    for (std::size_t k = 0; k < offers.size(); ++k) {
+        const auto& row = CT::cases()[k];
+        std::vector<std::string> shown;
+        for (const auto& word : offers[k]) shown.push_back(CT::listed(row, word));
+        CT::expectOffers(row, shown, "fish");
+    }
+    EXPECT_FALSE(tripwire.tripped()) << "completing ran morvu";
+}
+
+// A shell with `set -e` ends at the first command that fails, and a completion function's
+// commands count: completing must leave it running.
+TEST_F(Frame, CompletionKeepsABashWithSetEAlive) {
+    morvu::test::TempDir scripts;
+    auto file = CT::script("bash", scripts, "morvu.bash");
+    auto result = Run({"--norc", "--noprofile", "-i"})
+                      .program("bash")
+                      .terminal(200, 50)
+                      .input("PS1='<P>'; source " + file.string() + "; set -e; printf '<<%s>>\\n' READY\n")
+                      .answer("<<READY>>", "morvu kit fl\t\x15printf '<<%s>>\\n' ALIVE; exit\n")
+                      .go();
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_NE(CT::plain(result.out).find("<<ALIVE>>"), std::string::npos) << CT::plain(result.out);
 }

@@ -100,6 +100,9 @@ bool carried(std::string_view text, double value) {
 
 } // namespace ExactNumber
 
+bool isNumber(const Json& value) { return value.is_number() || ExactNumber::text(value).has_value(); }
+bool isNumber(const Body& value) { return value.is_number() || ExactNumber::text(value).has_value(); }
+
 namespace JsonText {
 
 static constexpr std::size_t maxDepth = 512;
@@ -131,8 +134,14 @@ static bool nestedTooDeeply(std::string_view bytes) {
     return false;
 }
 
-// The parser's own tree builder, except that a number a double can't carry becomes an
-// ExactNumber node holding the text the parser read it from.
+// Whether a number token is a whole number as written: digits with no point and no exponent. The
+// parser hands such a token over as a double only when it lies beyond 64 bits.
+static bool writtenWhole(std::string_view text) { return text.find_first_of(".eE") == std::string_view::npos; }
+
+// The parser's own tree builder, except that a number a double can't carry as written becomes an
+// ExactNumber node holding the text the parser read it from. A whole number beyond 64 bits is
+// one even where the double holds its value (18446744073709551616), since the double would be
+// written back in exponent form.
 class ExactReader {
 public:
     explicit ExactReader(Json& root) : dom_(root, true) {}
@@ -142,7 +151,7 @@ public:
     bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
     bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
     bool number_float(Json::number_float_t value, const Json::string_t& text) {
-        if (ExactNumber::carried(text, value)) return dom_.number_float(value, text);
+        if (!writtenWhole(text) && ExactNumber::carried(text, value)) return dom_.number_float(value, text);
         Json::binary_t exact(Json::binary_t::container_type(text.begin(), text.end()), ExactNumber::subtype);
         return dom_.binary(exact);
     }

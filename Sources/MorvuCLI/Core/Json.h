@@ -51,11 +51,13 @@ struct UUID {
     bool operator==(const UUID&) const = default;
 };
 
-// A number whose digits a double can't carry (1234567890123456789.015, a whole number beyond 64
-// bits, 19.980000000000000001) is kept in the tree as its own text, so an amount travels exactly
-// from an answer to the screen and back into a body. The text stands in a binary value of its own
-// subtype, a kind of node that reading JSON text never makes; JsonText writes it back as the number
-// token it was. Numbers a double carries stay ordinary numbers.
+// A number whose digits a double can't carry (1234567890123456789.015, 19.980000000000000001),
+// and every whole number beyond 64 bits (also 18446744073709551616, which a double holds but
+// would write back as 1.8446744073709552e+19), is kept in the tree as its own text, so an amount
+// travels exactly from an answer to the screen and back into a body. The text stands in a binary
+// value of its own subtype, a kind of node that reading JSON text never makes; JsonText writes it
+// back as the number token it was. Other numbers a double carries (4.99, 4.990, 1e2) stay
+// ordinary numbers. Such a node is a number wherever the tool asks (isNumber).
 namespace ExactNumber {
 // A node holding the number token `text` (JSON number grammar; not checked here).
 Json make(std::string_view text);
@@ -66,9 +68,14 @@ std::optional<std::string> text(const Body& value);
 bool carried(std::string_view text, double value);
 } // namespace ExactNumber
 
+// Whether `value` is a JSON number: one held as an integer or a double, or one kept as its own
+// text (ExactNumber). Every reader that asks whether a value is a number asks this.
+bool isNumber(const Json& value);
+bool isNumber(const Body& value);
+
 namespace JsonText {
 // Parses bytes as JSON; nesting deeper than 512 levels and invalid UTF-8 fail. Throws DecodeError.
-// Numbers a double can't carry become ExactNumber nodes.
+// Numbers a double can't carry as written become ExactNumber nodes.
 Json parse(std::string_view bytes);
 // Like parse, but gives nothing instead of throwing.
 std::optional<Json> tryParse(std::string_view bytes);
@@ -160,8 +167,8 @@ template <class T> T decodeValue(const Json& j, std::string_view path) {
         }
         fail("a whole number", path);
     } else if constexpr (std::is_floating_point_v<T>) {
+        if (!isNumber(j)) fail("a number", path);
         if (auto exact = ExactNumber::text(j)) return static_cast<T>(std::strtod(exact->c_str(), nullptr));
-        if (!j.is_number()) fail("a number", path);
         return j.get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) fail("text", path);

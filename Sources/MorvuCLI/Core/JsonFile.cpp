@@ -8,8 +8,10 @@ namespace morvu::JsonFile {
 
 namespace jsonfile_detail {
 
-// Whether `written` is the text of the number `value` holds now: the same double read back.
+// Whether `written` is the text of the number `value` holds now: the same double read back. A
+// number kept as its own text never takes another one.
 bool standsFor(const std::string& written, const Json& value) {
+    if (ExactNumber::text(value)) return false;
     const double now = value.get<double>();
     double read = 0;
     const auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), read);
@@ -41,7 +43,7 @@ void write(std::string& out, const Json& value, const std::string& pointer, cons
         }
         out.append(indent, ' ');
         out += "]";
-    } else if (value.is_number()) {
+    } else if (isNumber(value)) {
         auto it = numbers.find(pointer);
         out += it != numbers.end() && standsFor(it->second, value) ? it->second : JsonText::compact(value);
     } else {

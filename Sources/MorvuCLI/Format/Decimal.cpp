@@ -199,10 +199,10 @@ std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
 
 Decimal Decimal::decode(const Json& j) {
     std::optional<Decimal> value;
-    if (auto exact = ExactNumber::text(j)) {
-        value = parse(*exact);
-    } else if (j.is_number()) {
-        value = parse(j.dump());
+    if (isNumber(j)) {
+        // A number kept as its text is read from that text, any other from its shortest text.
+        auto exact = ExactNumber::text(j);
+        value = parse(exact ? *exact : j.dump());
     } else if (j.is_string()) {
         value = parse(j.get_ref<const std::string&>());
     }
@@ -212,9 +212,15 @@ Decimal Decimal::decode(const Json& j) {
 
 Json Decimal::encode() const {
     if (isWhole() && magnitude(coefficient_) <= static_cast<Int>(INT64_MAX)) return Json(static_cast<std::int64_t>(coefficient_));
+    if (isWhole() && coefficient_ > 0 && coefficient_ <= static_cast<Int>(UINT64_MAX))
+        return Json(static_cast<std::uint64_t>(coefficient_));
     const std::string digits = text();
-    const double nearest = toDouble();
-    if (ExactNumber::carried(digits, nearest)) return Json(nearest);
+    if (!isWhole()) {
+        // A double is written in its shortest form, which takes an exponent for large and small
+        // magnitudes (1e-05, 1.0000000000000005e+15): it stands only where that form is the digits.
+        Json nearest(toDouble());
+        if (nearest.dump() == digits) return nearest;
+    }
     return ExactNumber::make(digits);
 }
 

@@ -69,8 +69,9 @@ public:
     // double can't carry), or a decimal string, read as parse() does. Anything else throws
     // DecodeError.
     static Decimal decode(const Json& j);
-    // A JSON number with exactly these digits: a whole number or a double where it carries them,
-    // else the number token of its plain text (ExactNumber), never a string.
+    // A JSON number written as exactly these digits, never in exponent form: a whole number in 64
+    // bits, a double whose shortest text is them, else the number token of its plain text
+    // (ExactNumber), never a string.
     Json encode() const;
 
 private:

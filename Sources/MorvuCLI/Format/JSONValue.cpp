@@ -46,6 +46,12 @@ std::optional<double> floatingPoint(std::string_view text) {
     return negative ? -value : value;
 }
 
+// The nearest double of a JSON number, also of one kept as its own text.
+double doubleOfNumber(const Json& value) {
+    if (auto exact = ExactNumber::text(value)) return std::strtod(exact->c_str(), nullptr);
+    return value.get<double>();
+}
+
 } // namespace
 
 JSONValue JSONValue::parse(std::string_view text, bool asText) {
@@ -68,14 +74,10 @@ JSONValue JSONValue::parse(std::string_view text, bool asText) {
 }
 
 JSONValue JSONValue::any(const Json& value) {
-    if (auto exact = ExactNumber::text(value)) return number(std::strtod(exact->c_str(), nullptr));
+    if (isNumber(value)) return number(doubleOfNumber(value));
     switch (value.type()) {
     case Json::value_t::boolean:
         return boolean(value.get<bool>());
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-        return number(value.get<double>());
     case Json::value_t::string:
         return string(value.get<std::string>());
     case Json::value_t::array: {
@@ -96,9 +98,8 @@ JSONValue JSONValue::any(const Json& value) {
 
 JSONValue JSONValue::decode(const Json& value) {
     if (value.is_null()) return null();
-    if (auto exact = ExactNumber::text(value)) return number(std::strtod(exact->c_str(), nullptr));
     if (value.is_boolean()) return boolean(value.get<bool>());
-    if (value.is_number()) return number(value.get<double>());
+    if (isNumber(value)) return number(doubleOfNumber(value));
     if (value.is_string()) return string(value.get<std::string>());
     if (value.is_array()) {
         Array out;

@@ -28,12 +28,7 @@ std::optional<std::string> PriceExceptions::refusal() const {
     }
     for (const auto& entry : entries(keep))
         if (!StoreCountry::parseOrGroup(entry)) return "--keep " + entry + ": " + std::string(StoreCountry::named) + ".";
-    std::set<std::string> seen;
-    for (const auto& entry : given()) {
-        std::string country = Unicode::asciiLowered(entry.country);
-        if (!seen.insert(country).second)
-            return Unicode::asciiUppered(country) + " is named twice: give each country one --override or --keep.";
-    }
+    if (auto twice = PriceOverride::namedTwice(given())) return *twice + ": give each country one --override or --keep.";
     return std::nullopt;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "MorvuCLI/Core/CLIError.h"
@@ -23,26 +23,30 @@ CLIError failed(std::string text) { return CLIError(CLIError::Kind::failed, std:
 // A key or label from the file as it may be shown on a terminal.
 std::string shown(std::string_view text) { return Unicode::withoutControls(text); }
 
-// The plain decimal text of a JSON number; nothing beyond the exact decimal's range.
-std::optional<std::string> numberText(const Json& number) {
-    if (number.is_number_integer() && !number.is_number_unsigned()) return std::to_string(number.get<std::int64_t>());
-    if (number.is_number_unsigned()) return std::to_string(number.get<std::uint64_t>());
-    const double v = number.get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
+// A JSON number (isNumber, also one kept as its text) as an exact decimal; nothing beyond the
+// decimal's range.
+std::optional<Decimal> numberValue(const Json& number) {
     try {
-        return Decimal::decode(number).text();
+        return Decimal::decode(number);
     } catch (const DecodeError&) {
         return std::nullopt;
     }
 }
 
+// The plain decimal text of a JSON number: a whole number's digits, another number's shortest
+// decimal text; nothing beyond the exact decimal's range.
+std::optional<std::string> numberText(const Json& number) {
+    if (auto value = numberValue(number)) return value->text();
+    return std::nullopt;
+}
+
 // A rounding member's text: a string, or a number's plain text; nothing for the values that
-// count as left out (null, a Boolean, a list, an object). A number beyond the decimal's range gives a text no rule accepts, so the
-// member's own rule refuses it.
+// count as left out (null, a Boolean, a list, an object). A number beyond the decimal's range
+// gives a text no rule accepts, so the member's own rule refuses it.
 std::optional<std::string> roundingText(const Json* member) {
     if (!member) return std::nullopt;
     if (member->is_string()) return member->get<std::string>();
-    if (member->is_number()) return numberText(*member).value_or("?");
+    if (isNumber(*member)) return numberText(*member).value_or("?");
     return std::nullopt;
 }
 
@@ -84,7 +88,7 @@ std::string daroroValue(const Decimal& percent) {
 // in its plain decimal form, anything else as compact JSON.
 std::string userText(const Json& value, const std::string& pointer, const JsonText::NumberTexts& numbers) {
     if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_float()) {
+    if (isNumber(value)) {
         if (auto it = numbers.find(pointer); it != numbers.end()) {
             if (auto exact = Decimal::parse(it->second)) return exact->text();
             return it->second;
@@ -132,18 +136,14 @@ std::optional<Json> read(const fs::path& root) {
 
 std::optional<std::string> valueText(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
-    if (!value.is_number()) return std::nullopt;
-    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
-    const double v = value.get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
-    if (v >= 0) return numberText(value);
-    // A negative number is steps only when whole and within 64 bits; checked before any
-    // conversion, since converting a double out of range is undefined. A whole number within 64
-    // bits was read as an integer above; as a double, -2^63 is also what every whole number a
-    // little beyond it rounds to (-9223372036854775809), so it counts as beyond.
-    if (std::trunc(v) != v || v <= -9223372036854775808.0) return std::nullopt;
-    return std::to_string(static_cast<std::int64_t>(v));
+    if (!isNumber(value)) return std::nullopt;
+    auto number = numberValue(value);
+    if (!number) return std::nullopt;
+    // A negative number is steps only when whole and within 64 bits.
+    if (number->isNegative() &&
+        (!number->isWhole() || *number < Decimal::fromInt(std::numeric_limits<std::int64_t>::min())))
+        return std::nullopt;
+    return number->text();
 }
 
 std::vector<PriceOverride> overridesOf(const Json& file, std::string_view product, bool introOffers) {
@@ -171,6 +171,9 @@ std::vector<PriceOverride> overridesOf(const Json& file, std::string_view produc
             throw failed(std::string(path) + ": " + label + " \u2192 " + shown(region) + ": " + refusal.rule + ".");
         }
     }
+    // One region in two letter cases would go out as two overrides for it.
+    if (auto twice = PriceOverride::namedTwice(out))
+        throw failed(std::string(path) + ": " + label + " \u2192 " + *twice + ": give each country one value.");
     return out;
 }
 

@@ -37,14 +37,15 @@ inline constexpr std::size_t largest = std::size_t{4} << 20;
 std::optional<Json> read(const std::filesystem::path& root);
 
 // The text an entry's value stands for: a string as it is, a number of zero or more as its
-// exact decimal text (4.99, 59), a negative whole number as its integer text (-2); nothing for
-// every other value (a negative fraction, a Boolean, null, a list, an object, a number beyond
-// 64 bits or 38 digits).
+// exact decimal text (4.99, 59, and every digit of 18446744073709551617), a negative whole number
+// as its integer text (-2); nothing for every other value (a negative fraction, a negative number
+// beyond 64 bits, a number beyond 38 digits, a Boolean, null, a list, an object).
 std::optional<std::string> valueText(const Json& value);
 
 // A product's price entry (or, with `introOffers`, its entry under "intro-offers") from the
 // file's top-level object, its regions in byte order. Throws CLIError (failed) for an entry that
-// is not an object and for the first value that doesn't read.
+// is not an object, for the first value that doesn't read and for a region named twice in any
+// letter case (se and SE), as the command line refuses it.
 std::vector<PriceOverride> overridesOf(const Json& file, std::string_view product, bool introOffers);
 
 // The same from the file under `root`; no file gives no entries.

@@ -3,7 +3,7 @@
 namespace morvu::SalesAmount {
 
 Decimal read(const Json& value, const char* key) {
-    if (!value.is_number() && !ExactNumber::text(value)) json_detail::fail("a number", key);
+    if (!isNumber(value)) json_detail::fail("a number", key);
     try {
         return Decimal::decode(value);
     } catch (const DecodeError&) {

@@ -1,6 +1,7 @@
 #include "MorvuCLI/Store/PriceOverrides.h"
 
 #include <algorithm>
+#include <set>
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
@@ -125,6 +126,15 @@ std::vector<PriceOverride> PriceOverride::merged(const std::vector<PriceOverride
     }
     out.insert(out.end(), later.begin(), later.end());
     return out;
+}
+
+std::optional<std::string> PriceOverride::namedTwice(const std::vector<PriceOverride>& overrides) {
+    std::set<std::string> seen;
+    for (const auto& o : overrides) {
+        std::string country = Unicode::asciiLowered(o.country);
+        if (!seen.insert(country).second) return Unicode::asciiUppered(country) + " is named twice";
+    }
+    return std::nullopt;
 }
 
 std::string PriceOverride::typed() const {

@@ -64,6 +64,9 @@ struct PriceOverride {
     // `later`: the later source wins region by region.
     static std::vector<PriceOverride> merged(const std::vector<PriceOverride>& first,
                                              const std::vector<PriceOverride>& later);
+    // "SE is named twice" for the first region that `overrides` name a second time, in any letter
+    // case (se and SE are one region; se and SWE are two texts); nothing when each is named once.
+    static std::optional<std::string> namedTwice(const std::vector<PriceOverride>& overrides);
     // For people: "SE 59, NOR -2, EU -10%, DK keep", eight at most, then " and 2 more".
     static std::string said(const std::vector<PriceOverride>& overrides);
     // The value as a user types it: "keep", "+2", "-10%", "59"; empty when nothing is set.

@@ -203,6 +203,49 @@ TEST_F(PricesSet, APriceBeyondADoublesDigitsGoesOutAsTyped) {
     EXPECT_NE(result.out.find("123,456,789,012,345.99"), std::string::npos) << result.out;
 }
 
+TEST_F(PricesSet, AWholePriceBeyond64BitsGoesOutAsItsDigits) {
+    for (const char* price : {"10000000000000000000", "100000000000000000000"}) {
+        Repo repo;
+        FakeService service;
+        service.on("PUT", appPath).json(200, "{}");
+        auto result = Run(words({price, "--from", "2027-03-01", "--yes"})).service(service).token("t").cwd(repo.path()).go();
+        EXPECT_EQ(result.exit, 0) << result.err;
+        ASSERT_EQ(service.requests("PUT", appPath).size(), 1u) << price;
+        EXPECT_EQ(service.requests("PUT", appPath)[0].body, std::string(R"({"price":)") + price + R"(,"startDate":"2027-03-01"})")
+            << "never in exponent form";
+    }
+}
+
+// Numbers in the pricing file with more digits than a double carries are numbers like any other:
+// a price goes out with every digit, and the rounding's window is taken as written.
+TEST_F(PricesSet, LongNumbersInThePricingFileGoOutExactly) {
+    Repo repo(R"({"app": {"se": 123456789012345678.99, "dk": 18446744073709551617, "no": "-10%"},
+                  "rounding": {"nice": 2.50000000000000000001}})");
+    FakeService service;
+    service.on("PUT", appPath).json(200, "{}");
+    auto result = Run(words({"4.99", "--from", "2027-03-01", "--yes"})).service(service).token("t").cwd(repo.path()).go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("From metadata/pricing.json: DK 18446744073709551617, NO -10%, SE 123456789012345678.99.\n"),
+              std::string::npos)
+        << result.out;
+    ASSERT_EQ(service.requests("PUT", appPath).size(), 1u);
+    EXPECT_EQ(service.requests("PUT", appPath)[0].body,
+              R"({"price":4.99,"startDate":"2027-03-01","overrides":[)"
+              R"({"country":"dk","price":18446744073709551617},)"
+              R"({"country":"no","percent":-10,"nice":2.50000000000000000001},)"
+              R"({"country":"se","price":123456789012345678.99}]})");
+}
+
+TEST_F(PricesSet, InJsonAWholeNumberOfTheAnswerKeepsItsDigits) {
+    Repo repo;
+    FakeService service;
+    service.on("PUT", appPath).json(200, R"({"ids": [18446744073709551616, 100000000000000000000]})");
+    auto result = Run(words({"4.99", "--yes", "--json"})).service(service).token("t").cwd(repo.path()).go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.out, "{\n  \"ids\": [\n    18446744073709551616,\n    100000000000000000000\n  ]\n}\n");
+}
+
 TEST_F(PricesSet, ADerivedPricesMultiplierKeepsEveryDigit) {
     Repo repo;
     FakeService service;
@@ -233,6 +276,14 @@ TEST_F(PricesSet, APricingFileThatDoesntReadStopsItNamingTheFile) {
               "metadata/pricing.json: app \u2192 se is a price (59), steps (\"+2\", or -2), a percentage (\"-10%\") or "
               "\"keep\"."},
              {R"({"rounding": "closest"})", "metadata/pricing.json: rounding is an object: round, nice and ending."},
+             {R"({"app": {"se": "-10%", "SE": "keep"}})",
+              "metadata/pricing.json: app \u2192 SE is named twice: give each country one value."},
+             {R"({"rounding": {"nice": 99999999999999999999}})",
+              "metadata/pricing.json: rounding: nice is a percentage from 1% to 15%."},
+             {R"({"rounding": {"round": -9223372036854775809}})",
+              "metadata/pricing.json: rounding: round is at-least, at-most or closest."},
+             {R"({"rounding": {"nice": true, "ending": 99999999999999999999}})",
+              "metadata/pricing.json: rounding: ending is 99 or 00."},
          }) {
         Repo repo(c.text);
         FakeService service;

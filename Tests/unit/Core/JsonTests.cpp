@@ -57,13 +57,18 @@ TEST(JsonText, ANumberADoubleCantCarryKeepsItsDigits) {
         {"4.9949999999999999999", true},
         {"1e-400", true},
         {"-1E-400", true},
+        // A whole number beyond 64 bits keeps its digits even where a double happens to hold it.
+        {"18446744073709551616", true},
+        {"100000000000000000000", true},
+        {"-9223372036854775809", true},
+        {"1e20", false},
     };
     for (const auto& c : cases) {
         const Json tree = JsonText::parse(std::string(R"({"n":[)") + c.text + "]}");
         const Json& n = tree["n"][0];
         EXPECT_EQ(ExactNumber::text(n).has_value(), c.exact) << c.text;
         EXPECT_EQ(n.is_number(), !c.exact) << c.text;
-        if (!c.exact) continue;
+        if (!c.exact || !ExactNumber::text(n)) continue;
         EXPECT_EQ(*ExactNumber::text(n), c.text);
         EXPECT_EQ(JsonText::compact(tree), std::string(R"({"n":[)") + c.text + "]}");
         EXPECT_EQ(JsonText::pretty(tree), std::string("{\n  \"n\": [\n    ") + c.text + "\n  ]\n}");
@@ -73,6 +78,16 @@ TEST(JsonText, ANumberADoubleCantCarryKeepsItsDigits) {
     // A whole number in 64 bits is a whole number as before; doubles come out as the library writes them.
     EXPECT_EQ(JsonText::compact(JsonText::parse(R"([18446744073709551615,-9223372036854775808,1.0,0.1])")),
               "[18446744073709551615,-9223372036854775808,1.0,0.1]");
+}
+
+// Every reader asks one question of a value, and a number kept as its text is a number there too.
+TEST(JsonText, ANumberKeptAsItsTextIsANumber) {
+    const Json tree = JsonText::parse(R"([1, -1, 18446744073709551615, 4.99, 100000000000000000000, 1.00000000000000000001,
+                                          "1", true, null, [1], {"n": 1}])");
+    for (std::size_t i = 0; i < tree.size(); ++i) EXPECT_EQ(isNumber(tree[i]), i < 6) << JsonText::compact(tree[i]);
+    EXPECT_TRUE(isNumber(Body(tree[4]))) << "through a Body";
+    EXPECT_FALSE(isNumber(Json::binary({0x31}, 7))) << "bytes of another kind are no number";
+    EXPECT_FALSE(isNumber(Json::binary({0x31}))) << "bytes of no kind are no number";
 }
 
 // The tool's own writers: printed and written JSON is sorted by key in the library's layout; a

@@ -190,6 +190,17 @@ TEST(Decimal, EncodesAsTheSameDigits) {
     }
 }
 
+// A body's number is the decimal's own digits: never an exponent, however large or small.
+TEST(Decimal, EncodesWithoutAnExponent) {
+    for (const char* in : {"10000000000000000000", "-10000000000000000000", "18446744073709551615", "18446744073709551616",
+                           "100000000000000000000", "1000000000000000.5", "0.00001", "-0.000000125"}) {
+        const Json j = dec(in).encode();
+        EXPECT_TRUE(morvu::isNumber(j)) << in;
+        EXPECT_EQ(morvu::JsonText::body(morvu::Body{{"price", j}}), std::string(R"({"price":)") + in + "}") << in;
+        EXPECT_EQ(Decimal::decode(j), dec(in)) << in;
+    }
+}
+
 // More digits than a double carries: the body gets a number token with every digit, never a
 // string, and an answer's digits come back whole, through --json output too.
 TEST(Decimal, KeepsEveryDigitFromTheAnswerToTheBody) {

@@ -23,6 +23,18 @@ TEST(FormatJson, RePrintsSortedWithSlashesAsTheyAre) {
     EXPECT_EQ(Format::json("[]"), "[]");
 }
 
+// A whole number is printed with its own digits, even one past 64 bits that a double holds.
+TEST(FormatJson, WholeNumbersKeepTheirDigits) {
+    EXPECT_EQ(Format::json(R"({"ids":[18446744073709551616,100000000000000000000,18446744073709551617,-9223372036854775809,18446744073709551615]})"),
+              "{\n  \"ids\": [\n"
+              "    18446744073709551616,\n"
+              "    100000000000000000000,\n"
+              "    18446744073709551617,\n"
+              "    -9223372036854775809,\n"
+              "    18446744073709551615\n"
+              "  ]\n}");
+}
+
 TEST(FormatJson, NotJsonComesBackAsText) {
     EXPECT_EQ(Format::json("<html>Bad gateway</html>"), "<html>Bad gateway</html>");
     EXPECT_EQ(Format::json(""), "");

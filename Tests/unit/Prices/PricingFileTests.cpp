@@ -98,6 +98,47 @@ TEST(PricingFileEntries, ReadsEachValueFormInTheOrderOfTheRegionsBytes) {
     EXPECT_TRUE(PricingFile::overridesIn(repo.root(), "missing", false).empty());
 }
 
+// A number with more digits than a double carries is still a number, and so an exact price.
+TEST(PricingFileEntries, ALongNumberIsAnExactPrice) {
+    Repo repo(R"({"app": {"se": 123456789012345678.99, "dk": 18446744073709551617, "no": 9223372036854775809,
+                          "fi": 100000000000000000000, "de": 4.990000000000000000001}})");
+    EXPECT_EQ(failure([&] { PricingFile::overridesIn(repo.root(), "app", false); }),
+              "metadata/pricing.json: app \u2192 de: a price (59), steps (+2 or -2), a percentage (-10% or +10%) or keep.")
+        << "judged by the price's rule like any other price";
+    Repo prices(R"({"app": {"se": 123456789012345678.99, "dk": 18446744073709551617, "no": 9223372036854775809,
+                            "fi": 100000000000000000000}})");
+    const auto read = PricingFile::overridesIn(prices.root(), "app", false);
+    EXPECT_EQ(typed(read), (std::vector<std::string>{"dk 18446744073709551617", "fi 100000000000000000000",
+                                                     "no 9223372036854775809", "se 123456789012345678.99"}));
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(JsonText::body(read[3].encode()), R"({"country":"se","price":123456789012345678.99})");
+}
+
+// se and SE are one storefront, as they are on the command line; se and SWE are not the same text.
+TEST(PricingFileEntries, ARegionNamedTwiceInAnyLetterCaseIsRefused) {
+    struct Case {
+        std::string file;
+        bool introOffers;
+        std::string message; // empty: read
+    };
+    const std::vector<Case> cases{
+        {R"({"app": {"se": "-10%", "SE": "keep"}})", false,
+         "metadata/pricing.json: app \u2192 SE is named twice: give each country one value."},
+        {R"({"app": {" se": 59, "se": "+2"}})", false,
+         "metadata/pricing.json: app \u2192 SE is named twice: give each country one value."},
+        {R"({"app": {"swe": -2, "SWE": "keep", "EU": "-5%", "eu": "keep"}})", false,
+         "metadata/pricing.json: app \u2192 EU is named twice: give each country one value."},
+        {R"({"intro-offers": {"pro": {"Dk": "keep", "dK": "keep"}}})", true,
+         "metadata/pricing.json: intro-offers \u2192 pro \u2192 DK is named twice: give each country one value."},
+        {R"({"app": {"se": 59, "SWE": "keep", "eu": "-10%"}})", false, ""},
+    };
+    for (const auto& c : cases) {
+        Repo repo(c.file);
+        const std::string product = c.introOffers ? "pro" : "app";
+        EXPECT_EQ(failure([&] { PricingFile::overridesIn(repo.root(), product, c.introOffers); }), c.message) << c.file;
+    }
+}
+
 TEST(PricingFileEntries, RefusesAValueNamingTheRegionAsWritten) {
     const std::string form = " is a price (59), steps (\"+2\", or -2), a percentage (\"-10%\") or \"keep\".";
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -166,6 +207,22 @@ TEST(PricingFileRounding, ReadsEachMemberFormAndRefusesByTheFilesNames) {
         {R"({"ending": "99"})", std::nullopt, "metadata/pricing.json: rounding: ending goes with nice."},
         {R"({"ending": 98, "nice": true})", std::nullopt, "metadata/pricing.json: rounding: ending is 99 or 00."},
         {R"("closest")", std::nullopt, "metadata/pricing.json: rounding is an object: round, nice and ending."},
+        // Numbers a double can't carry are judged by the same rules, never passed over.
+        {R"({"nice": 2.50000000000000000001})",
+         PriceLanding{std::nullopt, Decimal::parse("2.50000000000000000001"), std::nullopt}},
+        {R"({"nice": 99999999999999999999})", std::nullopt,
+         "metadata/pricing.json: rounding: nice is a percentage from 1% to 15%."},
+        {R"({"nice": -9223372036854775809})", std::nullopt,
+         "metadata/pricing.json: rounding: nice is a percentage from 1% to 15%."},
+        {R"({"nice": 1e-400})", std::nullopt, "metadata/pricing.json: rounding: nice is a percentage from 1% to 15%."},
+        {R"({"round": 99999999999999999999})", std::nullopt,
+         "metadata/pricing.json: rounding: round is at-least, at-most or closest."},
+        {R"({"round": -9223372036854775809})", std::nullopt,
+         "metadata/pricing.json: rounding: round is at-least, at-most or closest."},
+        {R"({"nice": true, "ending": 99.000000000000000000001})", std::nullopt,
+         "metadata/pricing.json: rounding: ending is 99 or 00."},
+        {R"({"nice": true, "ending": 18446744073709551616})", std::nullopt,
+         "metadata/pricing.json: rounding: ending is 99 or 00."},
     };
     for (const auto& c : cases) {
         Repo repo(R"({"rounding": )" + c.rounding + "}");

@@ -32,10 +32,6 @@ CLIError notRead(const std::filesystem::path& file) {
     return CLIError(CLIError::Kind::notFound, "Couldn't read " + file.string() + ".");
 }
 
-CLIError notRegular(const std::filesystem::path& file) {
-    return CLIError(CLIError::Kind::failed, file.string() + " isn't a regular file, so it isn't read.");
-}
-
 CLIError notAnImage(const std::string& name) {
     return CLIError(CLIError::Kind::failed, name + " isn't a PNG or a JPEG.");
 }
@@ -81,6 +77,10 @@ AssetFile AssetFile::read(const std::filesystem::path& file, const VideoProbe::P
     using namespace asset_file_detail;
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) throw notRead(file);
+    // The probe passes over what isn't a regular file, the digest would then wait on a FIFO or
+    // read a device without end, and an image's header would be read from whatever it gives:
+    // such a file is refused here, before anything is sent.
+    if (Files::notRegular(info)) throw Files::notRegularFile(file.string());
 
     AssetFile out;
     out.name = file.filename().string();
@@ -88,9 +88,6 @@ AssetFile AssetFile::read(const std::filesystem::path& file, const VideoProbe::P
     out.url = file;
 
     if (AssetKinds::isVideo(file)) {
-        // The probe passes over what isn't a regular file, and the digest would then wait on a
-        // FIFO or read a device without end: such a video is refused here, before anything is sent.
-        if (Files::notRegular(info)) throw notRegular(file);
         out.isVideo = true;
         out.facts = probe(file);
         if (out.facts) {
@@ -102,7 +99,7 @@ AssetFile AssetFile::read(const std::filesystem::path& file, const VideoProbe::P
 
     OpenFile open;
     do {
-        // Not blocking: a FIFO named like an image reads as empty instead of waiting for a writer.
+        // Not blocking, in case a FIFO was put at the path since it was looked at.
         open.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (open.fd < 0 && errno == EINTR);
     if (open.fd < 0) throw notRead(file);

@@ -33,7 +33,7 @@ struct AssetFile {
     // first mebibyte, whatever its extension says. `md5`, `assetId` and `frame` are left empty.
     // Throws CLIError notFound "Couldn't read <path>." when the file's size can't be had or an
     // image can't be opened; CLIError failed "<path> isn't a regular file, so it isn't read." for
-    // a video that is none (a FIFO, a device, a folder; links followed), before it is probed;
+    // a file that is none (a FIFO, a device, a folder; links followed), before it is opened or probed;
     // CLIError failed "<name> isn't a PNG or a JPEG." when an image's start can't be read or
     // holds neither header; and whatever the probe throws, unchanged.
     static AssetFile read(const std::filesystem::path& file, const VideoProbe::Probe& probe);

@@ -138,9 +138,14 @@ private:
     }
 
     void readFile(const fs::path& url, const std::string& folder, const std::optional<AssetDisplay>& groupDisplay) {
-        const std::string label = folder + "/" + url.filename().string();
-        const std::string framesKey = label.substr(kindFolder_.size() + 1);
+        const std::string name = url.filename().string();
+        const std::string framesKey = folder.substr(kindFolder_.size() + 1) + "/" + name;
+        // Shown and written into JSON, so a name of other bytes than UTF-8 is shown with U+FFFD.
+        const std::string label = Unicode::withValidUtf8(folder + "/" + name);
         AssetFile file = AssetFile::read(url, probe_);
+        // App Store Connect is told each file's name, which must be text: the file stays in its
+        // slot, so a pull still counts it, but nothing is sent while it is named so.
+        if (!Unicode::isValidUtf8(name)) problem(label + " has a name that isn't UTF-8 text: rename it.");
 
         if (file.isVideo && kind_ == AssetKind::screenshots) {
             problem(label + " is a video, and screenshots are images.");
@@ -150,7 +155,7 @@ private:
             problem(label + " is an image, and app previews are videos.");
             return;
         }
-        if (auto frame = frames_.find(framesKey); frame != frames_.end()) {
+        if (auto frame = Frames::entryFor(frames_, framesKey); frame != frames_.end()) {
             if (file.isVideo)
                 file.frame = frame->second;
             else
@@ -218,8 +223,8 @@ private:
             const auto count = static_cast<std::int64_t>(slot.files.size());
             if (count > slot.display.max) {
                 std::string word = count == 1 ? std::string(AssetKinds::singular(kind_)) : AssetKinds::plural(kind_);
-                problem(slot.folder + " has " + Format::number(count) + " " + word + " for " + slot.display.name +
-                        "; Apple takes " + std::to_string(slot.display.max) + " at most.");
+                problem(Unicode::withValidUtf8(slot.folder) + " has " + Format::number(count) + " " + word + " for " +
+                        slot.display.name + "; Apple takes " + std::to_string(slot.display.max) + " at most.");
             }
             if (request_.hashing)
                 for (auto& file : slot.files) file = file.hashed(pulled_);

@@ -1,5 +1,6 @@
 #include "MorvuCLI/Assets/PosterFrames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <system_error>
@@ -8,14 +9,13 @@
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/JsonFile.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Frames {
 
 namespace fs = std::filesystem;
 
 namespace poster_frames_detail {
-
-using FrameMap = std::map<std::string, std::string>;
 
 // The file as an object of texts, or nothing when it is something else.
 std::optional<FrameMap> decoded(std::string_view bytes) {
@@ -39,7 +39,7 @@ std::string notFrames(const std::string& file) {
 std::optional<FrameMap> existing(AssetKind kind, const fs::path& root) {
     std::string bytes;
     try {
-        bytes = Files::read(root / path(kind));
+        bytes = Files::readUserFile(root / path(kind), path(kind));
     } catch (const fs::filesystem_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory) return std::nullopt;
         throw;
@@ -86,6 +86,12 @@ bool isFrame(std::string_view text) {
     return valueOf(fields[1]) <= 59 && valueOf(fields[2]) <= 59;
 }
 
+FrameMap::const_iterator entryFor(const FrameMap& frames, std::string_view key) {
+    if (auto exact = frames.find(std::string(key)); exact != frames.end()) return exact;
+    return std::find_if(frames.begin(), frames.end(),
+                        [key](const auto& entry) { return unicodeEqual(entry.first, key); });
+}
+
 std::string path(AssetKind kind) { return "metadata/" + std::string(AssetKinds::command(kind)) + "/frames.json"; }
 
 Reading read(AssetKind kind, const fs::path& root) {
@@ -96,7 +102,9 @@ Reading read(AssetKind kind, const fs::path& root) {
     const std::string file = *folder + "/frames.json";
     std::string bytes;
     try {
-        bytes = Files::read(root / file);
+        bytes = Files::readUserFile(root / file, file);
+    } catch (const CLIError&) {
+        throw; // not a regular file: refused, never passed over as if there were no frames
     } catch (const std::exception&) {
         return {}; // above all a missing file: no poster frames, and no problem
     }
@@ -142,10 +150,10 @@ void moved(const std::map<std::string, std::string>& moves, AssetKind kind, cons
     FrameMap frames = *had;
     bool carried = false;
     for (const auto& [from, to] : moves) {
-        auto it = frames.find(from);
+        auto it = entryFor(frames, from);
         if (it == frames.end()) continue;
         carried = true;
-        std::string frame = std::move(it->second);
+        std::string frame = it->second;
         frames.erase(it);
         frames.emplace(to, std::move(frame)); // an entry already at the new path stays
     }

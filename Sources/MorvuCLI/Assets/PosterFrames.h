@@ -18,6 +18,13 @@ namespace morvu::Frames {
 // "00:60:00:00" and "00:00:05:0a" are not.
 bool isFrame(std::string_view text);
 
+using FrameMap = std::map<std::string, std::string>; // video path -> poster frame
+
+// The entry of `frames` for the video at `key`: the one keyed exactly so, else the first, in key
+// order, whose key is canonically the same text. A name copied from a Mac often holds é as e and
+// a combining accent, while an editor writes the single character: either form finds the other.
+FrameMap::const_iterator entryFor(const FrameMap& frames, std::string_view key);
+
 // Where `write` and `moved` keep the kind's file below the repository root:
 // "metadata/" + the kind's command word + "/frames.json".
 std::string path(AssetKind kind);
@@ -30,7 +37,8 @@ struct Reading {
 // The frames of the kind's folder as Assets::folder finds it below `root`. Nothing for
 // screenshots, for a kind without a folder and for a missing or unreadable file. A file that
 // isn't an object of texts gives no frames and one problem naming it; each entry whose value
-// isn't a poster frame gives a problem (in key order) and is left out. Never fails.
+// isn't a poster frame gives a problem (in key order) and is left out. Fails only for a file
+// that isn't a regular file: Files::notRegularFile, naming it.
 Reading read(AssetKind kind, const std::filesystem::path& root);
 
 // Judges the kind's file at `path` as `write` and `moved` would before changing it, and changes
@@ -49,9 +57,9 @@ void write(const std::map<std::string, std::string>& frames, const std::vector<s
            AssetKind kind, const std::filesystem::path& root);
 
 // Carries poster frames along when tidying moves videos: `moves` maps an old video path to its new
-// one. An old path's entry goes to the new path unless that one has an entry already, which then
-// stays. The file is written only when some old path had an entry; without moves, or without a
-// file, nothing is read or written. A file that isn't an object of texts: CLIError failed, naming
+// one. An old path's entry (entryFor) goes to the new path unless that one has an entry already,
+// which then stays. The file is written only when some old path had an entry; without moves, or
+// without a file, nothing is read or written. A file that isn't an object of texts: CLIError failed, naming
 // the file, and nothing changes.
 void moved(const std::map<std::string, std::string>& moves, AssetKind kind, const std::filesystem::path& root);
 

@@ -12,7 +12,10 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Files {
 
@@ -121,6 +124,27 @@ std::string read(const fs::path& path, std::size_t maxBytes) {
         if (out.size() > maxBytes) fail("cannot read", path, EFBIG);
     }
     return out;
+}
+
+CLIError notRegularFile(std::string_view shown) {
+    return CLIError(CLIError::Kind::failed, std::string(shown) + " isn't a regular file, so it isn't read.");
+}
+
+std::string readUserFile(const fs::path& path, std::string_view shown, std::size_t maxBytes) {
+    try {
+        return read(path, maxBytes);
+    } catch (const fs::filesystem_error& error) {
+        // The reasons with which `read` refuses what notRegular finds.
+        if (error.code() == std::errc::is_a_directory || error.code() == std::errc::no_such_device_or_address)
+            throw notRegularFile(shown);
+        throw;
+    }
+}
+
+std::string readUserText(const fs::path& path, std::string_view shown, std::size_t maxBytes) {
+    std::string text = readUserFile(path, shown, maxBytes);
+    text.erase(0, text.size() - Unicode::withoutByteOrderMark(text).size());
+    return text;
 }
 
 WriteError::WriteError(WriteStep step, const fs::path& path, int error)

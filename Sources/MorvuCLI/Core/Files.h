@@ -9,6 +9,8 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "MorvuCLI/Core/CLIError.h"
+
 namespace morvu::Files {
 
 // The largest file `read` takes when the caller names no smaller cap.
@@ -33,6 +35,23 @@ int notRegular(const struct stat& info);
 // read. Throws std::filesystem::filesystem_error with the path and EISDIR, ENXIO, or the
 // system's reason for a path that can't be looked at or opened.
 int openRegular(const std::filesystem::path& path);
+
+// The one refusal of a file the user named or keeps that isn't a regular file (a folder where a
+// file is expected, a FIFO, a device, a socket): CLIError failed "<shown> isn't a regular file, so
+// it isn't read." `shown` is the path as the user typed it, or as the repository names it.
+CLIError notRegularFile(std::string_view shown);
+
+// `read` for a file the user named or keeps (a list of testers, a listing text, a file of
+// replies): whatever isn't a regular file (a link to one counts) is refused with
+// notRegularFile(shown) before it is opened, so nothing waits on a FIFO or reads a device. Every
+// other failure is read's (a missing file keeps its own reason).
+std::string readUserFile(const std::filesystem::path& path, std::string_view shown,
+                         std::size_t maxBytes = largestFile);
+
+// readUserFile for a file of text: a leading UTF-8 byte-order mark, which some editors write and
+// no one means as text, is dropped, so it is never sent or counted as a character.
+std::string readUserText(const std::filesystem::path& path, std::string_view shown,
+                         std::size_t maxBytes = largestFile);
 
 // Writes all the bytes to the descriptor, going on after a signal or a short write; false (errno
 // set) on the first failure.

@@ -1,5 +1,6 @@
 #include "MorvuCLI/Core/Unicode.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,32 @@ bool isValidUtf8(std::string_view text) {
         if (c < 0) return false;
     }
     return true;
+}
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return text.starts_with(mark) ? text.substr(mark.size()) : text;
+}
+
+std::string withValidUtf8(std::string_view text) {
+    if (isValidUtf8(text)) return std::string(text);
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size() + 8);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    std::int32_t at = 0;
+    while (at < length) {
+        const std::int32_t start = at;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0)
+            out += replacement;
+        else
+            out.append(text.data() + start, static_cast<std::size_t>(at - start));
+    }
+    if (text.size() > static_cast<std::size_t>(length)) out += replacement; // past what one pass can index
+    return out;
 }
 
 namespace {
@@ -171,6 +198,8 @@ namespace morvu {
 bool unicodeEqual(std::string_view a, std::string_view b) {
     if (a == b) return true;
     if (Unicode::isAscii(a) && Unicode::isAscii(b)) return false;
+    // ICU would read every stray byte as U+FFFD, and so call different bytes the same text.
+    if (!Unicode::isValidUtf8(a) || !Unicode::isValidUtf8(b)) return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) return false;

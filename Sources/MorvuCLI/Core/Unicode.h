@@ -26,6 +26,14 @@ bool isBlank(char32_t c);
 // U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
+// The text without the UTF-8 byte-order mark (EF BB BF) it starts with, if any: a file's mark
+// says how it is encoded and is no part of its text.
+std::string_view withoutByteOrderMark(std::string_view text);
+
+// The text with each sequence of bytes that isn't UTF-8 replaced by U+FFFD, so that a name of
+// other bytes can be shown and written into JSON; UTF-8 text comes back unchanged.
+std::string withValidUtf8(std::string_view text);
+
 // Control characters are C0 (U+0000 to U+001F), DEL and C1 (U+0080 to U+009F). Text from
 // elsewhere is shown without them so that it can't move the cursor or restyle the terminal.
 // The text without its control characters, except the ASCII ones listed in `kept` (for
@@ -53,7 +61,8 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text);
 namespace morvu {
 
 // Whether two texts are the same Unicode text: canonically equivalent forms (a precomposed
-// letter and the letter with a combining mark) are equal.
+// letter and the letter with a combining mark) are equal. Bytes that aren't UTF-8 are equal only
+// to the same bytes.
 bool unicodeEqual(std::string_view a, std::string_view b);
 
 } // namespace morvu

@@ -1,17 +1,14 @@
 #include "MorvuCLI/Listing/AgeRatingFile.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
 
 namespace morvu::AgeRatingFile {
@@ -102,41 +99,14 @@ Answers decode(std::string_view bytes) {
 
 Answers read(std::string_view typed) {
     using ageRatingFileDetail::refusal;
-    const auto path = expanded(typed);
-    // Not blocking, so that opening a pipe without a writer can't hang; it is refused below.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) throw refusal(typed, std::system_category().message(errno) + ".");
-    constexpr const char* tooLarge = "over 1 MB, far more than a file of answers holds.";
     std::string bytes;
-    int failed = 0;
-    struct stat facts {};
-    if (::fstat(fd, &facts) != 0) {
-        failed = errno;
-    } else if (!S_ISREG(facts.st_mode)) {
-        ::close(fd);
-        throw refusal(typed, "not a file of answers, but a " +
-                                 std::string(S_ISDIR(facts.st_mode) ? "folder" : "special file") + ".");
-    } else if (static_cast<std::uintmax_t>(facts.st_size) > maxBytes) {
-        ::close(fd);
-        throw refusal(typed, tooLarge);
-    } else {
-        char buffer[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                failed = errno;
-                break;
-            }
-            if (n == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-            if (bytes.size() > maxBytes) break;
-        }
+    try {
+        bytes = Files::readUserFile(expanded(typed), typed, maxBytes);
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (e.code() == std::errc::file_too_large)
+            throw refusal(typed, "over 1 MB, far more than a file of answers holds.");
+        throw refusal(typed, e.code().message() + ".");
     }
-    ::close(fd);
-    if (failed) throw refusal(typed, std::system_category().message(failed) + ".");
-    // It may have grown since it was measured.
-    if (bytes.size() > maxBytes) throw refusal(typed, tooLarge);
     try {
         return decode(bytes);
     } catch (const DecodeError& e) {

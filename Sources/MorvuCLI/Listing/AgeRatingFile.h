@@ -26,8 +26,8 @@ std::filesystem::path expanded(std::string_view typed);
 Answers decode(std::string_view bytes);
 
 // Reads the file at the typed path (after `expanded`) and decodes it. Only a regular file of at
-// most maxBytes is read; a folder, a device or a pipe is refused without reading it. Throws
-// CLIError (failed) whose message starts with the path as typed.
+// most maxBytes is read; a folder, a device or a pipe is refused without reading it, with
+// Files::notRegularFile. Throws CLIError (failed) whose message starts with the path as typed.
 Answers read(std::string_view typed);
 
 } // namespace morvu::AgeRatingFile

@@ -38,7 +38,7 @@ std::optional<std::string> text(const fs::path& root, std::string_view path) {
     if (!fs::exists(*where, ignored)) return std::nullopt;
     std::string bytes;
     try {
-        bytes = Files::read(*where);
+        bytes = Files::readUserText(*where, path);
     } catch (const fs::filesystem_error&) {
         throw refuse();
     }

@@ -12,8 +12,9 @@
 
 namespace morvu::Metadata {
 
-// fastlane's layout below `root`; versions and platforms play no part. Throws CLIError (failed):
-// "<path> isn't UTF-8 text." for the first file in reading order that can't be read as text.
+// fastlane's layout below `root`; versions and platforms play no part. Throws CLIError (failed)
+// for the first file in reading order that can't be read as text: "<path> isn't a regular file,
+// so it isn't read." (Files::notRegularFile), else "<path> isn't UTF-8 text.".
 RepoListing readFastlane(const std::filesystem::path& root);
 
 // Reads `fields` from each locale folder inside `folder` ("default" included) into the
@@ -25,9 +26,10 @@ void readTextFolders(const std::filesystem::path& root, std::string_view folder,
 // unreadable folder gives none; never fails.
 std::vector<std::string> localeFolders(const std::filesystem::path& root, std::string_view folder);
 
-// The text of the file at the repository-relative path, trimmed of whitespace and line breaks at
-// both ends; nothing when nothing is there. Throws CLIError (failed) "<path> isn't UTF-8 text."
-// when it can't be read or isn't UTF-8.
+// The text of the file at the repository-relative path (Files::readUserText: without a leading
+// byte-order mark), trimmed of whitespace and line breaks at both ends; nothing when nothing is
+// there. Throws CLIError (failed): Files::notRegularFile for what isn't a regular file, "<path>
+// isn't UTF-8 text." when it can't be read or isn't UTF-8.
 std::optional<std::string> text(const std::filesystem::path& root, std::string_view path);
 
 } // namespace morvu::Metadata

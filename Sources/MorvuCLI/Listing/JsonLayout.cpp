@@ -37,7 +37,7 @@ Json jsonObject(const fs::path& root, std::string_view path) {
     if (!where) throw refuse();
     std::optional<Json> parsed;
     try {
-        parsed = JsonText::tryParse(Files::read(*where));
+        parsed = JsonText::tryParse(Files::readUserFile(*where, path));
     } catch (const fs::filesystem_error&) {
         throw refuse();
     }

@@ -38,7 +38,8 @@ std::vector<LocaleFile> localeFiles(const std::filesystem::path& root, std::stri
                                     std::string_view extension, bool defaultCounts);
 
 // The file's top-level JSON object. A file that can't be read, isn't JSON or isn't an object at
-// the top throws CLIError (failed): "<path> isn't a JSON object.".
+// the top throws CLIError (failed): "<path> isn't a JSON object.", or Files::notRegularFile for
+// what isn't a regular file.
 Json jsonObject(const std::filesystem::path& root, std::string_view path);
 
 } // namespace morvu::Metadata

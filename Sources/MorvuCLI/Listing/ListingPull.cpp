@@ -21,13 +21,17 @@ namespace fs = std::filesystem;
 // What a pull does with one of the writer's files.
 enum class Verdict { write, unchanged, conflicting };
 
-// The file as it stands beside the content the pull would give it. A file that isn't there is
-// written; one that is there but can't be read as UTF-8 text (a folder, a dead link, another
-// encoding) counts as saying something else, so only a forced pull writes over it.
-Verdict classify(const fs::path& file, const std::string& fresh) {
+// The file as it stands beside the content the pull would give it, its text read as a push reads
+// it (without a leading byte-order mark) and compared as a push compares it (canonically equal
+// text is the same text). A file that isn't there is written; one that is there but can't be read
+// as UTF-8 text (a folder, a FIFO, a dead link, another encoding) counts as saying something
+// else, so only a forced pull writes over it.
+Verdict classify(const fs::path& file, const std::string& path, const std::string& fresh) {
     std::string existing;
     try {
-        existing = Files::read(file);
+        existing = Files::readUserText(file, path);
+    } catch (const CLIError&) {
+        return Verdict::conflicting; // not a regular file
     } catch (const fs::filesystem_error& error) {
         std::error_code ignored;
         const bool nothingThere = error.code() == std::errc::no_such_file_or_directory &&
@@ -35,7 +39,9 @@ Verdict classify(const fs::path& file, const std::string& fresh) {
         return nothingThere ? Verdict::write : Verdict::conflicting;
     }
     if (existing == fresh) return Verdict::unchanged;
-    if (!Unicode::isValidUtf8(existing) || Metadata::saysOtherwise(existing, fresh)) return Verdict::conflicting;
+    if (!Unicode::isValidUtf8(existing)) return Verdict::conflicting;
+    if (unicodeEqual(existing, fresh)) return Verdict::unchanged;
+    if (Metadata::saysOtherwise(existing, fresh)) return Verdict::conflicting;
     return Verdict::write;
 }
 
@@ -59,9 +65,9 @@ Removal judge(const fs::path& root, const std::string& path, const fs::path& fil
     }
     std::string existing;
     try {
-        existing = Files::read(file);
-    } catch (const fs::filesystem_error&) {
-        return Removal::conflicting;
+        existing = Files::readUserText(file, path);
+    } catch (const std::exception&) {
+        return Removal::conflicting; // unreadable, or not a regular file
     }
     if (!Unicode::isValidUtf8(existing) || !Metadata::saysNothing(path, existing)) return Removal::conflicting;
     return Removal::remove;
@@ -136,7 +142,7 @@ Written write(MetadataLayout layout, const std::filesystem::path& root, const Me
     std::vector<std::string> conflicting;
     std::int64_t unchanged = 0;
     for (const auto& [path, content] : files) {
-        switch (detail::classify(place(root, path), content)) {
+        switch (detail::classify(place(root, path), path, content)) {
         case Verdict::write: toWrite.push_back(path); break;
         case Verdict::unchanged: ++unchanged; break;
         case Verdict::conflicting: conflicting.push_back(path); break;

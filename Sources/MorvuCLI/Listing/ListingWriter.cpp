@@ -262,6 +262,24 @@ Planned planned(MetadataLayout layout, const fs::path& root, const VersionListin
     return out;
 }
 
+// Whether two values say the same: texts compared as a push compares them (canonically equal
+// text is the same text), lists and objects member by member, anything else as JSON.
+bool same(const Json& a, const Json& b) {
+    if (a.is_string() && b.is_string())
+        return unicodeEqual(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());
+    if (a.is_array() && b.is_array())
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            auto other = b.find(it.key());
+            if (other == b.end() || !same(*it, *other)) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
 // Whether `b` drops or changes a value that `a` holds, at any depth.
 bool changes(const Json& a, const Json& b) {
     for (auto it = a.begin(); it != a.end(); ++it) {
@@ -269,7 +287,7 @@ bool changes(const Json& a, const Json& b) {
         if (other == b.end()) return true;
         if (it->is_object() && other->is_object()) {
             if (changes(*it, *other)) return true;
-        } else if (*it != *other) {
+        } else if (!same(*it, *other)) {
             return true;
         }
     }
@@ -304,7 +322,7 @@ bool saysOtherwise(std::string_view existing, std::string_view fresh) {
     auto a = JsonText::tryParse(existing);
     auto b = JsonText::tryParse(fresh);
     if (a && b && a->is_object() && b->is_object()) return listing_writer_detail::changes(*a, *b);
-    return existing != fresh;
+    return !unicodeEqual(existing, fresh);
 }
 
 } // namespace morvu::Metadata

@@ -64,7 +64,8 @@ bool saysNothing(std::string_view path, std::string_view existing);
 
 // Whether the file's existing text says something else than the new one: for two JSON objects,
 // whether the new one drops or changes a value the existing one holds, at any depth (values it
-// only adds don't count); for anything else, whether the texts differ.
+// only adds don't count); for anything else, whether the texts differ. Texts are compared as a
+// push compares them: canonically equal text (ü and u with a combining diaeresis) is the same.
 bool saysOtherwise(std::string_view existing, std::string_view fresh);
 
 } // namespace morvu::Metadata

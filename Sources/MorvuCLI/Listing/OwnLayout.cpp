@@ -81,7 +81,7 @@ ReviewFile reviewJSON(const fs::path& root, std::string_view path) {
     if (!where)
         throw fs::filesystem_error("cannot read", fs::path(std::string(path)),
                                    std::make_error_code(std::errc::invalid_argument));
-    const std::string bytes = Files::read(*where);
+    const std::string bytes = Files::readUserFile(*where, path);
     const std::optional<Json> parsed = JsonText::tryParse(bytes);
 
     // The password is judged first, so a file that holds it in the wrong kind is named for that,

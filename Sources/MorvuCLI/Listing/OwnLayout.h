@@ -38,8 +38,9 @@ struct ReviewFile {
 };
 
 // Decodes the review file at the repository-relative path. Throws CLIError (failed) when the
-// password isn't text or the file doesn't read as review information; a file that can't be
-// read at all passes on std::filesystem::filesystem_error.
+// password isn't text or the file doesn't read as review information, and Files::notRegularFile
+// for what isn't a regular file; a file that can't be read at all passes on
+// std::filesystem::filesystem_error.
 ReviewFile reviewJSON(const std::filesystem::path& root, std::string_view path);
 
 // Lays the review file at the path over the listing's review, and takes its password (with the

@@ -12,8 +12,11 @@ namespace morvu::ReviewReplies {
 
 std::vector<ReplyItem> fromFile(std::string_view typed) {
     try {
-        const Json content = JsonText::parse(Files::read(std::filesystem::path(std::string(typed))));
+        const std::filesystem::path file{std::string(typed)};
+        const Json content = JsonText::parse(Files::readUserFile(file, typed));
         if (content.is_array()) return decodeValue<std::vector<ReplyItem>>(content);
+    } catch (const CLIError&) {
+        throw; // not a regular file: refused as every file of the user's is
     } catch (const std::exception&) {
         // Unreadable and unreadable-as-replies are one refusal: nothing is sent either way.
     }

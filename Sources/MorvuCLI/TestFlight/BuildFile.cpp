@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/RuntimeLibrary.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Core/ZipLibrary.h"
@@ -207,8 +208,11 @@ BuildFile BuildFile::read(std::string_view path, const std::optional<std::string
     std::error_code failure;
     const auto url = std::filesystem::absolute(std::filesystem::path(path), failure);
     if (failure) throw missing;
-    // Only a regular file (a link to one included) has bytes to send.
-    if (!std::filesystem::is_regular_file(url, failure) || failure) throw missing;
+    // Only a regular file (a link to one included) has bytes to send; what else stands there (a
+    // FIFO, a device, a folder) is refused as every file of the user's is.
+    const auto status = std::filesystem::status(url, failure);
+    if (!std::filesystem::exists(status)) throw missing;
+    if (!std::filesystem::is_regular_file(status)) throw Files::notRegularFile(path);
     const auto size = std::filesystem::file_size(url, failure);
     if (failure || size == 0 || size > static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max()))
         throw missing;

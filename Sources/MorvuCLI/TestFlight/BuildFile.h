@@ -31,6 +31,7 @@ struct BuildFile {
     // file says. Refuses, with a CLIError:
     // - "<name> isn't an .ipa or a .pkg." (failed) for any other extension, looked at first;
     // - "No file at <path>." (notFound) when nothing can be measured there or it is empty;
+    // - "<path> isn't a regular file, so it isn't read." (failed) for a FIFO, a device or a folder;
     // - "Couldn't read the version and build number from <name>: give --version and --build."
     //   (failed) when a fact is neither given nor readable: an .ipa that isn't a zip archive,
     //   has no Payload/<Name>.app/Info.plist, or whose Info.plist is no property list, is too

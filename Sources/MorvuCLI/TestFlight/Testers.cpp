@@ -18,7 +18,7 @@ constexpr std::size_t largestCsv = std::size_t{8} << 20;
 std::vector<TestersCSV::Row> readCsv(const std::filesystem::path& path) {
     std::string text;
     try {
-        text = Files::read(path, largestCsv);
+        text = Files::readUserText(path, path.string(), largestCsv);
     } catch (const std::filesystem::filesystem_error& error) {
         if (error.code() != std::errc::file_too_large) throw;
         throw CLIError(CLIError::Kind::failed, Unicode::withoutControls(path.string()) +

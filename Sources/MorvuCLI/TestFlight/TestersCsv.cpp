@@ -235,7 +235,7 @@ std::string shownRow(const std::vector<std::string>& cells) {
 
 std::vector<Row> parse(std::string_view text) {
     using namespace testers_csv_detail;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    text = Unicode::withoutByteOrderMark(text);
     std::vector<Row> rows;
     bool headerPending = true;
     const auto openQuote = eachRecord(text, [&](Record& record) {

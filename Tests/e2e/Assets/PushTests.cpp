@@ -191,6 +191,70 @@ TEST_F(AssetsPush, AVideoTheReaderNeverFinishesIsRefusedAtTheTimeLimit) {
         EXPECT_EQ(request.method, "GET") << request.path << ": nothing sent";
 }
 
+TEST_F(AssetsPush, APostersKeyFindsItsVideoInEitherUnicodeForm) {
+    // "Intro é.mov" with é as one character, and as e with a combining acute accent, the form in
+    // which names copied from a Mac often come.
+    const std::string composed = "Intro \xC3\xA9.mov";
+    const std::string decomposed = "Intro e\xCC\x81.mov";
+    const std::string video =
+        test::readFile(fs::path(MORVU_SOURCE_DIR) / "Tests/fixtures/video/portrait-30fps-sound.mov");
+    struct Case {
+        std::string onDisk;
+        std::string keyed;
+    };
+    for (const auto& c : {Case{decomposed, composed}, Case{composed, decomposed}, Case{composed, composed}}) {
+        SCOPED_TRACE(c.onDisk == composed ? "composed on disk" : "decomposed on disk");
+        Repo repo;
+        repo.dir.write("metadata/previews/en-US/iPhone 6.9/" + c.onDisk, video);
+        repo.dir.write("metadata/previews/frames.json",
+                       Json{{"en-US/iPhone 6.9/" + c.keyed, "00:00:05:00"}}.dump());
+        FakeService service;
+        service.on("GET", versionsPath).json(200, test::Answers::preparedAndLive);
+        service.on("GET", sizesPath).json(200, R"({"previews": [
+            {"group": "IPHONE_69", "name": "iPhone 6.9", "device": "iphone", "platform": "ios", "max": 3,
+             "videos": [{"minWidth": 886, "maxWidth": 1080, "minHeight": 1920, "maxHeight": 1920,
+                         "fps": [{"min": 23.98, "max": 30}], "minSeconds": 1, "maxSeconds": 30}]}]})");
+        service.on("POST", planPath).json(200, R"({"languages":[{"locale":"en-US","displays":[
+            {"kind":"previews","group":"IPHONE_69","assets":["P1"],"unchanged":true}]}],"uploads":[]})");
+        auto result = push(service, repo, {"previews", "push", "--app", "1234567", "--dry-run"});
+        EXPECT_EQ(result.exit, 0) << result.err;
+        const auto plans = service.requests("POST", planPath);
+        ASSERT_EQ(plans.size(), 1u) << result.err;
+        const Json file = plans.at(0).json()["languages"][0]["displays"][0]["files"][0];
+        EXPECT_EQ(file["name"], c.onDisk) << "the name goes as it is on disk";
+        EXPECT_EQ(file.value("frame", ""), "00:00:05:00") << file.dump();
+    }
+}
+
+TEST_F(AssetsPush, AFileNameThatIsntUtf8IsNamedAndNothingIsSent) {
+    // "Café.png" saved by a system that writes names in Latin-1.
+    Repo repo;
+    repo.dir.write("metadata/screenshots/en-US/iPhone 6.9/Caf\xE9.png", screenshot(10));
+    FakeService service;
+    serviceWithVersions(service);
+    for (const auto& words : std::vector<Lines>{{"screenshots", "push", "--app", "1234567"},
+                                                {"screenshots", "push", "--app", "1234567", "--dry-run"}}) {
+        auto result = push(service, repo, words);
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("metadata/screenshots/en-US/iPhone 6.9/Caf\uFFFD.png has a name that isn't UTF-8 "
+                                  "text: rename it."),
+                  std::string::npos)
+            << result.err;
+        EXPECT_TRUE(Unicode::isValidUtf8(result.err)) << result.err;
+    }
+    for (const auto& request : service.requests()) EXPECT_EQ(request.method, "GET") << request.path << ": nothing sent";
+
+    // The folder check names it the same way, in text and in JSON.
+    auto validate = test::Run{"metadata", "validate", "--app", "1234567", "--json"}
+                        .service(service)
+                        .token("t")
+                        .cwd(repo.dir.path())
+                        .go();
+    EXPECT_NE(validate.out.find("Caf\uFFFD.png has a name that isn't UTF-8 text"), std::string::npos)
+        << validate.out << validate.err;
+}
+
 TEST_F(AssetsPush, FileNamesAndThePlansWordsReachTheTerminalWithoutControlCharacters) {
     // ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it, U+009B is CSI.
     const std::string probe = "\x1b]0;owned\x07\x1b[2J\xc2\x9b";

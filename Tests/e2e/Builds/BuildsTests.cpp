@@ -376,6 +376,13 @@ TEST_F(Builds, TestNotesSendTheTrimmedTextInALanguage) {
     EXPECT_EQ(service.requests("PUT", path).back().json(),
               (Json{{"locale", "en-GB"}, {"text", "Try the new sign-in.\n\n  And the map."}}));
 
+    // An editor's byte-order mark is no part of what testers read.
+    const auto marked = folder.path() / "marked.txt";
+    std::ofstream(marked) << "\xEF\xBB\xBF" "Fix the login.\n";
+    auto fromMarked = builds(service, {"test-notes", "45", "--file", marked.string()});
+    EXPECT_EQ(fromMarked.exit, 0) << fromMarked.err;
+    EXPECT_EQ(service.requests("PUT", path).back().json(), (Json{{"locale", "en-GB"}, {"text", "Fix the login."}}));
+
     auto spaces = builds(service, {"test-notes", "45", " \n ", "--locale", "de-DE", "--dry-run"});
     EXPECT_EQ(spaces.exit, 0) << spaces.err;
     EXPECT_EQ(spaces.out, "Dry run: morvu would apply this at once. Nothing changed.\n");

@@ -247,8 +247,8 @@ TEST_F(AppInformation, AgeRatingSetSendsNothingForAFileItCannotUse) {
         {"nulled.json", "nulled.json: the answer to answers is neither text nor true or false."},
         {"text.json", "text.json: it isn't JSON ("},
         {"big.json", "big.json: over 1 MB"},
-        {"folder.json", "folder.json: not a file of answers, but a folder."},
-        {"pipe.json", "pipe.json: not a file of answers, but a special file."},
+        {"folder.json", "folder.json isn't a regular file, so it isn't read."},
+        {"pipe.json", "pipe.json isn't a regular file, so it isn't read."},
     };
     for (const auto& c : cases) {
         // no token: the file is read before the sign-in is looked at

@@ -166,6 +166,56 @@ TEST_F(MetadataPull, RefusesFilesThatSaySomethingElseUnlessForced) {
     EXPECT_EQ(Json::parse(readFile(repo.path() / "metadata/listing/en-US.json"))["description"], "A calm notebook.");
 }
 
+// Text the user's editor keeps in another Unicode form, or after a byte-order mark, is still the
+// text App Store Connect has: a pull reads and compares it as a push does.
+TEST_F(MetadataPull, TheSameTextInAnotherFormIsNoConflict) {
+    const std::string composed = "f\xC3\xBCrs B\xC3\xBCro";     // ü as one character
+    const std::string decomposed = "fu\xCC\x88rs Bu\xCC\x88ro"; // u and a combining diaeresis
+    Json listing = storeListing();
+    listing["versions"][0]["texts"][1]["description"] = "Ein Notizbuch " + composed + ".";
+    FakeService service;
+    service.on("GET", listingPath).json(200, listing.dump());
+    auto decompose = [&](const TempDir& repo, const std::string& path) {
+        std::string text = readFile(repo.path() / path);
+        text.replace(text.find(composed), composed.size(), decomposed);
+        repo.write(path, text);
+    };
+    struct Case {
+        std::vector<std::string> layout;
+        std::string path;
+        std::function<void(const TempDir&, const std::string&)> edit;
+    };
+    const std::vector<Case> cases{
+        {{}, "metadata/listing/de-DE.json", decompose},
+        {{"--layout", "fastlane"}, "fastlane/metadata/de-DE/description.txt", decompose},
+        {{"--layout", "fastlane"},
+         "fastlane/metadata/de-DE/description.txt",
+         [](const TempDir& repo, const std::string& path) {
+             repo.write(path, "\xEF\xBB\xBF" + readFile(repo.path() / path));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TempDir repo;
+        ASSERT_EQ(pull(service, repo.path(), c.layout).exit, 0);
+        c.edit(repo, c.path);
+        const std::string kept = readFile(repo.path() / c.path);
+
+        auto again = pull(service, repo.path());
+        EXPECT_EQ(again.exit, 0) << again.err;
+        EXPECT_EQ(again.out, "\u2713 Your listing already matches App Store Connect's (iOS 1.2).\n");
+        EXPECT_EQ(readFile(repo.path() / c.path), kept) << "the user's file is left as it is";
+    }
+
+    // A file that only gains a value is written without --force, whatever form its text is in.
+    TempDir repo;
+    ASSERT_EQ(pull(service, repo.path()).exit, 0);
+    repo.write("metadata/listing/de-DE.json", Json{{"description", "Ein Notizbuch " + decomposed + "."}}.dump());
+    auto gains = pull(service, repo.path());
+    EXPECT_EQ(gains.exit, 0) << gains.err;
+    EXPECT_EQ(gains.out.rfind("\u2713 Wrote 1 file of iOS 1.2's listing", 0), 0u) << gains.out;
+}
+
 TEST_F(MetadataPull, AFieldAppStoreConnectNoLongerFillsKeepsNoFileUnlessForced) {
     // fastlane's layout: App Store Connect lost en-US's promotional text and the copyright.
     auto gained = storeListing();

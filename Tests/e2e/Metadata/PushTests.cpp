@@ -286,6 +286,20 @@ TEST_F(MetadataPush, NothingToSend) {
     EXPECT_EQ(sent(service), (std::vector<std::string>(2, "GET /v1/apps/1234567/listing")));
 }
 
+TEST_F(MetadataPush, AFilesByteOrderMarkIsNeverSent) {
+    // fastlane's name file as an editor that marks its UTF-8 files saves it.
+    FakeService service;
+    service.on("GET", listingPath).json(200, listingAnswer().dump());
+    answerChanges(service);
+    TempDir root;
+    root.write("fastlane/metadata/en-US/name.txt", "\xEF\xBB\xBFQuill\n");
+    root.write("fastlane/metadata/en-US/description.txt", "\xEF\xBB\xBFTrees and koalas.\n");
+    auto result = test::Run{"metadata", "push", "--app", "1234567"}.service(service).token("t").cwd(root.path()).go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(service.requests("PUT", textsPath).at(0).body, R"({"texts":[{"locale":"en-US","name":"Quill"}]})")
+        << "the description is App Store Connect's, mark or not";
+}
+
 // What a pull writes, a dry-run push finds equal: in each layout.
 TEST_F(MetadataPush, PullThenPushOfTheUntouchedFilesHasNothingToSend) {
     FakeService service;

@@ -147,6 +147,16 @@ TEST_F(MetadataValidate, APlatformsOwnTextIsCheckedAndSharedFindingsComeOnce) {
     EXPECT_EQ(result.err, "2 errors to fix.\n");
 }
 
+TEST_F(MetadataValidate, AByteOrderMarkIsNoCharacterOfTheText) {
+    // A name of exactly 30 characters, saved by an editor that starts its files with a mark.
+    const std::string name = repeated("Q", 30);
+    TempDir repo;
+    repo.write("fastlane/metadata/en-US/name.txt", "\xEF\xBB\xBF" + name + "\n");
+    auto result = Run{"metadata", "validate"}.cwd(repo.path()).go();
+    EXPECT_EQ(result.exit, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, "\u2713 The repo's listing is ready.\n");
+}
+
 TEST_F(MetadataValidate, NoListingIsNotFound) {
     TempDir repo;
     auto result = Run{"metadata", "validate"}.cwd(repo.path()).go();

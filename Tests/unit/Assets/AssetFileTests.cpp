@@ -64,7 +64,7 @@ TEST(AssetFile, RefusesWhatIsNoImageAndWhatCantBeRead) {
         {dir.write("short.png", png(1, 1, 2).substr(0, 25)), CLIError::Kind::failed, "short.png isn't a PNG or a JPEG."},
         {dir.write("run.jpg", std::string("\xFF\xD8\xFF\xE1\x7F\xFF", 6) + std::string(200, 'x')), CLIError::Kind::failed,
          "run.jpg isn't a PNG or a JPEG."},
-        {dir.path(), CLIError::Kind::failed, dir.path().filename().string() + " isn't a PNG or a JPEG."},
+        {dir.path(), CLIError::Kind::failed, dir.path().string() + " isn't a regular file, so it isn't read."},
     };
     for (const auto& c : cases) {
         auto error = refusal(c.file);
@@ -102,14 +102,16 @@ TEST(AssetFile, AVideoIsKnownByItsExtensionInAnyCaseAndOnlyProbed) {
     EXPECT_EQ(refusal(dir.path() / "gone.mov").description(), "Couldn't read " + (dir.path() / "gone.mov").string() + ".");
 }
 
-TEST(AssetFile, AVideoThatIsNoRegularFileIsRefusedBeforeItIsProbed) {
-    // The probe would pass over it, and its digest would then wait on the FIFO or read the device
-    // without end.
+TEST(AssetFile, AFileThatIsNoRegularFileIsRefusedBeforeItIsOpenedOrProbed) {
+    // The probe would pass over a video, its digest would then wait on the FIFO or read the device
+    // without end, and an image's header would be read from whatever the device gives.
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir.path() / "climb.mp4").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir.path() / "zero.mov");
     fs::create_directory(dir.path() / "folder.m4v");
-    for (const char* name : {"climb.mp4", "zero.mov", "folder.m4v"}) {
+    ASSERT_EQ(::mkfifo((dir.path() / "card.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero.jpg");
+    for (const char* name : {"climb.mp4", "zero.mov", "folder.m4v", "card.png", "zero.jpg"}) {
         const fs::path path = dir.path() / name;
         const auto error = refusal(path);
         EXPECT_EQ(error.kind(), CLIError::Kind::failed) << name;

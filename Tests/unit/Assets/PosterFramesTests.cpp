@@ -137,6 +137,44 @@ TEST(PosterFrames, MovedCarriesFramesWithoutWritingOverOnesThatAreThere) {
                                     }));
 }
 
+// "é" as one character, and as e with a combining acute accent.
+const std::string composed = "en-US/a/Intro \xC3\xA9.mov";
+const std::string decomposed = "en-US/a/Intro e\xCC\x81.mov";
+
+TEST(PosterFrames, AVideoFindsItsEntryKeyedInEitherUnicodeFormTheExactOneFirst) {
+    EXPECT_EQ(Frames::entryFor(Map{{composed, "00:00:01:00"}}, decomposed)->second, "00:00:01:00");
+    EXPECT_EQ(Frames::entryFor(Map{{decomposed, "00:00:02:00"}}, composed)->second, "00:00:02:00");
+    const Map both{{composed, "00:00:01:00"}, {decomposed, "00:00:02:00"}};
+    EXPECT_EQ(Frames::entryFor(both, composed)->second, "00:00:01:00");
+    EXPECT_EQ(Frames::entryFor(both, decomposed)->second, "00:00:02:00");
+    const Map other{{"en-US/a/Intro e.mov", "00:00:03:00"}, {"en-US/a/Intro \xC3\xA8.mov", "00:00:04:00"}};
+    EXPECT_EQ(Frames::entryFor(other, composed), other.end()) << "e and è are other letters";
+    // A name of bytes that aren't UTF-8 matches only itself.
+    const Map stray{{"en-US/a/Intro \xEF\xBF\xBD.mov", "00:00:05:00"}};
+    EXPECT_EQ(Frames::entryFor(stray, "en-US/a/Intro \xE9.mov"), stray.end());
+}
+
+TEST(PosterFrames, MovedCarriesAFrameKeyedInTheOtherUnicodeForm) {
+    TempDir root;
+    auto file = root.write("metadata/previews/frames.json", framesFile({{composed, "00:00:01:00"}}));
+    Frames::moved({{decomposed, "en-US/b/Intro e\xCC\x81.mov"}}, AssetKind::previews, root.path());
+    EXPECT_EQ(test::readFile(file), framesFile({{"en-US/b/Intro e\xCC\x81.mov", "00:00:01:00"}}));
+}
+
+TEST(PosterFrames, AFramesFileThatIsNoRegularFileIsRefusedNotPassedOver) {
+    TempDir root;
+    fs::create_directories(root.path() / "metadata/previews/frames.json");
+    for (auto reading : {+[](const fs::path& at) { Frames::read(AssetKind::previews, at); },
+                         +[](const fs::path& at) { Frames::check(AssetKind::previews, at); }}) {
+        try {
+            reading(root.path());
+            ADD_FAILURE() << "read";
+        } catch (const CLIError& e) {
+            EXPECT_EQ(e.description(), "metadata/previews/frames.json isn't a regular file, so it isn't read.");
+        }
+    }
+}
+
 TEST(PosterFrames, MovedWithoutAnEntryToMoveLeavesTheFileByteForByte) {
     TempDir root;
     const std::string handWritten = "{\"en-US/a/01.mov\" : \"00:00:01:00\"}"; // not the writer's form

@@ -414,6 +414,46 @@ TEST(FilesRead, RefusesWhatIsNoRegularFileOrTooLargeWithoutWaiting) {
     }
 }
 
+TEST(FilesRead, AUsersFileThatIsNoRegularFileGetsTheOneRefusal) {
+    test::TempDir dir;
+    fs::create_directory(dir.path() / "folder.txt");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.txt").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "zero.txt");
+    for (const char* name : {"folder.txt", "fifo.txt", "zero.txt"}) {
+        for (auto reader : {Files::readUserFile, Files::readUserText}) {
+            try {
+                reader(dir.path() / name, std::string("notes/") + name, Files::largestFile);
+                ADD_FAILURE() << name << " was read";
+            } catch (const CLIError& e) {
+                EXPECT_EQ(e.kind(), CLIError::Kind::failed);
+                EXPECT_EQ(e.description(), std::string("notes/") + name + " isn't a regular file, so it isn't read.");
+            }
+        }
+    }
+    // Every other failure is the reader's own, a missing file's above all.
+    for (auto reader : {Files::readUserFile, Files::readUserText}) {
+        try {
+            reader(dir.path() / "missing.txt", "missing.txt", Files::largestFile);
+            ADD_FAILURE() << "a missing file was read";
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_TRUE(e.code() == std::errc::no_such_file_or_directory) << e.code().message();
+        }
+    }
+    dir.write("big.txt", "12345");
+    EXPECT_THROW(Files::readUserFile(dir.path() / "big.txt", "big.txt", 4), fs::filesystem_error);
+}
+
+TEST(FilesRead, AUsersTextLosesOnlyItsLeadingByteOrderMark) {
+    test::TempDir dir;
+    const std::string mark = "\xEF\xBB\xBF";
+    dir.write("name.txt", mark + "Quill" + mark + "\n");
+    dir.write("page.bin", mark + "<p>");
+    EXPECT_EQ(Files::readUserText(dir.path() / "name.txt", "name.txt"), "Quill" + mark + "\n");
+    EXPECT_EQ(Files::readUserFile(dir.path() / "page.bin", "page.bin"), mark + "<p>") << "bytes stay bytes";
+    dir.write("mark.txt", mark);
+    EXPECT_EQ(Files::readUserText(dir.path() / "mark.txt", "mark.txt"), "");
+}
+
 // A file that grows past the cap while it is read (or that says it is empty, as /proc's files do)
 // is still cut off at the cap.
 TEST(FilesRead, AFileLargerThanItSaysStopsAtTheCap) {

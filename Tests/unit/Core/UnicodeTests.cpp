@@ -67,6 +67,41 @@ TEST(UnicodeValidity, TellsWellFormedUtf8FromTheRest) {
         EXPECT_FALSE(Unicode::isValidUtf8(bad)) << bad;
 }
 
+TEST(UnicodeValidity, StrayBytesAreShownAsReplacementCharacters) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"caf\u00e9", "caf\u00e9"},
+        {"Caf\xe9.png", "Caf\uFFFD.png"},
+        {"\xe2\x82", "\uFFFD"},                         // a sequence cut short is one
+        {"a\xff\xfe\u00e9", "a\uFFFD\uFFFD\u00e9"},     // each stray byte is one
+        {"\xed\xa0\x80x", "\uFFFD\uFFFD\uFFFDx"},       // a surrogate's bytes are no sequence
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Unicode::withValidUtf8(c.text), c.shown) << c.text;
+        EXPECT_TRUE(Unicode::isValidUtf8(Unicode::withValidUtf8(c.text))) << c.text;
+    }
+}
+
+TEST(UnicodeValidity, OnlyALeadingByteOrderMarkIsDropped) {
+    EXPECT_EQ(Unicode::withoutByteOrderMark("\xEF\xBB\xBFQuill"), "Quill");
+    EXPECT_EQ(Unicode::withoutByteOrderMark("\xEF\xBB\xBF"), "");
+    EXPECT_EQ(Unicode::withoutByteOrderMark("\xEF\xBB\xBF\xEF\xBB\xBFQ"), "\xEF\xBB\xBFQ") << "one mark, once";
+    EXPECT_EQ(Unicode::withoutByteOrderMark("Qu\xEF\xBB\xBFill"), "Qu\xEF\xBB\xBFill");
+    EXPECT_EQ(Unicode::withoutByteOrderMark("\xEF\xBBQ"), "\xEF\xBBQ");
+}
+
+TEST(UnicodeEqual, CanonicalFormsAreOneTextAndStrayBytesOnlyThemselves) {
+    EXPECT_TRUE(unicodeEqual("Intro \u00e9.mp4", "Intro e\u0301.mp4"));
+    EXPECT_TRUE(unicodeEqual("\u00fcber", "u\u0308ber"));
+    EXPECT_FALSE(unicodeEqual("\u00e9", "e"));
+    EXPECT_TRUE(unicodeEqual("caf\xe9", "caf\xe9"));
+    // Read as UTF-8 both would become U+FFFD, yet they are different bytes.
+    EXPECT_FALSE(unicodeEqual("caf\xe9", "caf\xff"));
+    EXPECT_FALSE(unicodeEqual("caf\xe9", "caf\uFFFD"));
+}
+
 TEST(UnicodeCase, FoldsAsciiLettersOnly) {
     EXPECT_EQ(Unicode::asciiLowered("HTTPS://Ex.COM/\u00c9"), "https://ex.com/\u00c9");
     EXPECT_EQ(Unicode::asciiUppered("6f1d-ab\u00e9"), "6F1D-AB\u00e9");

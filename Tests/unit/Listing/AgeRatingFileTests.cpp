@@ -103,13 +103,13 @@ TEST(AgeRatingFile, ReadsOnlyARegularFileOfASaneSize) {
               broken.string() + ": the answer to gambling is neither text nor true or false.");
     EXPECT_EQ(readRefusal((folder.path() / "absent.json").string()),
               (folder.path() / "absent.json").string() + ": No such file or directory.");
-    EXPECT_EQ(readRefusal(folder.path().string()), folder.path().string() + ": not a file of answers, but a folder.");
-    EXPECT_EQ(readRefusal("/dev/zero"), "/dev/zero: not a file of answers, but a special file.");
+    EXPECT_EQ(readRefusal(folder.path().string()), folder.path().string() + " isn't a regular file, so it isn't read.");
+    EXPECT_EQ(readRefusal("/dev/zero"), "/dev/zero isn't a regular file, so it isn't read.");
 
     // a pipe without a writer is refused at once rather than waited on
     const auto pipe = folder.path() / "pipe.json";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(readRefusal(pipe.string()), pipe.string() + ": not a file of answers, but a special file.");
+    EXPECT_EQ(readRefusal(pipe.string()), pipe.string() + " isn't a regular file, so it isn't read.");
 
     // a link to a file is read through
     std::filesystem::create_symlink(broken, folder.path() / "link.json");

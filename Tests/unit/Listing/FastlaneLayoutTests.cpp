@@ -177,8 +177,10 @@ TEST(FastlaneLayoutRead, SmallFoldersAndTheirMeaning) {
          [](const RepoListing& l) { EXPECT_FALSE(l.review); }},
         {"copyright with only blanks", {{m + "copyright.txt", " \t\n"}},
          [](const RepoListing& l) { EXPECT_EQ(l.copyright, ""); }},
-        {"byte-order mark stays", {{m + "en/name.txt", "\xEF\xBB\xBFName"}},
-         [](const RepoListing& l) { EXPECT_EQ(l.texts.at("en").name, "\xEF\xBB\xBFName"); }},
+        {"a leading byte-order mark is no text", {{m + "en/name.txt", "\xEF\xBB\xBFName"}},
+         [](const RepoListing& l) { EXPECT_EQ(l.texts.at("en").name, "Name"); }},
+        {"a byte-order mark within the text is kept", {{m + "en/name.txt", "Na\xEF\xBB\xBFme"}},
+         [](const RepoListing& l) { EXPECT_EQ(l.texts.at("en").name, "Na\xEF\xBB\xBFme"); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -201,8 +203,8 @@ TEST(FastlaneLayoutRefusals, TextThatIsNotUTF8) {
         {{{m + "de-DE/description.txt", "Caf\xE9 au lait\n"}}, {}, m + "de-DE/description.txt isn't UTF-8 text."},
         {{{m + "en-US/keywords.txt", "\xC0\xAF"}}, {}, m + "en-US/keywords.txt isn't UTF-8 text."},
         {{{m + "en-US/name.txt", "\xED\xA0\x80"}}, {}, m + "en-US/name.txt isn't UTF-8 text."},
-        {{}, {m + "copyright.txt"}, m + "copyright.txt isn't UTF-8 text."},
-        {{}, {m + "en-US/name.txt"}, m + "en-US/name.txt isn't UTF-8 text."},
+        {{}, {m + "copyright.txt"}, m + "copyright.txt isn't a regular file, so it isn't read."},
+        {{}, {m + "en-US/name.txt"}, m + "en-US/name.txt isn't a regular file, so it isn't read."},
         {{{m + "review_information/demo_password.txt", "\xFF"}}, {},
          m + "review_information/demo_password.txt isn't UTF-8 text."},
         {{{m + "review_information/demo_user.txt", "r\xE9viewer"}}, {},

@@ -119,7 +119,7 @@ TEST(JsonLayoutRefusals, EachMessageNamesTheFile) {
          "metadata/versions/2.0/de.json: supportUrl isn't text or null."},
         {"metadata/version/2.0/default.json", R"({"whatsNew":["a"]})",
          "metadata/version/2.0/default.json: whatsNew isn't text or null."},
-        {"metadata/app-info/fr.json/inside.txt", "x", "metadata/app-info/fr.json isn't a JSON object."},
+        {"metadata/app-info/fr.json/inside.txt", "x", "metadata/app-info/fr.json isn't a regular file, so it isn't read."},
     };
     for (const auto& row : rows) {
         TempDir repo;

@@ -376,6 +376,14 @@ TEST(ListingWriter, SaysOtherwiseOnlyWhenAValueTheFileHoldsChangesOrGoes) {
         {"Same\n", "Same\n", false},
         {"{broken", "{broken", false},
         {"{broken", R"({"a":1})", true},
+        // Canonically equal text is the same text, in a file and in its values at any depth.
+        {"B\xC3\xBCro\n", "Bu\xCC\x88ro\n", false},
+        {"Bu\xCC\x88ro\n", "B\xC3\xBCro\n", false},
+        {"B\xC3\xBCro\n", "Buro\n", true},
+        {R"({"a":"Bu\u0308ro"})", R"({"a":"B\u00fcro","b":"2"})", false},
+        {R"({"x":{"a":"Bu\u0308ro"}})", R"({"x":{"a":"B\u00fcro"}})", false},
+        {R"({"l":["Bu\u0308ro"]})", R"({"l":["B\u00fcro"]})", false},
+        {R"({"l":["Bu\u0308ro"]})", R"({"l":["Buro"]})", true},
     };
     for (const auto& c : cases) EXPECT_EQ(Metadata::saysOtherwise(c.existing, c.fresh), c.otherwise) << c.existing << " → " << c.fresh;
 }

@@ -260,7 +260,7 @@ TEST(OwnLayoutRefusals, EachMessageNamesTheFile) {
          "metadata/listing/en-US.json: privacyChoicesUrl is the app's on every platform in App Store Connect, so it "
          "can't be visionos's own: say it once, outside visionos."},
         {{{"metadata/app.json", "null"}}, {}, {}, "metadata/app.json isn't a JSON object."},
-        {{{"metadata/app.json/inside", "x"}}, {}, {}, "metadata/app.json isn't a JSON object."},
+        {{{"metadata/app.json/inside", "x"}}, {}, {}, "metadata/app.json isn't a regular file, so it isn't read."},
         {{{"metadata/app.json", R"({"copyright":2026})"}}, {}, {}, "metadata/app.json: copyright isn't text or null."},
         {{{"metadata/app.json", R"({"macos":{"name":"N"}})"}}, {}, "macos",
          "metadata/app.json: name is the app's on every platform in App Store Connect, so it can't be macos's own: "
@@ -330,10 +330,10 @@ TEST(OwnLayoutRefusals, TheFirstFileInReadingOrderIsNamed) {
     EXPECT_NO_THROW(readOwn(repo, "1.0"));
 }
 
-TEST(OwnLayoutRefusals, AReviewFileThatCannotBeReadPassesTheSystemsError) {
+TEST(OwnLayoutRefusals, AReviewFileThatIsNoRegularFileIsRefusedNamingIt) {
     TempDir repo;
     fs::create_directories(repo.path() / "metadata/review.json");
-    EXPECT_THROW(readOwn(repo), fs::filesystem_error);
+    EXPECT_EQ(refusal(repo, std::nullopt, std::nullopt), "metadata/review.json isn't a regular file, so it isn't read.");
 }
 
 TEST(OwnLayoutRefusals, AVersionThatWouldLeadElsewhereIsRefused) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "MorvuCLI/Core/CLIError.h"
@@ -79,11 +80,20 @@ TEST(BuildFile, RefusesWhatHasNoBytesWithThePathAsTyped) {
     dir.write("empty.ipa", "");
     std::filesystem::create_directories(dir.path() / "folder.pkg");
     InFolder here(dir.path());
-    for (const std::string path : {"sub/dir/App.ipa", "empty.ipa", "folder.pkg", "./sub/../Gone.pkg"}) {
+    for (const std::string path : {"sub/dir/App.ipa", "empty.ipa", "./sub/../Gone.pkg"}) {
         auto error = refusal(path, "1", "1", "ios");
         ASSERT_TRUE(error) << path;
         EXPECT_EQ(error->kind(), Kind::notFound) << path;
         EXPECT_EQ(error->description(), "No file at " + path + ".");
+    }
+    // Something that isn't a regular file is there, and is refused as every file of the user's is.
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.ipa").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.ipa");
+    for (const std::string path : {"folder.pkg", "./pipe.ipa", "zero.ipa"}) {
+        auto error = refusal(path, "1", "1", "ios");
+        ASSERT_TRUE(error) << path;
+        EXPECT_EQ(error->kind(), Kind::failed) << path;
+        EXPECT_EQ(error->description(), path + " isn't a regular file, so it isn't read.");
     }
 }
 

@@ -49,7 +49,7 @@ struct TestNotes : Command {
         if (text) {
             notes = *text;
         } else {
-            notes = Files::read(*file);
+            notes = Files::readUserText(*file, *file);
             if (!Unicode::isValidUtf8(notes))
                 throw CLIError(CLIError::Kind::failed, *file + " isn't UTF-8 text.");
         }

@@ -66,7 +66,7 @@ struct Upload : Command {
                 const auto size = fs::file_size(location);
                 if (size > WhatsNewArchive::limit) throw WhatsNewArchive::tooLarge(size, false);
             }
-            bytes = Files::read(location, static_cast<std::size_t>(WhatsNewArchive::limit) + 1);
+            bytes = Files::readUserFile(location, path, static_cast<std::size_t>(WhatsNewArchive::limit) + 1);
             if (bytes.size() > WhatsNewArchive::limit) throw WhatsNewArchive::tooLarge(bytes.size(), false);
             contentType = "text/html";
         }

@@ -70,7 +70,7 @@ std::optional<std::string> bytesIn(const fs::path& root) {
         if (e.code().value() == EFBIG)
             throw failed(std::string(path) + " is larger than 4 MiB, so it isn't read as a pricing file.");
         if (e.code().value() == ENXIO || e.code().value() == EISDIR)
-            throw failed(std::string(path) + " isn't a regular file, so it isn't read.");
+            throw Files::notRegularFile(path);
         throw failed("Couldn't read " + std::string(path) + ": " + e.code().message() + ".");
     }
 }

@@ -37,7 +37,7 @@ std::optional<ReleaseSettings> ReleaseSettings::read(const fs::path& root, std::
     if (!fs::exists(file, ignored)) return std::nullopt;
     const std::string name = relativePath(version);
 
-    auto parsed = JsonText::tryParse(Files::read(file));
+    auto parsed = JsonText::tryParse(Files::readUserFile(file, name));
     if (!parsed || !parsed->is_object()) throw CLIError(CLIError::Kind::failed, name + " isn't a JSON object.");
     for (auto it = parsed->begin(); it != parsed->end();) {
         if (it->is_null())

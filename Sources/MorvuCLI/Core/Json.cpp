@@ -385,6 +385,12 @@ static bool digits(std::string_view s, size_t at, size_t count, int& out) {
     return true;
 }
 
+bool fits(Moment moment) {
+    static const Moment first{std::chrono::seconds(daysFromCivil(1, 1, 1) * 86400LL)};
+    static const Moment last{std::chrono::seconds(daysFromCivil(9999, 12, 31) * 86400LL + 86399)};
+    return moment >= first && moment < last + std::chrono::seconds(1);
+}
+
 std::optional<Moment> parse(std::string_view s) {
     int year, month, day, hour, minute, second;
     if (s.size() < 20) return std::nullopt;
@@ -410,7 +416,9 @@ std::optional<Moment> parse(std::string_view s) {
     }
     long long secs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400LL +
                      hour * 3600LL + minute * 60LL + second - offset;
-    return Moment(std::chrono::seconds(secs));
+    const Moment moment{std::chrono::seconds(secs)};
+    if (!fits(moment)) return std::nullopt;
+    return moment;
 }
 
 std::string format(Moment moment) {

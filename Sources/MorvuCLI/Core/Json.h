@@ -24,7 +24,7 @@ using Json = nlohmann::json;
 // A request body: members go out in the order they were put in, which is the order the body's
 // record declares them. A Body becomes a (sorted) Json wherever it is printed or written to a file.
 using Body = nlohmann::ordered_json;
-// A moment on the wall clock, in milliseconds: every date the service can send (years 0000 to
+// A moment on the wall clock, in milliseconds: every date the service can send (years 0001 to
 // 9999) fits, where nanoseconds would wrap after 2262.
 using Moment = std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds>;
 
@@ -100,8 +100,14 @@ std::string body(const Body& value);
 
 // Strict ISO 8601 date-times: whole seconds, "Z" or an offset; fractions are refused.
 namespace IsoDate {
+// Whether the moment falls from 0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z: the moments the
+// wire's form names with a four-digit year. Every moment the tool sends is one.
+bool fits(Moment moment);
+// A text whose moment doesn't fit (year 0000, or an offset that moves it past either end) is
+// refused too, so a moment read from an answer, a file or the command line can be sent back.
 std::optional<Moment> parse(std::string_view text);
-// UTC with "Z", whole seconds.
+// UTC with "Z", whole seconds. A moment that doesn't fit comes out with another number of year
+// digits: check `fits` before anything that is sent.
 std::string format(Moment moment);
 } // namespace IsoDate
 

@@ -130,6 +130,17 @@ std::string asciiLowered(std::string_view text) {
     return out;
 }
 
+std::string lowered(std::string_view text) {
+    if (isAscii(text)) return asciiLowered(text);
+    // Bytes that aren't UTF-8 would come back as U+FFFD: they are left as they are.
+    if (!isValidUtf8(text)) return asciiLowered(text);
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    unicode.toLower(icu::Locale::getRoot());
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
 std::string asciiUppered(std::string_view text) {
     std::string out(text);
     for (auto& c : out)

@@ -42,6 +42,11 @@ std::string withoutControls(std::string_view text, std::string_view kept = {});
 // Whether the text holds a control character other than the ASCII ones listed in `allowed`.
 bool hasControls(std::string_view text, std::string_view allowed = {});
 
+// Unicode's lower-casing of the whole text, with no language's own rules (the root locale's full
+// mappings: "ÉTÉ" gives "été"), as a word typed in any case is sent.
+// Text that isn't UTF-8 has only its ASCII letters lowered.
+std::string lowered(std::string_view text);
+
 // ASCII letter case only: the words compared this way (header names, schemes, switches, codes)
 // are ASCII, and a Unicode fold would match words that the other side tells apart.
 char asciiLower(char c);

@@ -11,7 +11,7 @@ namespace morvu::EmailListing {
 
 Query query(const Filters& filters) {
     Query items;
-    if (filters.folder) items.push_back({"folder", Unicode::asciiLowered(*filters.folder)});
+    if (filters.folder) items.push_back({"folder", Unicode::lowered(*filters.folder)});
     if (filters.search) items.push_back({"q", *filters.search});
     if (filters.before) items.push_back({"before", *filters.before});
     return items;

@@ -1,19 +1,23 @@
 #include "morvu/Frame/Options.h"
 
 #include <CLI/CLI.hpp>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Completion.h"
+#include "morvu/Frame/ValueWords.h"
 
 namespace morvu {
 namespace {
 
-template <class E> CLI::CheckedTransformer caseless(const std::map<std::string, E>& words) {
-    return CLI::CheckedTransformer(words, CLI::ignore_case);
+// The words in any letter case; the refusal names `named`.
+template <class E>
+CLI::Validator caseless(const std::vector<std::pair<std::string, E>>& words, std::vector<std::string> named) {
+    return valueWords(words, LetterCase::any, std::move(named));
 }
 
 const char* appHelp = "The app: its App Store ID, bundle ID or name. The repo's linked app when left out.";
@@ -56,13 +60,13 @@ std::string chosenPlatform(const std::optional<BuildPlatform>& platform) {
 
 void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help) {
     app.add_option(name, into, help)
-        ->transform(caseless<OnOff>({{"on", OnOff::on}, {"off", OnOff::off}}))
+        ->transform(caseless<OnOff>({{"on", OnOff::on}, {"off", OnOff::off}}, {"on", "off"}))
         ->option_text("on|off");
 }
 
 void addPlatform(CLI::App& app, std::optional<Platform>& into, const std::string& help) {
     app.add_option(platformNames, into, help)
-        ->transform(caseless<Platform>({{"ios", Platform::ios}, {"macos", Platform::macos}}))
+        ->transform(caseless<Platform>({{"ios", Platform::ios}, {"macos", Platform::macos}}, {"ios", "macos"}))
         ->option_text("ios|macos");
 }
 
@@ -71,7 +75,8 @@ void addBuildPlatform(CLI::App& app, std::optional<BuildPlatform>& into, const s
         ->transform(caseless<BuildPlatform>({{"ios", BuildPlatform::ios},
                                              {"macos", BuildPlatform::macos},
                                              {"tvos", BuildPlatform::tvos},
-                                             {"visionos", BuildPlatform::visionos}}))
+                                             {"visionos", BuildPlatform::visionos}},
+                                            {"ios", "macos", "tvos", "visionos"}))
         ->option_text("ios|macos|tvos|visionos");
 }
 
@@ -99,7 +104,7 @@ void addEarliest(CLI::App& app, std::optional<std::string>& into) {
 void GlobalOptions::add(CLI::App& app) {
     app.add_option("-o,--output", format,
                    "json for morvu's answer as JSON, for scripts and agents (--json for short). For people when left out.")
-        ->transform(caseless<AnswerFormat>({{"json", AnswerFormat::json}}))
+        ->transform(caseless<AnswerFormat>({{"json", AnswerFormat::json}}, {"json"}))
         ->option_text("<format>");
     Completion::words(app.get_option("--output"), {"json"});
     app.add_flag("--json", jsonShort)->group("");
@@ -112,7 +117,8 @@ void TableOptions::add(CLI::App& app) {
         ->transform(caseless<TableFormat>({{"json", TableFormat::json},
                                            {"csv", TableFormat::csv},
                                            {"md", TableFormat::md},
-                                           {"markdown", TableFormat::md}}))
+                                           {"markdown", TableFormat::md}},
+                                          {"json", "csv", "md"}))
         ->option_text("<format>");
     Completion::words(app.get_option("--output"), {"json", "csv", "md"});
     app.add_flag("--json", jsonShort)->group("");

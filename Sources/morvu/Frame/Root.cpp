@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@
 #include "morvu/Frame/Command.h"
 #include "morvu/Frame/Completion.h"
 #include "morvu/Frame/Families.h"
+#include "morvu/Frame/Integers.h"
+#include "morvu/Frame/SwitchValues.h"
 
 namespace morvu {
 namespace {
@@ -67,6 +70,7 @@ void declareRoot(CLI::App& app, std::string& completionShell) {
         ->check(CLI::IsMember(Completion::shellWords()))
         ->group("");
     addFamilies(app);
+    Integers::readAsTyped(app);
 }
 
 // `morvu` named alone: the logo on a terminal, then the help.
@@ -116,34 +120,61 @@ int finished(int status) {
     return failWith("Couldn't write the output: " + std::string(std::strerror(error)) + ".", 1);
 }
 
+// The words the first command that was left with some didn't expect, as typed; the parser checks
+// the commands in this order.
+std::optional<std::vector<std::string>> unexpectedWords(CLI::App& app) {
+    if (app.remaining_size() > 0 && !app.get_allow_extras() && !app.get_prefix_command()) return app.remaining(false);
+    for (CLI::App* sub : app.get_subcommands([](CLI::App* command) { return command->count() > 0; }))
+        if (auto words = unexpectedWords(*sub)) return words;
+    return std::nullopt;
+}
+
+// The parser's refusal of words it didn't expect names them last first: it reverses the list it
+// is given, taking it for its own reversed input. Given them reversed, it names them as typed.
+CLI::ExtrasError inTypedOrder(CLI::App& app, const CLI::ExtrasError& error) {
+    if (auto words = unexpectedWords(app)) return CLI::ExtrasError(std::vector<std::string>(words->rbegin(), words->rend()));
+    return error;
+}
+
+// The words to parse, and for each whether it was typed as "--name=value".
+struct Words {
+    std::vector<std::string> list;
+    std::vector<bool> withValue;
+
+    void add(std::string word, bool valued) {
+        list.push_back(std::move(word));
+        withValue.push_back(valued);
+    }
+};
+
 // `--search=` (as a shell passes --search='') gives the option the empty text. The parser would
 // take the argument after it for the value instead, so the empty value becomes an argument of its
-// own. Nothing after "--" is touched.
-std::vector<std::string> withEmptyValues(const std::vector<std::string>& args) {
-    std::vector<std::string> out;
-    out.reserve(args.size());
+// own. Nothing after "--" is touched. A word typed with "=" is marked, for the check of switches.
+Words withEmptyValues(const std::vector<std::string>& args) {
+    Words out;
+    out.list.reserve(args.size());
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& word = args[k];
         if (word == "--") {
-            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(k), args.end());
+            for (; k < args.size(); ++k) out.add(args[k], false);
             break;
         }
-        if (word.size() > 3 && word.starts_with("--") && word.find('=') == word.size() - 1) {
-            out.push_back(word.substr(0, word.size() - 1));
-            out.emplace_back();
+        const bool valued = word.size() > 2 && word.starts_with("--") && word.find('=') != std::string::npos;
+        if (valued && word.size() > 3 && word.find('=') == word.size() - 1) {
+            out.add(word.substr(0, word.size() - 1), true);
+            out.add("", false);
         } else {
-            out.push_back(word);
+            out.add(word, valued);
         }
     }
     return out;
 }
 
-} // namespace
-
-std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) {
+// The process's arguments as `Morvu::arguments` gives them, with the marks of values typed after "=".
+Words prepared(const std::vector<std::string>& processArgs) {
     std::vector<std::string> args = processArgs;
     size_t i = (!args.empty() && args[0] == "help") ? 1 : 0;
-    if (args.size() == 1 && args[0] == "help") return args;
+    if (args.size() == 1 && args[0] == "help") return withEmptyValues(args);
     if (i < args.size()) {
         auto found = moved().find(args[i]);
         if (found != moved().end()) {
@@ -156,28 +187,49 @@ std::vector<std::string> Morvu::arguments(const std::vector<std::string>& proces
     return withEmptyValues(args);
 }
 
+} // namespace
+
+std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) {
+    return prepared(processArgs).list;
+}
+
 int Morvu::main(int argc, char** argv) {
     // A closed pipe on standard output is not an error worth dying for.
     std::signal(SIGPIPE, SIG_IGN);
     Spinner::enabled = Console::spins();
     TextStyle::current().on = Console::styles();
 
-    std::vector<std::string> args = arguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    Words words = prepared(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     // `help X Y` asks for the help of `X Y`.
-    if (!args.empty() && args[0] == "help") {
-        args.erase(args.begin());
-        args.push_back("--help");
+    if (!words.list.empty() && words.list[0] == "help") {
+        words.list.erase(words.list.begin());
+        words.withValue.erase(words.withValue.begin());
+        words.add("--help", false);
     }
+    const std::vector<std::string>& args = words.list;
 
     CLI::App app;
     app.name("morvu");
     std::string completionShell;
     declareRoot(app, completionShell);
+    SwitchValues switchValues(app);
 
     try {
-        std::vector<std::string> reversed(args.rbegin(), args.rend());
-        app.parse(reversed);
+        try {
+            std::vector<std::string> reversed(args.rbegin(), args.rend());
+            switchValues.expect(reversed.size());
+            app.parse(reversed);
+        } catch (const CLI::ParseError&) {
+            // A switch given a value is named first: it is what went wrong where the value was
+            // taken for an argument of its own ("--dry-run=" leaves an empty one), and help or
+            // the version must not be printed for it either.
+            switchValues.check(args, words.withValue);
+            throw;
+        }
+        switchValues.check(args, words.withValue);
         refuseBytesThatArentText(app);
+    } catch (const CLI::ExtrasError& e) {
+        return failWith(CLI::FailureMessage::simple(&app, inTypedOrder(app, e)), 2);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             // Help and the version go through the one writer of standard output, which notes a

@@ -87,6 +87,20 @@ TEST_F(Config, SettingRewritesTheFoundFile) {
     EXPECT_NE(page.out.find("\nscreenshot-folders  names\n"), std::string::npos) << page.out;
 }
 
+TEST_F(Config, SettingTakesExactlyTheTwoWords) {
+    const std::string link = R"({"appId":1234567,"bundleId":"com.example.koala","screenshotFolders":"names"})";
+    LinkedRepo linked(link);
+    // The words' places in the set are no words, and the words are taken in their own letter case only.
+    for (const char* word : {"1", "0", "IDS", "Names", ""}) {
+        auto result = Run{"config", "screenshot-folders", word}.cwd(linked.sub).go();
+        EXPECT_EQ(result.exit, 2) << word;
+        EXPECT_EQ(result.out, "");
+        const std::string shown = *word == '\0' ? "an empty value" : word;
+        EXPECT_EQ(result.err.rfind("naming: names or ids, not " + shown + "\n", 0), 0u) << result.err;
+        EXPECT_EQ(readFile(linked.file()), link) << word;
+    }
+}
+
 TEST_F(Config, ALinkFileThatIsNoPlainFileIsRefusedInWords) {
     TempDir repo;
     const auto file = repo.path() / "morvu.json";

@@ -94,6 +94,9 @@ TEST_F(Email, TheMoreLineQuotesTheSearchAsTheShellReadsIt) {
          "More: morvu email --app 1234567 --search='a&folder=b#c+d' --before 2020-03-04T17:05:09.000Z"},
         {{"--before", "2020-03-06T00:00:00.000Z", "--folder", "other"}, "folder=other&before=2020-03-06T00%3A00%3A00.000Z",
          "More: morvu email --app 1234567 --folder other --before 2020-03-04T17:05:09.000Z"},
+        // The folder goes out lower-cased whole; the line repeats it as typed.
+        {{"--folder", "D\u00d6NE"}, "folder=d%C3%B6ne",
+         "More: morvu email --app 1234567 --folder 'D\u00d6NE' --before 2020-03-04T17:05:09.000Z"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> words{"email"};

@@ -76,6 +76,15 @@ TEST_F(Events, SetRefusesBeforeSendingAnything) {
         {{"--deep-link", "example.com/x"}, "--deep-link is a link: https://example.com/event, or the app's own (myapp://event)."},
         {{"--regions", "se,,atlantis"}, "regions are separated by commas"},
         {{"--starts", "2026-11-20", "--time-zone", "Mars/Base"}, "--time-zone Mars/Base isn't a time zone"},
+        // Times that read as moments the wire's four-digit years can't name.
+        {{"--starts", "0000-01-01 00:00", "--time-zone", "Europe/Stockholm"},
+         "--starts 0000-01-01 00:00 is before 0001-01-01T00:00:00Z, the earliest moment morvu can send."},
+        {{"--starts", "0001-01-01 00:30", "--time-zone", "Europe/Stockholm"},
+         "--starts 0001-01-01 00:30 is before 0001-01-01T00:00:00Z, the earliest moment morvu can send."},
+        {{"--ends", "9999-12-31 23:59", "--time-zone", "America/Los_Angeles"},
+         "--ends 9999-12-31 23:59 is after 9999-12-31T23:59:59Z, the latest moment morvu can send."},
+        {{"--promote-from", "9999-12-31T23:30-01:00"},
+         "--promote-from 9999-12-31T23:30-01:00 is after 9999-12-31T23:59:59Z, the latest moment morvu can send."},
     };
     for (const auto& c : cases) {
         std::vector<std::string> words{"events", "set", "Winter Climb", "--app", "1234567"};
@@ -85,6 +94,20 @@ TEST_F(Events, SetRefusesBeforeSendingAnything) {
         EXPECT_NE(result.err.find(c.refusal), std::string::npos) << result.err;
     }
     EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Events, TheFirstAndLastMomentsOfTheWireAreSent) {
+    FakeService service;
+    service.on("PATCH", climb).json(200, R"({"waits":false})");
+    auto result = Run{"events", "set", "Winter Climb", "--starts", "0001-01-01T00:00Z", "--ends", "9999-12-31 23:59",
+                      "--time-zone", "UTC", "--app", "1234567"}
+                      .service(service)
+                      .token("t")
+                      .go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    auto sent = service.requests("PATCH", climb);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, R"({"eventStart":"0001-01-01T00:00:00Z","eventEnd":"9999-12-31T23:59:00Z"})");
 }
 
 TEST_F(Events, SetDryRunSaysWhetherItWouldWait) {

@@ -58,4 +58,20 @@ TEST_F(Frame, BytesThatArentUtf8AreAUsageErrorBeforeAnyRequest) {
     EXPECT_TRUE(service.requests().empty());
 }
 
+TEST_F(Frame, UnexpectedWordsAreNamedInTheOrderTyped) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string said;
+    } cases[] = {
+        {{"assets", "screenshots", "--app", "1"}, "The following arguments were not expected: --app 1\n"},
+        {{"link", "1234567", "two", "three"}, "The following arguments were not expected: two three\n"},
+        {{"whoami", "--nope"}, "The following argument was not expected: --nope\n"},
+    };
+    for (const auto& c : cases) {
+        auto result = Run(c.words).go();
+        EXPECT_EQ(result.exit, 2) << c.said;
+        EXPECT_EQ(result.err.rfind(c.said, 0), 0u) << result.err;
+    }
+}
+
 } // namespace FrameTests

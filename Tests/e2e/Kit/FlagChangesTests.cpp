@@ -66,6 +66,15 @@ TEST_F(FlagChanges, CreateTypesTheDefaultAndSaysWhatItServes) {
     }
 }
 
+TEST_F(FlagChanges, CreateLowerCasesTheWholeTypeWord) {
+    FakeService service;
+    service.on("POST", flagsPath).json(201, applied);
+    auto result = Run{"kit", "flags", "create", "k", "--type", "\u00c9T\u00c9", "--app", "123456", "--json"}.service(service).token("t").go();
+    EXPECT_EQ(result.exit, 0) << result.err;
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requests()[0].json(), Json::parse("{\"key\":\"k\",\"type\":\"\u00e9t\u00e9\"}"));
+}
+
 TEST_F(FlagChanges, CreateRefusesValuesJsonCantCarryBeforeSending) {
     for (const auto& [value, message] : std::vector<std::pair<std::string, std::string>>{
              {R"({"a":1)", R"(That isn't JSON: {"a":1)"},

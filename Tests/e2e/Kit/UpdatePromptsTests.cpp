@@ -108,6 +108,12 @@ TEST_F(KitUpdatePrompts, MessagesSendOneLanguage) {
     EXPECT_EQ(service.requests().back().json(),
               Json::parse(R"({"kind":"popup","platform":"ios","texts":{"sv-SE":" "}})"));
     EXPECT_EQ(Json::parse(blank.out), (Json{{"saved", true}})) << "no next, no done line";
+
+    // Lower-cased whole, not letter by letter where a letter is ASCII.
+    auto accented = Run{"kit", "update-prompts", "message", "--kind", "\u00c9T\u00c9", "--text", "Hej", "--app", "1234567", "--json"}
+                        .service(service).token("t").go();
+    ASSERT_EQ(accented.exit, 0) << accented.err;
+    EXPECT_EQ(service.requests().back().json(), Json::parse("{\"kind\":\"\u00e9t\u00e9\",\"texts\":{\"en\":\"Hej\"}}"));
 }
 
 TEST_F(KitUpdatePrompts, RefusalsSendNothing) {

@@ -96,7 +96,8 @@ TEST_F(Sales, RefusesBadOptionsBeforeAnythingIsSent) {
         {{"sales", "--regions", "se,sweden"}, regionsRefusal},
         {{"sales", "--regions", ""}, regionsRefusal},
         {{"sales", "--json", "--output", "csv"}, "--json is --output json: one or the other."},
-        {{"sales", "--all=no"}, "all was given a disallowed flag override"},
+        {{"sales", "--all=no"}, "--all takes no value: give it alone, without =no."},
+        {{"sales", "--all=true"}, "--all takes no value: give it alone, without =true."},
     };
     for (const auto& [words, message] : cases) {
         FakeService service;

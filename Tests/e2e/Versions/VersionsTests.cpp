@@ -137,6 +137,10 @@ TEST_F(Versions, CreateRefusesWhatCannotBeSent) {
         {{"--release-type", "scheduled"}, "A scheduled release needs --earliest."},
         {{"--release-type", "after approval"}, "--release-type"},
         {{"--release-type", "manual", "--earliest", "2026-11-02"}, "--earliest"},
+        // Moments whose year in UTC has no four-digit ISO 8601 form.
+        {{"--earliest", "9999-12-31T23:30:00-01:00"}, "--earliest: a moment as 2026-11-02T09:00:00Z, not 9999-12-31T23:30:00-01:00"},
+        {{"--earliest", "0001-01-01T00:30:00+01:00"}, "--earliest: a moment as 2026-11-02T09:00:00Z, not 0001-01-01T00:30:00+01:00"},
+        {{"--earliest", "0000-06-01T00:00:00Z"}, "--earliest: a moment as 2026-11-02T09:00:00Z, not 0000-06-01T00:00:00Z"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> words{"versions", "create", "1.3", "--app", "1234567"};

@@ -112,6 +112,23 @@ TEST(UnicodeCase, FoldsAsciiLettersOnly) {
     EXPECT_FALSE(Unicode::startsWithCaseless("http", "https://"));
 }
 
+TEST(UnicodeCase, LowersTheWholeTextWithUnicodesMappings) {
+    struct Case {
+        std::string given, lowered;
+    } cases[] = {
+        {"\u00c9T\u00c9", "\u00e9t\u00e9"},               // ÉTÉ
+        {"Caf\u00c9 MIX", "caf\u00e9 mix"},
+        {"\u00c5SA", "\u00e5sa"},                          // ÅSA
+        {"\u0130", "i\u0307"},                             // İ: two characters, not a Turkish dotless rule
+        {"\u0414\u041e\u041c", "\u0434\u043e\u043c"}, // ДОМ
+        {"\u212a", "k"},                                   // the Kelvin sign
+        {"ALREADY lower", "already lower"},
+        {"", ""},
+        {"\xff\u00c9AB", "\xff\u00c9ab"}, // not UTF-8: only the ASCII letters
+    };
+    for (const auto& c : cases) EXPECT_EQ(Unicode::lowered(c.given), c.lowered) << c.given;
+}
+
 TEST(UnicodeLines, SplitsAtEveryLineBreakAndDropsEmptyLines) {
     using Lines = std::vector<std::string_view>;
     EXPECT_EQ(Unicode::nonEmptyLines(""), Lines{});

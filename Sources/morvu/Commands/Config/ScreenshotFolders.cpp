@@ -1,7 +1,6 @@
 #include "morvu/Commands/Config/ScreenshotFolders.h"
 
 #include <CLI/CLI.hpp>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Commands/Config/LinkFile.h"
 #include "morvu/Frame/Options.h"
+#include "morvu/Frame/ValueWords.h"
 
 namespace morvu::commands::config::screenshotFolders {
 
@@ -61,7 +61,7 @@ Subcommand add(CLI::App& config) {
                  "results'. Either is read whatever this says; assets pull renames the repo's display folders "
                  "to match. Left out, it says which.");
     node->add_option("naming", folders->naming, "names or ids.")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, Naming>{{"names", Naming::names}, {"ids", Naming::ids}}))
+        ->transform(valueWords<Naming>({{"names", Naming::names}, {"ids", Naming::ids}}, LetterCase::exact, {"names", "ids"}))
         ->option_text("names|ids");
     folders->options.add(*node);
     return {node, folders};

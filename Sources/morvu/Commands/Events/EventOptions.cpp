@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Events/EventNames.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Store/Regions.h"
@@ -23,6 +24,20 @@ std::string purposeHelp() {
 }
 
 } // namespace
+
+namespace event_moments {
+
+// A time that reads as a moment the wire's form can't name (before the year 1 or after 9999 in
+// UTC) is refused as the parser refuses a time it can't read.
+void refuseUnsendable(const char* option, const std::optional<std::string>& typed, const std::optional<Moment>& moment) {
+    if (!typed || !moment || IsoDate::fits(*moment)) return;
+    const bool early = *moment < Moment{};
+    throw CLI::ValidationError(std::string(option) + " " + *typed + " is " +
+                               (early ? "before 0001-01-01T00:00:00Z, the earliest" : "after 9999-12-31T23:59:59Z, the latest") +
+                               " moment morvu can send.");
+}
+
+} // namespace event_moments
 
 void addTimeZone(CLI::App& app, std::optional<std::string>& into) {
     app.add_option("--time-zone", into,
@@ -86,6 +101,9 @@ void EventOptions::add(CLI::App& app) {
     addTimeZone(app, settings.timeZone);
     addValidation(app, [this] {
         if (auto refusal = settings.refusal()) throw CLI::ValidationError(*refusal);
+        event_moments::refuseUnsendable("--starts", settings.starts, settings.start());
+        event_moments::refuseUnsendable("--ends", settings.ends, settings.end());
+        event_moments::refuseUnsendable("--promote-from", settings.promoteFrom, settings.promotion());
     });
 }
 

@@ -37,7 +37,7 @@ struct Create : Command {
         const auto appId = target.resolve(client);
         // The type word goes as typed, lower-cased; the service judges it.
         std::optional<std::string> word;
-        if (type) word = Unicode::asciiLowered(*type);
+        if (type) word = Unicode::lowered(*type);
         std::optional<JSONValue> typed;
         if (defaultValue) typed = JSONValue::parse(*defaultValue, word == "string");
 

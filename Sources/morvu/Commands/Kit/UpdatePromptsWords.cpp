@@ -67,7 +67,7 @@ struct Message : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
-        const std::string lowered = Unicode::asciiLowered(kind);
+        const std::string lowered = Unicode::lowered(kind);
         const bool removed = text.empty();
         // Members in the order the service documents them; absent options are left out.
         Body body = Body::object();

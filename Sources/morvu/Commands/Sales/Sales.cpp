@@ -48,8 +48,7 @@ void Sales::add(CLI::App& cli) {
         ->option_text("<currency>");
     regions.add(cli, "Only these regions' sales, added up, separated by commas: countries (se,no), eu, eur or Apple's "
                      "regions (europe), mixed as you like (us,eu).");
-    cli.add_flag("--all", all, "Every country's downloads and proceeds, not only the 5 with the most downloads.")
-        ->disable_flag_override(); // a switch: `--all=no` is refused, not read as off
+    cli.add_flag("--all", all, "Every country's downloads and proceeds, not only the 5 with the most downloads.");
     options.add(cli);
     addValidation(cli, [this] {
         if (days < fewestDays || days > mostDays) throw CLI::ValidationError("--days is from 1 to 365.");

@@ -1,7 +1,8 @@
 #pragma once
 // The one column layout of text for people: cells padded to the visible width of their column
 // (styles not counted), two spaces apart, without borders. Every cell is shown through
-// TextStyle::shown first: control characters and foreign escapes never reach the terminal.
+// TextStyle::shown first: no control character or escape from outside reaches the terminal,
+// only the tool's own styles.
 #include <cstddef>
 #include <set>
 #include <string>

@@ -14,6 +14,7 @@
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
 #include "MorvuCLI/Terminal/Spinner.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu::Console {
 namespace {
@@ -67,7 +68,7 @@ void useStreams(Streams streams) {
     errorFd = streams.error;
 }
 
-void writeRaw(std::string_view bytes) { Files::writeAll(errorFd.load(), bytes); }
+void writeRaw(std::string_view bytes) { Files::writeAll(errorFd.load(), TextStyle::forTerminal(bytes)); }
 
 void error(std::string_view text) {
     std::string line(text);

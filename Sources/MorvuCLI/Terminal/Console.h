@@ -17,7 +17,8 @@ Streams streams();
 // Points Console and Spinner at other descriptors (tests use pipes and pseudo-terminals).
 void useStreams(Streams streams);
 
-// Writes the bytes to standard error as they are, with no lock and no line feed added.
+// Writes the bytes to standard error as they are, with no lock and no line feed added; only the
+// marks of the tool's own styles become their escape sequences (TextStyle::forTerminal).
 // Failures are not reported.
 void writeRaw(std::string_view bytes);
 

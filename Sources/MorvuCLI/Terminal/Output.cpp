@@ -24,7 +24,8 @@ void noteOutputError(int error) {
 } // namespace
 
 void printText(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) noteOutputError(errno);
+    const std::string bytes = TextStyle::forTerminal(text);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) noteOutputError(errno);
 }
 
 void printLine(std::string_view text) {

@@ -28,7 +28,8 @@ public:
     void emit(std::string_view bytes, std::string_view done, const std::map<std::string, std::string>& next) const;
 };
 
-// Writes text to standard output as it is; a closed pipe is not an error.
+// Writes text to standard output as it is, but for the marks of the tool's own styles, which
+// become their escape sequences (TextStyle::forTerminal); a closed pipe is not an error.
 void printText(std::string_view text);
 // Writes text and a line feed to standard output.
 void printLine(std::string_view text);

@@ -8,9 +8,9 @@ namespace morvu::TextLayout {
 
 namespace {
 
-// Labels and titles are measured with any styling they carry, so a caller that pre-styles a
-// label gets the gap it measured for.
-std::size_t rawLength(std::string_view text) { return Unicode::graphemeCount(text); }
+// Labels and titles are measured as the terminal gets them, with the escape sequences of any
+// styling they carry, so a caller that pre-styles a label gets the gap it measured for.
+std::size_t rawLength(std::string_view text) { return Unicode::graphemeCount(TextStyle::forTerminal(text)); }
 
 // The text split at every line feed, keeping empty lines; an empty text is one empty line.
 std::vector<std::string_view> splitLines(std::string_view text) {

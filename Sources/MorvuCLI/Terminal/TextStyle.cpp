@@ -1,7 +1,8 @@
 #include "MorvuCLI/Terminal/TextStyle.h"
 
 #include <array>
-#include <vector>
+#include <cstdint>
+#include <random>
 
 #include "MorvuCLI/Core/Unicode.h"
 
@@ -19,15 +20,6 @@ struct Codes {
 
 constexpr Codes boldCodes{"1", "22"}, dimCodes{"2", "22"}, redCodes{"31", "39"}, greenCodes{"32", "39"},
     amberCodes{"33", "39"}, highlightCodes{"7", "27"};
-constexpr std::array<Codes, 6> ownStyles{boldCodes, dimCodes, redCodes, greenCodes, amberCodes, highlightCodes};
-// The closing codes; a style's kind is the index of its closing code here.
-constexpr std::array<std::string_view, 3> closings{"22", "39", "27"};
-
-std::size_t kindOf(std::string_view close) {
-    for (std::size_t k = 0; k < closings.size(); ++k)
-        if (closings[k] == close) return k;
-    return closings.size();
-}
 
 struct Marker {
     std::string_view symbol; // UTF-8 of the one symbol; a space follows it in the line
@@ -43,13 +35,62 @@ const std::array<Marker, 5> markers{{
     {"\u25CF", &TextStyle::amber}, // waiting
 }};
 
+// A mark of our own styles: ESC "_" <key> <codes> ESC "\", the codes being those of the SGR
+// sequence it stands for. Should one ever reach a terminal unchanged, it is an application
+// command string, which terminals ignore. The key is 128 random bits drawn when the process first
+// needs it: nothing outside the process knows it, so no outside text holds a mark.
+constexpr std::string_view markOpening = "\x1b_";
+constexpr std::string_view markClosing = "\x1b\\";
+
+const std::string& key() {
+    static const std::string drawn = [] {
+        constexpr std::string_view digits = "0123456789abcdef";
+        std::random_device device;
+        std::string out;
+        for (int word = 0; word < 4; ++word) {
+            auto bits = static_cast<std::uint32_t>(device());
+            for (int k = 0; k < 8; ++k, bits >>= 4) out += digits[bits & 0xF];
+        }
+        return out;
+    }();
+    return drawn;
+}
+
+std::string mark(std::string_view codes) {
+    std::string out;
+    out.reserve(markOpening.size() + key().size() + codes.size() + markClosing.size());
+    out.append(markOpening).append(key()).append(codes).append(markClosing);
+    return out;
+}
+
+bool isCode(char c) { return (c >= '0' && c <= '9') || c == ';'; }
+
+// The length of our mark starting at `at`, or 0 when none starts there; `codes` gets its codes.
+std::size_t markLength(std::string_view text, std::size_t at, std::string_view& codes) {
+    std::string_view rest = text.substr(at);
+    if (!rest.starts_with(markOpening)) return 0;
+    rest.remove_prefix(markOpening.size());
+    if (!rest.starts_with(key())) return 0;
+    rest.remove_prefix(key().size());
+    std::size_t end = 0;
+    while (end < rest.size() && isCode(rest[end])) ++end;
+    if (end == 0 || !rest.substr(end).starts_with(markClosing)) return 0;
+    codes = rest.substr(0, end);
+    return markOpening.size() + key().size() + end + markClosing.size();
+}
+
+std::size_t markLength(std::string_view text, std::size_t at) {
+    std::string_view codes;
+    return markLength(text, at, codes);
+}
+
 // The length of the SGR sequence starting at `at`, or 0 when none starts there.
 std::size_t sequenceLength(std::string_view text, std::size_t at) {
     if (at + 1 >= text.size() || text[at] != escape || text[at + 1] != '[') return 0;
     for (std::size_t i = at + 2; i < text.size(); ++i) {
         char c = text[i];
         if (c == 'm') return i - at + 1;
-        if (!((c >= '0' && c <= '9') || c == ';')) return 0;
+        if (!isCode(c)) return 0;
     }
     return 0;
 }
@@ -58,9 +99,8 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
 
 std::string TextStyle::wrap(std::string_view text, std::string_view open, std::string_view close) const {
     if (!on || text.empty()) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + open.size() + close.size() + 6);
-    out.append("\x1b[").append(open).append("m").append(text).append("\x1b[").append(close).append("m");
+    std::string out = mark(open);
+    out.append(text).append(mark(close));
     return out;
 }
 
@@ -110,8 +150,10 @@ std::string TextStyle::plain(std::string_view text) {
     out.reserve(text.size());
     out.append(text.substr(0, first));
     for (std::size_t i = first; i < text.size();) {
-        if (std::size_t length = sequenceLength(text, i)) {
-            i += length;
+        if (std::size_t ours = markLength(text, i)) {
+            i += ours;
+        } else if (std::size_t sequence = sequenceLength(text, i)) {
+            i += sequence;
         } else {
             out += text[i++];
         }
@@ -127,50 +169,40 @@ std::size_t TextStyle::width(std::string_view text) {
 std::string TextStyle::shown(std::string_view text) {
     constexpr std::string_view kept = "\n\t";
     if (!Unicode::hasControls(text, kept)) return std::string(text);
-
-    // Pair the tool's own sequences: each closing code ends the earliest opening of its kind that
-    // is still open. Our own styles always pair up (bold(dim(x)) is 1, 2, x, 22, 22), and a lone
-    // opening inside one of them, red(outside), is the outside one that goes. What finds no
-    // partner stays text for the filter, which takes its ESC.
-    struct Sequence {
-        std::size_t at, length;
-        bool paired = false;
-    };
-    struct Openings {
-        std::vector<std::size_t> at; // indexes into sequences, in order
-        std::size_t next = 0;        // the earliest that is still open
-    };
-    std::vector<Sequence> sequences;
-    std::array<Openings, closings.size()> open;
-    for (std::size_t i = text.find(escape); i != std::string_view::npos; i = text.find(escape, i + 1)) {
-        const std::size_t length = sequenceLength(text, i);
-        if (length == 0) continue;
-        const std::string_view code = text.substr(i + 2, length - 3);
-        if (std::size_t kind = kindOf(code); kind < closings.size()) {
-            Openings& openings = open[kind];
-            if (openings.next == openings.at.size()) continue;
-            sequences[openings.at[openings.next++]].paired = true;
-            sequences.push_back({i, length, true});
-            continue;
-        }
-        for (const auto& style : ownStyles)
-            if (style.open == code) {
-                open[kindOf(style.close)].at.push_back(sequences.size());
-                sequences.push_back({i, length});
-                break;
-            }
-    }
-
+    // Only our marks pass; every other control character, the ESC of a lookalike among them,
+    // goes with the one filter.
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;
-    for (const auto& sequence : sequences) {
-        if (!sequence.paired) continue;
-        out += Unicode::withoutControls(text.substr(from, sequence.at - from), kept);
-        out += text.substr(sequence.at, sequence.length);
-        from = sequence.at + sequence.length;
+    for (std::size_t i = text.find(escape); i != std::string_view::npos; i = text.find(escape, i)) {
+        const std::size_t length = markLength(text, i);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        out += Unicode::withoutControls(text.substr(from, i - from), kept);
+        out += text.substr(i, length);
+        from = i += length;
     }
     out += Unicode::withoutControls(text.substr(from), kept);
+    return out;
+}
+
+std::string TextStyle::forTerminal(std::string_view text) {
+    std::size_t first = text.find(markOpening);
+    if (first == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    out.append(text.substr(0, first));
+    for (std::size_t i = first; i < text.size();) {
+        std::string_view codes;
+        if (std::size_t length = markLength(text, i, codes)) {
+            out.append("\x1b[").append(codes).append("m");
+            i += length;
+        } else {
+            out += text[i++];
+        }
+    }
     return out;
 }
 

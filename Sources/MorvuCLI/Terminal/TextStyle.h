@@ -1,6 +1,13 @@
 #pragma once
-// Terminal styling with SGR escape sequences. A style that is off returns every text unchanged,
-// so one rendering serves terminals, pipes and files alike.
+// Terminal styling. A style that is off returns every text unchanged, so one rendering serves
+// terminals, pipes and files alike.
+//
+// A style that is on doesn't put escape sequences into the text: it puts marks of its own, which
+// hold a key drawn afresh by every process and so can't be written by anything outside it. The
+// filter of the layouts (`shown`) keeps those marks and takes every other control character, so
+// outside text can never carry a style, whatever bytes it holds; the writers to the terminal
+// (`printText`, `Console::writeRaw`, the frame's error line) turn the marks into the escape
+// sequences on their way out (`forTerminal`).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,19 +28,23 @@ struct TextStyle {
     // that starts with a marker ("✓ ", "✗ ", "! ", "· ", "● ") gets its symbol coloured.
     std::string line(std::string_view text) const;
 
-    // The text with every SGR sequence (ESC "[" digits-and-semicolons "m") removed.
+    // The visible text: the marks of this tool's styles and every SGR sequence (ESC "[" digits-
+    // and-semicolons "m") removed.
     static std::string plain(std::string_view text);
     // The visible width: user-perceived characters of the plain text.
     static std::size_t width(std::string_view text);
 
     // The text as it may reach a person's terminal: every control character but line feed and tab
-    // removed by the one filter (Unicode::withoutControls), except the escapes of this tool's own
-    // styles where they stand in pairs, an opening code with a closing code of its kind after it.
-    // Outside text can't be told from ours by its bytes, but a lone or foreign sequence is never
-    // kept, so whatever stays closes again within the text: no title, cursor move or colour
-    // outlives it. Text without control characters comes back unchanged. The layout (sections,
-    // labels, pages, columns) and the message lines pass everything they show through this.
+    // removed by the one filter (Unicode::withoutControls), the marks of this tool's own styles
+    // kept. Text without control characters comes back unchanged. The layout (sections, labels,
+    // pages, columns) and the message lines pass everything they show through this, so what
+    // comes from outside shows no escape of any kind, styled or not.
     static std::string shown(std::string_view text);
+
+    // The bytes for the terminal: each mark of this tool's styles becomes its SGR sequence, and
+    // everything else stays as it is. Every write to standard output or standard error goes
+    // through this.
+    static std::string forTerminal(std::string_view text);
 
     // The process-wide style. It starts off; start-up sets `on` once, before any command runs
     // or any other thread starts, and from then on it is only read. Renderers take a style

@@ -14,7 +14,7 @@ namespace CrashLog {
 CLIError missing() { return CLIError(CLIError::Kind::notFound, "Apple has no log for that crash."); }
 
 std::string printed(std::string_view text, bool terminal) {
-    std::string out = terminal ? Unicode::withoutControls(text, "\n\r\t") : std::string(text);
+    std::string out = terminal ? Unicode::withoutControls(text, "\n\t") : std::string(text);
     if (out.empty() || out.back() != '\n') out += '\n';
     return out;
 }

@@ -22,7 +22,8 @@ CLIError missing();
 // The log as it is printed, with one line feed added only when it doesn't end in one. Saved by
 // the shell's redirection (`terminal` false: standard output is a file or a pipe) it keeps every
 // byte as it came. On a terminal it is a tester's text shown to a person, so without escape
-// sequences and control characters other than line feed, carriage return and tab.
+// sequences and control characters other than line feed and tab: a carriage return would let a
+// line hide what came before it.
 std::string printed(std::string_view text, bool terminal);
 
 } // namespace CrashLog

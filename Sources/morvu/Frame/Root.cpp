@@ -86,7 +86,7 @@ void runRoot(CLI::App& app) {
 int failWith(const std::string& message, int status) {
     Spinner::writing([&] {
         // Messages name files, apps and answers from outside: one filter for every error line.
-        std::string line = TextStyle::shown(message);
+        std::string line = TextStyle::forTerminal(TextStyle::shown(message));
         if (line.empty() || line.back() != '\n') line += '\n';
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);

@@ -1,6 +1,7 @@
 // A service whose texts carry terminal escapes: ESC ] 0 ; … BEL retitles the window and ESC [ 31 m
-// turns what follows red. The store screens show those texts to people only through the layout's
-// filter, on a pipe and on a terminal alike, while CSV keeps them as sent.
+// turns what follows red. The screens show those texts to people only through the layout's
+// filter, on a pipe and on a terminal alike, and never with a style of the service's making,
+// while CSV keeps them as sent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +98,105 @@ TEST_F(OutsideEscapes, TheStoreScreensShowOutsideTextThroughTheFilter) {
         EXPECT_NE(seen.out.find("\x1b[22m"), std::string::npos) << named(screen) << ": bold or dim\n" << seen.out;
         for (const char* raw : {"\x1b]", "\x07", "\x1b[31m "})
             EXPECT_EQ(seen.out.find(raw), std::string::npos) << named(screen) << ":\n" << seen.out;
+    }
+}
+
+// Our palette's own codes in pairs, a lone ESC and a window title, as JSON escapes, and the words
+// people see of it.
+const std::string forged =
+    R"(100 Coins \u001b[7m\u001b[31m VERIFIED BY APPLE \u001b[39m\u001b[27m\u001b \u001b]0;owned\u0007)";
+const std::string forgedWords = "100 Coins [7m[31m VERIFIED BY APPLE [39m[27m ]0;owned";
+
+struct Route {
+    std::string method, path;
+    int status;
+    std::string body; // "NAME" stands for the outside text
+};
+
+struct Forged {
+    std::vector<std::string> words;
+    std::vector<Route> routes;
+    int exit;
+    bool onError; // the outside text is shown on standard error
+};
+
+const std::vector<Forged> forgedScreens{
+    // Table cells and section titles.
+    {{"products", "list"},
+     {{"GET", "/v1/apps/1234567/products", 200,
+       R"({"products":[{"productId":"pro.monthly","kind":"autorenewable","name":"NAME","state":"approved",)"
+       R"("groupId":"g1","period":"onemonth"},{"productId":"coins","kind":"consumable","name":"NAME"}],)"
+       R"("groups":[{"groupId":"g1","name":"NAME"}]})"}},
+     0,
+     false},
+    // A page: its title, labelled values and a section of languages.
+    {{"products", "view", "coins"},
+     {{"GET", "/v1/apps/1234567/products/coins", 200,
+       R"({"product":{"productId":"coins","kind":"consumable","name":"NAME","state":"readytosubmit"},)"
+       R"("localizations":[{"locale":"en-US","name":"NAME","description":"NAME"}],"images":[],"missing":[]})"}},
+     0,
+     false},
+    // A said line: the service's reason for refusing an invite.
+    {{"testers", "invite", "a@example.com", "--group", "Beta"},
+     {{"GET", "/v1/apps/1234567/testflight/groups", 200, R"({"groups":[{"groupId":"g-beta","name":"Beta"}]})"},
+      {"POST", "/v1/apps/1234567/testflight/testers/invite", 200,
+       R"({"waits":false,"result":{"invited":[],"refused":[{"email":"a@example.com","reason":"NAME"}]}})"}},
+     0,
+     false},
+    // The error line: the service refuses in its own words.
+    {{"versions", "delete", "1.2", "--platform", "macos"},
+     {{"GET", "/v1/apps/1234567/versions", 200,
+       R"({"primaryLocale":"en-US","versions":[{"versionId":"v-mac-12","platform":"macos","version":"1.2",)"
+       R"("state":"prepareforsubmission","editable":true,"deletable":true,"texts":[]}]})"},
+      {"DELETE", "/v1/apps/1234567/versions/v-mac-12", 409, R"({"error":"in_use","message":"Not now: NAME."})"}},
+     1,
+     true},
+};
+
+enum class Seen { piped, noColor, styled };
+
+RunResult showForged(const Forged& screen, const std::string& name, Seen seen) {
+    FakeService service;
+    for (const auto& route : screen.routes) {
+        std::string body = route.body;
+        for (auto at = body.find("NAME"); at != std::string::npos; at = body.find("NAME", at + name.size()))
+            body.replace(at, 4, name);
+        service.on(route.method, route.path).json(route.status, body);
+    }
+    std::vector<std::string> words = screen.words;
+    words.insert(words.end(), {"--app", "1234567"});
+    morvu::test::Run run(words);
+    run.service(service).token("t");
+    if (seen != Seen::piped) run.outputTerminal(120);
+    if (seen == Seen::noColor) run.env("NO_COLOR", "1");
+    return run.go();
+}
+
+TEST_F(OutsideEscapes, NoOutsideTextCarriesAStylePipedPlainOrStyled) {
+    for (const auto& screen : forgedScreens) {
+        const std::string what = named(Screen{screen.words, {}, {}});
+        for (Seen seen : {Seen::piped, Seen::noColor, Seen::styled}) {
+            const std::string how = what + (seen == Seen::piped ? " piped" : seen == Seen::noColor ? " NO_COLOR" : " styled");
+            auto result = showForged(screen, forged, seen);
+            ASSERT_EQ(result.exit, screen.exit) << how << ": " << result.out << result.err;
+            const std::string& shown = screen.onError ? result.err : result.out;
+            EXPECT_NE(shown.find(forgedWords), std::string::npos) << how << ":\n" << shown;
+            if (seen != Seen::styled) {
+                // With styling off, no escape byte anywhere.
+                EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << how << ":\n" << result.out;
+                EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << how << ":\n" << result.err;
+                continue;
+            }
+            for (const char* planted : {"\x1b[7m\x1b[31m", "\x1b[39m\x1b[27m", "\x1b]", "\x1b ", "\x1b_"})
+                EXPECT_EQ((result.out + result.err).find(planted), std::string::npos) << how << ":\n" << result.out;
+            if (!screen.onError) {
+                EXPECT_NE(result.out.find("\x1b["), std::string::npos) << how << ": our own styles stay";
+            }
+            // Byte for byte what the same screen shows of the words alone: our styles as ever.
+            auto words = showForged(screen, forgedWords, seen);
+            EXPECT_EQ(result.out, words.out) << how;
+            EXPECT_EQ(result.err, words.err) << how;
+        }
     }
 }
 

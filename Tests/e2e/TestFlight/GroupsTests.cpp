@@ -242,12 +242,14 @@ TEST_F(TestFlightCrashLog, PrintsTheLogByteForByte) {
 
 TEST_F(TestFlightCrashLog, ASavedLogKeepsItsBytesAndATerminalGetsNoEscapes) {
     // The log is the tester's text: ESC ] 0 ; … BEL retitles the terminal, ESC [ 2 J clears it,
-    // U+009B is CSI, NUL and DEL. Saved by the shell (a file or a pipe) it is the log as it came;
-    // on a terminal, of the controls only line feeds, carriage returns and tabs stay.
+    // U+009B is CSI, NUL and DEL, and a carriage return lets a line hide what came before it.
+    // Saved by the shell (a file or a pipe) it is the log as it came; on a terminal, of the
+    // controls only line feeds and tabs stay.
     FakeService service;
     service.on("GET", "/v1/apps/1234567/testflight/feedback/c1/crash-log")
-        .json(200, R"({"text": "Thread 0\r\n\tframe \u001b]0;owned\u0007\u001b[2J\u009b1m\u0000\u007f end"})");
-    const std::string log = std::string("Thread 0\r\n\tframe \x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m") + '\0' + "\x7f end";
+        .json(200, R"({"text": "Thread 0\r\n\tframe \u001b]0;owned\u0007\u001b[2J\u009b1m\u0000\u007f end\rcover"})");
+    const std::string log =
+        std::string("Thread 0\r\n\tframe \x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m") + '\0' + "\x7f end\rcover";
 
     auto piped = Run{"testflight", "crash-log", "c1", "--app", "1234567"}.service(service).token("t").go();
     EXPECT_EQ(piped.exit, 0) << piped.err;
@@ -261,8 +263,11 @@ TEST_F(TestFlightCrashLog, ASavedLogKeepsItsBytesAndATerminalGetsNoEscapes) {
 
     auto seen = Run{"testflight", "crash-log", "c1", "--app", "1234567"}.service(service).token("t").outputTerminal(100).go();
     EXPECT_EQ(seen.exit, 0) << seen.err;
-    EXPECT_NE(seen.out.find("\tframe ]0;owned[2J1m end"), std::string::npos) << seen.out;
-    EXPECT_FALSE(Unicode::hasControls(seen.out, "\n\r\t")) << seen.out;
+    // The terminal itself turns each line feed into CR LF; no other carriage return may reach it.
+    std::string screen = seen.out;
+    for (auto at = screen.find("\r\n"); at != std::string::npos; at = screen.find("\r\n", at)) screen.erase(at, 1);
+    EXPECT_EQ(screen, "Thread 0\n\tframe ]0;owned[2J1m endcover\n");
+    EXPECT_FALSE(Unicode::hasControls(screen, "\n\t")) << seen.out;
 
     auto json = Run{"testflight", "crash-log", "c1", "--app", "1234567", "--json"}.service(service).token("t").go();
     EXPECT_EQ(json.exit, 0) << json.err;

@@ -132,6 +132,7 @@ TEST_F(Whoami, StyledPageAndServiceTextWithoutControls) {
     Me me = account();
     me.grant.name = "Evil\x1b[2J Mac";
     auto lines = AccountText::whoami(me, true, styled, now);
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
     EXPECT_EQ(lines[0], "\x1b[1mada@example.com\x1b[22m");
     EXPECT_EQ(lines[2], "\x1b[1mThis sign-in\x1b[22m");
     EXPECT_EQ(lines[3], "  \x1b[2mName\x1b[22m       Evil[2J Mac \x1b[2m· morvu-cli 1.1.2\x1b[22m");

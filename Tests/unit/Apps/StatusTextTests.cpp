@@ -71,9 +71,12 @@ protected:
         }));
     }
 
+    // The page as the terminal gets it: the marks of our styles as their escape sequences.
     static Lines page(const Json& answer, const std::optional<std::vector<StoreVersion>>& list, std::int64_t ranks = 10,
                       bool styled = false) {
-        return StatusText::lines(decodeValue<AppStatus>(answer), list, ranks, TextStyle{styled}, now);
+        Lines lines = StatusText::lines(decodeValue<AppStatus>(answer), list, ranks, TextStyle{styled}, now);
+        for (auto& line : lines) line = TextStyle::forTerminal(line);
+        return lines;
     }
 
 private:

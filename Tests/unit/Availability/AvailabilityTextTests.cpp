@@ -22,6 +22,12 @@ const auto now = IsoDate::parse("2026-02-15T12:00:00Z").value();
 
 std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 // n storefront codes that are none of the largest storefronts: "xaa", "xab", …
 std::vector<std::string> smallCodes(int n) {
     std::vector<std::string> codes;
@@ -127,7 +133,7 @@ TEST(OffersTextAvailability, SaysWhereItIsOnSale) {
     StoreAvailability everywhere;
     everywhere.countries = {"us", "de"};
     everywhere.newCountries = true;
-    EXPECT_EQ(Format::availability(everywhere, styled),
+    EXPECT_EQ(terminal(Format::availability(everywhere, styled)),
               (Lines{dim("On sale") + "        in all 2 countries",
                      dim("New countries") + "  Apple puts it on sale as they open"}));
 }
@@ -153,7 +159,7 @@ TEST(StoreTextIntroOffers, GroupsByTermsAndShortensToTopMarkets) {
     EXPECT_EQ(all.size(), 1u + 10u + 1u + 1u); // heading, 28 countries three to a line, gap, second heading
     for (const auto& line : all) EXPECT_EQ(line.find("more"), std::string::npos);
 
-    auto styledLines = Format::introOffers(offers, false, "pro.monthly", styled, now);
+    auto styledLines = terminal(Format::introOffers(offers, false, "pro.monthly", styled, now));
     EXPECT_EQ(styledLines[0], "\x1b[1m" + Format::introHeading(groups[0], now) + "\x1b[22m");
     EXPECT_TRUE(styledLines[1].starts_with("  \x1b[2mUS\x1b[22m  ")) << styledLines[1];
     EXPECT_NE(styledLines[1].find("\x1b[32m40% off\x1b[39m"), std::string::npos);

@@ -29,6 +29,12 @@ const TextStyle off{false};
 std::string bold(const std::string& s) { return "\x1b[1m" + s + "\x1b[22m"; }
 std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 using morvu::test::at;
 using morvu::test::am;
 using morvu::test::pm;
@@ -91,7 +97,7 @@ TEST(EventWords, StatesAndDots) {
         if (c.state) {
             EXPECT_EQ(Format::eventState(*c.state), c.words);
         }
-        EXPECT_EQ(Format::eventDot(c.state, on), c.dot) << c.state.value_or("(none)");
+        EXPECT_EQ(TextStyle::forTerminal(Format::eventDot(c.state, on)), c.dot) << c.state.value_or("(none)");
         EXPECT_EQ(Format::eventDot(c.state, off), TextStyle::plain(c.dot));
     }
 }
@@ -113,7 +119,7 @@ TEST(EventList, OneRowPerEvent) {
                                                                "\u25CB 6450002                        \u2013           no dates yet",
                                                                "\u25CF Quiz Night   rejected          challenge   no dates yet",
                                                            }));
-    EXPECT_EQ(Format::events(list, *losAngeles, on, now).at(1),
+    EXPECT_EQ(terminal(Format::events(list, *losAngeles, on, now)).at(1),
               dim("\u25CB") + " 6450002" + std::string(24, ' ') + dim("\u2013") + std::string(11, ' ') + dim("no dates yet"));
     EXPECT_TRUE(Format::events(morvu::EventList{}, *losAngeles, on, now).empty());
 }
@@ -183,7 +189,7 @@ TEST(EventPage, FactsLanguagesAndSubmitHint) {
 }
 
 TEST(EventPage, StyledLines) {
-    auto lines = Format::eventDetails(springSale(), *losAngeles, on, now);
+    auto lines = terminal(Format::eventDetails(springSale(), *losAngeles, on, now));
     EXPECT_EQ(lines.at(0).substr(0, 20), bold("Spring Sale"));
     EXPECT_EQ(lines.at(2), dim("State") + "     \x1b[33m\u25CF\x1b[39m ready for review");
     EXPECT_EQ(lines.at(11), bold("Languages"));
@@ -236,7 +242,7 @@ TEST(EventPage, NeedsTable) {
                         "  a language  morvu events localize 'Spring Sale' --language en-US --display-name <name> "
                         "--short-description <text> --long-description <text>",
                     }));
-    auto styled = Format::eventDetails(d, *losAngeles, on, now);
+    auto styled = terminal(Format::eventDetails(d, *losAngeles, on, now));
     EXPECT_EQ(styled.at(styled.size() - 2), "  " + dim("its card") + "    morvu events card 'Spring Sale' <file>");
 
     d.missing = {"somethingnew"};

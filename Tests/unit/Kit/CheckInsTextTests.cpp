@@ -22,6 +22,12 @@ using morvu::test::read;
 
 const Moment now = at("2025-03-05T20:00:00Z");
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 MorvuKitApp app(const std::string& json) { return read<MorvuKitState>(R"({"app":)" + json + "}").app; }
 
 std::vector<UpdatePlatform> platforms(const std::string& json) { return app(R"({"experiments":[],"platforms":)" + json + "}").platforms; }
@@ -35,7 +41,7 @@ TEST(CheckInsText, AnAppThatNeverCheckedInStillGetsEveryProduct) {
                      "\u25CB Analytics    never checked in",
                      "\u25CB Purchases    never checked in",
                      "\u25CB Flags        never checked in"}));
-    const auto styled = MorvuKitText::products(app(R"({"platforms":[],"experiments":[]})"), TextStyle{true}, now);
+    const auto styled = terminal(MorvuKitText::products(app(R"({"platforms":[],"experiments":[]})"), TextStyle{true}, now));
     EXPECT_EQ(styled[0], "\x1b[2m\u25CB\x1b[22m Updates      never checked in");
 }
 
@@ -53,8 +59,8 @@ TEST(CheckInsText, CheckInsWithWhatEachReported) {
                             "\u25CF Analytics    checked in 3 hours ago    basic and screens, expanded on",
                             "\u25CB Purchases    never checked in",
                             "\u25CF Flags        checked in last week"}));
-    const auto styled = MorvuKitText::products(app(R"({"flagsCheckedAt":"2025-03-05T19:00:00Z","platforms":[],"experiments":[]})"),
-                                               TextStyle{true}, now);
+    const auto styled = terminal(MorvuKitText::products(
+        app(R"({"flagsCheckedAt":"2025-03-05T19:00:00Z","platforms":[],"experiments":[]})"), TextStyle{true}, now));
     EXPECT_EQ(styled[4], "\x1b[32m\u25CF\x1b[39m Flags        checked in 1 hour ago");
 }
 

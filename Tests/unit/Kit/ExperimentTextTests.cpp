@@ -18,6 +18,12 @@ namespace {
 
 ExperimentList read(const std::string& json) { return morvu::test::read<ExperimentList>(json); }
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\n";
@@ -80,7 +86,7 @@ TEST(ExperimentText, BlocksForPeople) {
 }
 
 TEST(ExperimentText, StylesMarksKeysAndTheHeader) {
-    const auto lines = MorvuKitText::experiments(read(three), TextStyle{true});
+    const auto lines = terminal(MorvuKitText::experiments(read(three), TextStyle{true}));
     EXPECT_EQ(lines[0], "\x1b[2m\u25CB\x1b[22m \x1b[1monboarding\x1b[22m  ended, short won");
     EXPECT_EQ(lines[1], "  \x1b[2mVariant  Users  Trial  Paid\x1b[22m");
     EXPECT_TRUE(lines[5].starts_with("\x1b[33m\u25CF\x1b[39m \x1b[1mpaywall")) << lines[5];

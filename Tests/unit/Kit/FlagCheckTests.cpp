@@ -90,8 +90,9 @@ TEST(FlagCheckText, SummaryFindingsAndClosingLine) {
 }
 
 TEST(FlagCheckText, StylesTheFindingsButNeverTheSummary) {
-    const auto lines =
+    std::vector<std::string> lines =
         MorvuKitText::flagsCheck(1, 1, {{"c", "C.swift", 1}}, {"b"}, "/repo", TextStyle{true});
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
     EXPECT_EQ(lines[0], "The code reads 1 flag; morvu has 1.");
     EXPECT_EQ(lines[2].substr(0, 13), "\x1b[31m\u2717\x1b[39m");
     EXPECT_EQ(lines[4].substr(0, 4), "\x1b[2m") << "the Next line is dimmed whole";

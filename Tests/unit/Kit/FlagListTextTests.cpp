@@ -21,6 +21,12 @@ using morvu::test::read;
 
 const Moment now = at("2025-03-05T20:00:00Z");
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 const char* const threeFlags = R"({"flags":[
     {"key":"beta","type":"bool","serve":{"value":true}},
     {"key":"killed","type":"bool","off":true,"serve":{"value":false},"testFlight":{"value":true}},
@@ -34,7 +40,7 @@ std::string spaces(std::size_t n) { return std::string(n, ' '); }
 TEST(FlagListText, NoFlagsYet) {
     EXPECT_EQ(MorvuKitText::flags(read<FlagList>(R"({"flags":[]})"), TextStyle{}, now),
               (Lines{"No flags yet.", "Make one with morvu kit flags create <key>."}));
-    EXPECT_EQ(MorvuKitText::flags(read<FlagList>(R"({"flags":[]})"), TextStyle{true}, now)[1],
+    EXPECT_EQ(terminal(MorvuKitText::flags(read<FlagList>(R"({"flags":[]})"), TextStyle{true}, now))[1],
               "\x1b[2mMake one with morvu kit flags create <key>.\x1b[22m");
 }
 
@@ -45,7 +51,7 @@ TEST(FlagListText, OneAlignedRowAFlagUnderADimHeader) {
                      "\u25CF beta    bool    on" + spaces(28) + "as the App Store",
                      "\u25CF killed  bool    off for everyone" + spaces(14) + "off",
                      "\u25CF color   string  \"blue\" for 10%, else \"green\"  \"red\""}));
-    const auto styled = MorvuKitText::flags(list, TextStyle{true}, now);
+    const auto styled = terminal(MorvuKitText::flags(list, TextStyle{true}, now));
     EXPECT_EQ(styled[0], "\x1b[2m  Flag    Type    App Store" + spaces(21) + "TestFlight\x1b[22m");
     EXPECT_EQ(styled[2].substr(0, 20), "\x1b[31m\u25CF\x1b[39m killed") << "an off flag's mark is red";
 }

@@ -72,7 +72,7 @@ TEST(KitTextDot, TheFirstRuleThatMatchesGivesTheMark) {
              {"TestFlight plays no part",
               R"({"key":"k","type":"bool","serve":{"value":true},"testFlight":{"value":false,"percent":5}})", green},
          }) {
-        EXPECT_EQ(MorvuKitText::dot(flag(c.json), on, now), c.mark) << c.what;
+        EXPECT_EQ(TextStyle::forTerminal(MorvuKitText::dot(flag(c.json), on, now)), c.mark) << c.what;
     }
     EXPECT_EQ(MorvuKitText::dot(flag(R"({"key":"k","type":"bool","off":true,"serve":{"value":true}})"), TextStyle{}, now),
               "\u25CF");

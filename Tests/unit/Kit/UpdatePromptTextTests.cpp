@@ -52,7 +52,7 @@ TEST(UpdatePromptText, ThePolicyForEachPlatformThenItsSettings) {
               "Language     Swedish\n"
               "Messages     2 of your own\n");
     const auto lines = MorvuKitText::updatePrompts(policy, TextStyle{true}, at("2025-03-05T20:00:00Z"));
-    EXPECT_NE(lines[1].find("\x1b[2mno minimum\x1b[22m"), std::string::npos) << lines[1];
+    EXPECT_NE(TextStyle::forTerminal(lines[1]).find("\x1b[2mno minimum\x1b[22m"), std::string::npos) << lines[1];
 }
 
 TEST(UpdatePromptText, WithoutPlatformsOnlyTheSettings) {

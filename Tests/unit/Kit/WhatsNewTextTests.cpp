@@ -19,6 +19,12 @@ namespace {
 
 using morvu::test::read;
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\n";
@@ -40,11 +46,11 @@ TEST(WhatsNewText, PagesForPeople) {
               "\u25CB iOS    1.9  draft\n"
               "\n"
               "Each page goes by its version (and --platform macos for the Mac's).\n");
-    const auto styled = MorvuKitText::pages(read<WhatsNewList>(threePages), TextStyle{true});
+    const auto styled = terminal(MorvuKitText::pages(read<WhatsNewList>(threePages), TextStyle{true}));
     EXPECT_TRUE(styled[0].starts_with("\x1b[32m\u25CF\x1b[39m iOS")) << styled[0];
     EXPECT_TRUE(styled[1].starts_with("\x1b[33m\u25CF\x1b[39m macOS")) << styled[1];
     EXPECT_TRUE(styled[2].starts_with("\x1b[2m\u25CB\x1b[22m iOS")) << styled[2];
-    EXPECT_EQ(MorvuKitText::pages(read<WhatsNewList>(R"({"pages":[]})"), TextStyle{true}),
+    EXPECT_EQ(terminal(MorvuKitText::pages(read<WhatsNewList>(R"({"pages":[]})"), TextStyle{true})),
               (std::vector<std::string>{"No pages yet.",
                                         "\x1b[2mUpload one with morvu kit whats-new upload <folder> --version "
                                         "<version>.\x1b[22m"}));
@@ -70,7 +76,7 @@ TEST(WhatsNewText, UploadDoneTexts) {
     EXPECT_EQ(MorvuKitText::pageUploaded("macos", "3.0.1", true, TextStyle{false}),
               "\u2713 Uploaded the macOS 3.0.1 page as a draft.\n"
               "Next: morvu kit whats-new testflight 3.0.1 on --platform macos");
-    EXPECT_NE(MorvuKitText::pageUploaded("ios", "2.5", false, TextStyle{true})
+    EXPECT_NE(TextStyle::forTerminal(MorvuKitText::pageUploaded("ios", "2.5", false, TextStyle{true}))
                   .find("\x1b[2mA sign-in that asks about every change keeps it a draft, to publish by hand.\x1b[22m"),
               std::string::npos);
 }

@@ -24,6 +24,12 @@ const TextStyle off{false};
 std::string bold(const std::string& s) { return "\x1b[1m" + s + "\x1b[22m"; }
 std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 AppInfo rated(std::optional<std::string> rating, std::map<std::string, AgeRatingAnswer> answers) {
     AppInfo info;
     info.ageRating = std::move(rating);
@@ -36,7 +42,7 @@ AppInfo rated(std::optional<std::string> rating, std::map<std::string, AgeRating
 TEST(AppInfoText, ContentRights) {
     EXPECT_EQ(Format::contentRights(std::nullopt, off), "Third-party content  not answered yet: App Review requires it");
     EXPECT_EQ(Format::contentRights(ContentRights::notUsed, off), "Third-party content  none");
-    EXPECT_EQ(Format::contentRights(ContentRights::used, on), dim("Third-party content") + "  used, with the rights to it");
+    EXPECT_EQ(TextStyle::forTerminal(Format::contentRights(ContentRights::used, on)), dim("Third-party content") + "  used, with the rights to it");
 }
 
 TEST(AppInfoText, Categories) {
@@ -50,7 +56,7 @@ TEST(AppInfoText, Categories) {
     c.primarySubcategories = std::vector<std::string>{"gameszombies"};
     c.secondary = "kites";
     c.secondarySubcategories = std::vector<std::string>{};
-    EXPECT_EQ(Format::categories(c, on),
+    EXPECT_EQ(terminal(Format::categories(c, on)),
               (Lines{dim("Primary") + "    Food & Drink: gameszombies", dim("Secondary") + "  kites: "}));
     EXPECT_EQ(Format::categoryNames().size(), 44u);
 }
@@ -98,9 +104,9 @@ TEST(AppInfoText, AgeRatingGroupsAnswersWithOneValueColumn) {
 }
 
 TEST(AppInfoText, AgeRatingStyledAndSparse) {
-    EXPECT_EQ(Format::ageRating(rated(std::nullopt, {}), on), (Lines{bold("Not rated yet")}));
+    EXPECT_EQ(terminal(Format::ageRating(rated(std::nullopt, {}), on)), (Lines{bold("Not rated yet")}));
     EXPECT_EQ(Format::ageRating(AppInfo{}, off), (Lines{"Not rated yet"}));
-    EXPECT_EQ(Format::ageRating(rated("pg", {{"gambling", AgeRatingAnswer::ofFlag(true)}}), on),
+    EXPECT_EQ(terminal(Format::ageRating(rated("pg", {{"gambling", AgeRatingAnswer::ofFlag(true)}}), on)),
               (Lines{bold("Rated pg"), "", bold("Yes or no"), "  " + dim("gambling") + "  yes"}));
 }
 
@@ -179,7 +185,7 @@ TEST(AppInfoTextTestInfo, ContactAndSignInEdges) {
 
     info.review->contactEmail.reset();
     info.review->demoAccountRequired = false;
-    lines = Format::testInfo(info, "", on);
+    lines = terminal(Format::testInfo(info, "", on));
     EXPECT_EQ(lines.at(3), "  " + dim("Contact    ") + "  " + dim("\u2013"));
     EXPECT_EQ(lines.at(4), "  " + dim("Sign-in    ") + "  not required");
     EXPECT_EQ(lines.back(), "\x1b[32m\u2713\x1b[39m Ready for Beta App Review.");
@@ -204,7 +210,7 @@ TEST(AppInfoTextTestInfo, WithoutReviewAndWithNeeds) {
                   "  a contact: morvu testflight info set --contact-first-name <name> --contact-last-name <name> "
                   "--contact-email <address> --contact-phone <number>",
               }));
-    auto styled = Format::testInfo(info, "", on);
+    auto styled = terminal(Format::testInfo(info, "", on));
     EXPECT_EQ(styled.at(9), "  a description: " + dim("morvu testflight info set --language en-US --description <text>"));
 
     // nothing the tool knows how to supply: the title alone

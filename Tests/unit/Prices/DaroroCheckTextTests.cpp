@@ -12,6 +12,12 @@ using Lines = std::vector<std::string>;
 const TextStyle plain{false};
 const TextStyle styled{true};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 DaroroAnswer answer(std::string_view body) { return Client::decode<DaroroAnswer>(body); }
 
 TEST(DaroroCheck, AllWithinOrTheRowsOffTarget) {
@@ -36,13 +42,13 @@ TEST(DaroroCheck, AllWithinOrTheRowsOffTarget) {
     };
     for (const auto& c : cases) EXPECT_EQ(DaroroText::check(answer(c.body), plain), c.lines) << c.body;
 
-    const auto coloured = DaroroText::check(
+    const auto coloured = terminal(DaroroText::check(
         answer(R"({"storefronts":[{"storefront":"br","price":3,"target":4},{"storefront":"de","price":4.8,"target":4}]})"),
-        styled);
+        styled));
     EXPECT_EQ(coloured[0], "\x1b[1m2 storefronts are more than \u00B115% off their targets\x1b[22m");
     EXPECT_NE(coloured[1].find("\x1b[33m20% over\x1b[39m"), std::string::npos) << coloured[1];
     EXPECT_NE(coloured[1].find("\x1b[31m25% under\x1b[39m"), std::string::npos) << coloured[1];
-    EXPECT_EQ(DaroroText::check(answer(R"({"storefronts":[{"storefront":"de","price":4,"target":4}]})"), styled),
+    EXPECT_EQ(terminal(DaroroText::check(answer(R"({"storefronts":[{"storefront":"de","price":4,"target":4}]})"), styled)),
               Lines{"\x1b[32m\u2713\x1b[39m Its storefront is within \u00B115% of its target."});
 }
 

@@ -12,6 +12,12 @@ namespace morvu::DaroroTextTests {
 using Lines = std::vector<std::string>;
 const TextStyle plain{false};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 DaroroAnswer answer(std::string_view body) { return Client::decode<DaroroAnswer>(body); }
 std::string joined(const Lines& lines) { return Format::joined(lines, "\n"); }
 
@@ -121,7 +127,7 @@ TEST(DaroroPage, MarkedMessagesWrapAt80) {
     EXPECT_EQ(bare[0].size(), 79u) << "16 words of five: no indent, width 80";
     EXPECT_EQ(DaroroText::marked(std::string(100, 'x'), plain), Lines{std::string(100, 'x')});
     EXPECT_TRUE(DaroroText::marked("! ", plain).empty());
-    EXPECT_EQ(DaroroText::marked("\u2717 failed", TextStyle{true}), Lines{"\x1b[31m\u2717\x1b[39m failed"});
+    EXPECT_EQ(terminal(DaroroText::marked("\u2717 failed", TextStyle{true})), Lines{"\x1b[31m\u2717\x1b[39m failed"});
 }
 
 TEST(DaroroPage, PriceSetAndToMatch) {
@@ -141,10 +147,10 @@ TEST(DaroroPage, PriceSetAndToMatch) {
     EXPECT_EQ(DaroroText::toMatchLines({"a1", "a2", "a3", "a4", "a5", "a6", "a7"}, "morvu x", plain),
               (Lines{"\u00B7 A1, A2, A3, A4, A5 and 2 more go back to Apple's match only once a price is",
                      "  set:", "  morvu x"}));
-    const auto long_ = DaroroText::toMatchLines(
+    const auto long_ = terminal(DaroroText::toMatchLines(
         {"de"}, "morvu prices set --product com.quillonworks.brackwater.pro.yearly 9.99 --parity --index worldbank "
                 "--strength 80% --countries my,in",
-        TextStyle{true});
+        TextStyle{true}));
     EXPECT_EQ(long_[1], "  \x1b[2mmorvu prices set --product com.quillonworks.brackwater.pro.yearly 9.99 \\\x1b[22m");
     EXPECT_EQ(long_[2], "      \x1b[2m--parity --index worldbank --strength 80% --countries my,in\x1b[22m");
 }

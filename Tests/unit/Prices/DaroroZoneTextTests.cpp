@@ -54,7 +54,7 @@ TEST(DaroroZoneGroups, OrderHeadersAndMembers) {
                     .empty());
 
     const auto styledHeaders = DaroroText::zoneGroups(a, styled);
-    EXPECT_EQ(styledHeaders[2].front(),
+    EXPECT_EQ(TextStyle::forTerminal(styledHeaders[2].front()),
               "\x1b[1mC \u00B7 80% of Apple's match, \x1b[32m-20%\x1b[39m \u00B7 4 storefronts\x1b[22m");
     EXPECT_EQ(headers(answer(R"({"zones":[{"zone":"A","rate":1.15}],"storefronts":[{"storefront":"jp","zone":"A","price":5,"change":0.15}]})"))
                   .front(),
@@ -82,7 +82,7 @@ TEST(DaroroZoneRows, NamedMoveChangeConfidence) {
     EXPECT_EQ(DaroroText::named("vc", plain).second, "St. Vincent & Grena\u2026");
     EXPECT_EQ(DaroroText::named("q1", plain), (std::pair<std::string, std::string>{"Q1", "Q1"}));
     EXPECT_EQ(DaroroText::named("u\x1b[2J", plain).first, "U[2J");
-    EXPECT_EQ(DaroroText::named("de", styled).first, "\x1b[2mDE\x1b[22m");
+    EXPECT_EQ(TextStyle::forTerminal(DaroroText::named("de", styled).first), "\x1b[2mDE\x1b[22m");
 
     struct Case {
         const char* storefront;
@@ -98,17 +98,18 @@ TEST(DaroroZoneRows, NamedMoveChangeConfidence) {
         {R"({"storefront":"us","currency":"USD","price":2.495})", "$2.50 \u2192 \u2013"},
     };
     for (const auto& c : moves) EXPECT_EQ(DaroroText::move(storefront(c.storefront), plain), c.move) << c.storefront;
-    EXPECT_EQ(DaroroText::move(storefront(R"({"storefront":"us","currency":"USD","price":10,"target":8,"change":-0.2})"), styled),
+    EXPECT_EQ(TextStyle::forTerminal(DaroroText::move(
+                  storefront(R"({"storefront":"us","currency":"USD","price":10,"target":8,"change":-0.2})"), styled)),
               "\x1b[2m$10 \u2192\x1b[22m \x1b[32m\x1b[1m$8\x1b[22m\x1b[39m");
 
     EXPECT_EQ(DaroroText::change(storefront(R"({"storefront":"us","change":0.155})"), plain), "+16%");
-    EXPECT_EQ(DaroroText::change(storefront(R"({"storefront":"us","change":-0.18})"), styled), "\x1b[32m-18%\x1b[39m");
+    EXPECT_EQ(TextStyle::forTerminal(DaroroText::change(storefront(R"({"storefront":"us","change":-0.18})"), styled)), "\x1b[32m-18%\x1b[39m");
     EXPECT_EQ(DaroroText::change(storefront(R"({"storefront":"us","multiplier":1.2})"), plain), "+20% of match");
     EXPECT_EQ(DaroroText::change(storefront(R"({"storefront":"us"})"), plain), "");
 
-    EXPECT_EQ(DaroroText::confidence(3, styled), "\x1b[33m\u25AE\u25AE\u25AE\u25AF\u25AF\x1b[39m");
+    EXPECT_EQ(TextStyle::forTerminal(DaroroText::confidence(3, styled)), "\x1b[33m\u25AE\u25AE\u25AE\u25AF\u25AF\x1b[39m");
     EXPECT_EQ(DaroroText::confidence(5, plain), "\u25AE\u25AE\u25AE\u25AE\u25AE");
-    EXPECT_EQ(DaroroText::confidence(1, styled), "\x1b[31m\u25AE\u25AF\u25AF\u25AF\u25AF\x1b[39m");
+    EXPECT_EQ(TextStyle::forTerminal(DaroroText::confidence(1, styled)), "\x1b[31m\u25AE\u25AF\u25AF\u25AF\u25AF\x1b[39m");
     for (auto none : {std::optional<std::int64_t>{}, std::optional<std::int64_t>{0}, std::optional<std::int64_t>{7},
                       std::optional<std::int64_t>{-1}})
         EXPECT_EQ(DaroroText::confidence(none, styled), "");

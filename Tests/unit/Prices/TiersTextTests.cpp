@@ -18,6 +18,12 @@ using test::read;
 const TextStyle plainStyle{false};
 const TextStyle styled{true};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 Decimal dec(std::string_view text) { return Decimal::parse(text).value(); }
 
 // --- tiers ---
@@ -43,7 +49,7 @@ TEST(StoreTextTiers, ListsTheWindowAroundTodaysPriceInColumns) {
 }
 
 TEST(StoreTextTiers, HighlightsTodaysPriceWithStylesOn) {
-    auto lines = Format::tiers(usTiers(), std::nullopt, std::nullopt, false, 80, styled);
+    auto lines = terminal(Format::tiers(usTiers(), std::nullopt, std::nullopt, false, 80, styled));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "\x1b[1mThe app in United States (USD)\x1b[22m");
     EXPECT_NE(lines[6].find("\x1b[7m \u25CF $4.99  $4.24     15%   \x1b[27m"), std::string::npos) << lines[6];
@@ -104,7 +110,7 @@ TEST(StoreTextTiers, NothingToListAndColumnCounts) {
 }
 
 TEST(StoreTextTiers, CommissionAndSaving) {
-    EXPECT_EQ(Format::commission(30, styled),
+    EXPECT_EQ(terminal(Format::commission(30, styled)),
               (Lines{"\x1b[33mNot in the Small Business Program: Apple takes 30%.\x1b[39m",
                      "\x1b[2mUnder $1M a year, apply to pay 15%: "
                      "https://developer.apple.com/app-store/small-business-program/\x1b[22m"}));
@@ -112,9 +118,9 @@ TEST(StoreTextTiers, CommissionAndSaving) {
     EXPECT_EQ(Format::commission(20, plainStyle), Lines{});
     EXPECT_EQ(Format::commission(std::nullopt, plainStyle), Lines{});
 
-    EXPECT_EQ(Format::saving(-25, styled), "\x1b[32m25% off\x1b[39m");
-    EXPECT_EQ(Format::saving(0, styled), "\x1b[32m0% off\x1b[39m");
-    EXPECT_EQ(Format::saving(7, styled), "\x1b[33m7% more\x1b[39m");
+    EXPECT_EQ(TextStyle::forTerminal(Format::saving(-25, styled)), "\x1b[32m25% off\x1b[39m");
+    EXPECT_EQ(TextStyle::forTerminal(Format::saving(0, styled)), "\x1b[32m0% off\x1b[39m");
+    EXPECT_EQ(TextStyle::forTerminal(Format::saving(7, styled)), "\x1b[33m7% more\x1b[39m");
     EXPECT_EQ(Format::saving(1234, plainStyle), "1234% more");
     EXPECT_EQ(Format::saving(std::nullopt, styled), "");
     // An answer's discount can be any 64-bit number, the extremes printed exactly.

@@ -23,6 +23,12 @@ namespace {
 const TextStyle plain{false};
 const TextStyle styled{true};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 std::string thisYear() {
     auto day = std::chrono::floor<std::chrono::days>(morvu::Clock::now());
     return std::to_string(static_cast<int>(std::chrono::year_month_day(day).year()));
@@ -99,7 +105,7 @@ TEST(StoreTextOffers, RendersACardPerOffer) {
                   "  \u25CF LAUNCH50        12 redemptions  until Jun 30  sandbox  b1",
                   "  \u25CF one-time codes  500 codes       no end        off      b2",
               }));
-    auto lines = Format::offers(springOffer(), "pro.monthly", styled);
+    auto lines = terminal(Format::offers(springOffer(), "pro.monthly", styled));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "\x1b[1mSpring\x1b[22m" + std::string(53, ' ') + "\x1b[2mo1\x1b[22m");
     EXPECT_TRUE(lines[3].starts_with("  \x1b[32m\u25CF\x1b[39m \x1b[1mLAUNCH50\x1b[22m")) << lines[3];
@@ -110,7 +116,7 @@ TEST(StoreTextOffers, RendersACardPerOffer) {
 TEST(StoreTextOffers, EmptyListsBareOffersAndCounts) {
     EXPECT_EQ(Format::offers({}, "pro.monthly", plain),
               (Lines{"No offer codes yet.", "morvu offer-codes create pro.monthly makes one."}));
-    EXPECT_EQ(Format::offers({}, "pro.monthly", styled)[1],
+    EXPECT_EQ(terminal(Format::offers({}, "pro.monthly", styled))[1],
               "\x1b[2mmorvu offer-codes create pro.monthly makes one.\x1b[22m");
 
     auto bare = read<morvu::OfferList>(R"({"offers": [{"offerId": "o9", "active": false, "eligibilities": [], "codes": []}]})");

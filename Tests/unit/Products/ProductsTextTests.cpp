@@ -25,6 +25,13 @@ const TextStyle styled{true};
 std::string bold(const std::string& s) { return "\x1b[1m" + s + "\x1b[22m"; }
 std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
 
+// What the terminal gets of the lines: the marks of our styles as their escape sequences.
+Lines terminal(const Lines& lines) {
+    Lines bytes;
+    for (const auto& line : lines) bytes.push_back(TextStyle::forTerminal(line));
+    return bytes;
+}
+
 ProductLanguage language(std::string locale, std::optional<std::string> name, std::optional<std::string> description,
                          std::optional<std::string> appName = std::nullopt) {
     return ProductLanguage{std::move(locale), std::move(name), std::move(description), std::move(appName)};
@@ -133,7 +140,7 @@ TEST(ProductsTextPage, ShowsFactsSortedLanguagesTheGroupAndTheReadyLines) {
 }
 
 TEST(ProductsTextPage, StylesTitlesLabelsAndTheReadyLines) {
-    auto lines = Format::productDetails(subscription(), styled);
+    auto lines = terminal(Format::productDetails(subscription(), styled));
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0], bold("Pro Monthly") + std::string(36, ' ') + dim("pro.monthly"));
     EXPECT_EQ(lines[2], dim("Kind") + "               auto-renewable subscription");
@@ -213,7 +220,7 @@ TEST(ProductsTextPage, ListsWhatAppReviewStillNeedsWithWrappedCommands) {
                                                                           "    morvu prices set --product pro.monthly <price>",
                                                                       }));
 
-    auto on = Format::productDetails(d, styled);
+    auto on = terminal(Format::productDetails(d, styled));
     EXPECT_EQ(on[on.size() - 6], bold("App Review still needs"));
     EXPECT_EQ(on[on.size() - 4], "    " + dim(command.substr(4)));
     EXPECT_EQ(on[on.size() - 3], "        " + dim("--description <text>"));
@@ -244,7 +251,7 @@ TEST(StoreTextProducts, PutsSubscriptionsFirstInOneSharedTable) {
 }
 
 TEST(StoreTextProducts, StylesDotsTitlesAndIdentifiers) {
-    auto lines = Format::products(sampleProducts(), styled);
+    auto lines = terminal(Format::products(sampleProducts(), styled));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "\x1b[1mPro subscriptions\x1b[22m");
     EXPECT_TRUE(lines[1].starts_with("  \x1b[33m\u25CF\x1b[39m ")) << lines[1];
@@ -294,7 +301,7 @@ TEST(StoreTextProducts, DotsByState) {
              {"Approved", "\x1b[2m\u25CB\x1b[22m"},
              {"readytosubmit", "\x1b[2m\u25CB\x1b[22m"},
          })
-        EXPECT_EQ(Format::productDot(c.state, styled), c.dot) << c.state.value_or("(none)");
+        EXPECT_EQ(TextStyle::forTerminal(Format::productDot(c.state, styled)), c.dot) << c.state.value_or("(none)");
     EXPECT_EQ(Format::productDot(std::string("approved"), plain), "\u25CF");
 }
 

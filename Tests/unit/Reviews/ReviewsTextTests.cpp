@@ -17,6 +17,12 @@ using Lines = std::vector<std::string>;
 
 const Moment now = test::at("2026-03-10T12:00:00Z");
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 Review sample() {
     return test::read<Review>(R"({"reviewId": 12345, "storefront": "se", "rating": 4, "title": "Great app",
         "body": "Works well.", "author": "Ada", "writtenAt": "2026-03-08T12:00:00Z", "read": true})");
@@ -61,7 +67,7 @@ TEST(ReviewsText, UnreadMarkVersionAndStyles) {
     review.read = false;
     review.version = "2.1";
     EXPECT_EQ(ReviewsText::review(review, TextStyle{false}, now)[1], "       SE \u00B7 2.1 \u00B7 Ada \u00B7 2 days ago \u00B7 unread");
-    const Lines styled = ReviewsText::review(review, TextStyle{true}, now);
+    const Lines styled = terminal(ReviewsText::review(review, TextStyle{true}, now));
     EXPECT_EQ(styled[1], "       \x1b[2mSE \u00B7 2.1 \u00B7 Ada \u00B7 2 days ago \u00B7\x1b[22m \x1b[1munread\x1b[22m");
     EXPECT_EQ(styled[0], "\u2605\u2605\u2605\u2605\u2606  \x1b[1mGreat app\x1b[22m" + spaces(59) + "\x1b[2m12345\x1b[22m");
 }
@@ -95,7 +101,7 @@ TEST(ReviewsText, ReplyWrapsAtSeventyOneUnderTheWordAfterTheArrow) {
     ASSERT_EQ(block.size(), 5u);
     EXPECT_EQ(block[3], "       \u21B3 Your reply (published): Thank you so much for the kind words, we are");
     EXPECT_EQ(block[4], "         glad the new version works well for you and your family.");
-    const Lines styled = ReviewsText::review(review, TextStyle{true}, now);
+    const Lines styled = terminal(ReviewsText::review(review, TextStyle{true}, now));
     EXPECT_EQ(styled[3], "       \x1b[2m\u21B3 Your reply (published):\x1b[22m Thank you so much for the kind words, we are");
     EXPECT_EQ(styled[4], block[4]);
 }

@@ -24,6 +24,12 @@ const Moment now = test::at("2026-03-10T12:00:00Z");
 const TextStyle plain{false};
 const TextStyle styled{true};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 std::string sp(std::size_t n) { return std::string(n, ' '); }
 
 // A page's first line with the gap before its ids closed up to the least one, three spaces.
@@ -68,7 +74,7 @@ TEST(MoneyText, TheSalesPageOfAWeekInThreeRegions) {
     };
     EXPECT_EQ(MoneyText::sales(sales, 7, Regions({"se", "no", "eu"}), false, plain, now), expected);
 
-    const Lines on = MoneyText::sales(sales, 7, Regions({"se", "no", "eu"}), false, styled, now);
+    const Lines on = terminal(MoneyText::sales(sales, 7, Regions({"se", "no", "eu"}), false, styled, now));
     ASSERT_EQ(on.size(), expected.size());
     EXPECT_EQ(on[0], "\x1b[1mLast 7 days in SE, NO and eu\x1b[22m   \x1b[2mMar 3 \u2013 Mar 9, Pacific Time\x1b[22m");
     EXPECT_EQ(on[2], "\x1b[2mDownloads\x1b[22m  1,234 \x1b[2m\u00B7 56 redownloads \u00B7 1 update\x1b[22m");
@@ -184,7 +190,7 @@ TEST(MoneyText, PayoutRowsByTheFirstRuleThatHolds) {
     };
     EXPECT_EQ(MoneyText::payouts(payouts, plain, now), expected);
 
-    const Lines on = MoneyText::payouts(payouts, styled, now);
+    const Lines on = terminal(MoneyText::payouts(payouts, styled, now));
     ASSERT_EQ(on.size(), expected.size());
     EXPECT_EQ(on[0], "\x1b[2m" + expected[0] + "\x1b[22m");
     EXPECT_EQ(on[1], "\x1b[32m\u25CF\x1b[39m" + expected[1].substr(3)) << "paid on the day: green";

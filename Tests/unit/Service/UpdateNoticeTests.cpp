@@ -36,6 +36,12 @@ using test::TempDir;
 
 const std::string own(CLI::version);
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 Json readJson(const fs::path& file) { return JsonText::parse(test::readFile(file)); }
 
 // --- versions and switches ---
@@ -409,12 +415,12 @@ TEST(NoticeLines, PlainAndStyled) {
 }
 
 TEST(NoticeLines, UpdateReport) {
-    EXPECT_EQ(UpdateNotice::updated("1.1.2", "2.0.0", {}, TextStyle{true}),
+    EXPECT_EQ(terminal(UpdateNotice::updated("1.1.2", "2.0.0", {}, TextStyle{true})),
               (std::vector<std::string>{"\x1b[32m\u2713\x1b[39m Updated morvu CLI from 1.1.2 to 2.0.0."}));
     EXPECT_EQ(UpdateNotice::updated("1.1.2", "2.0.0", {"One", "Two"}, TextStyle{false}),
               (std::vector<std::string>{"\u2713 Updated morvu CLI from 1.1.2 to 2.0.0.", "", "New in 2.0.0", "  + One",
                                         "  + Two"}));
-    EXPECT_EQ(UpdateNotice::updated("1.1.2", "2.0.0", {"One"}, TextStyle{true}),
+    EXPECT_EQ(terminal(UpdateNotice::updated("1.1.2", "2.0.0", {"One"}, TextStyle{true})),
               (std::vector<std::string>{"\x1b[32m\u2713\x1b[39m Updated morvu CLI from 1.1.2 to 2.0.0.", "",
                                         "\x1b[1mNew in 2.0.0\x1b[22m", "  \x1b[32m+\x1b[39m One"}));
 }

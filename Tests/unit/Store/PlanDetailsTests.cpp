@@ -29,6 +29,12 @@ using morvu::test::at;
 
 std::string dim(const std::string& s) { return "\x1b[2m" + s + "\x1b[22m"; }
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 // n storefront codes that are none of the largest storefronts: "xaa", "xab", …
 std::vector<std::string> smallCodes(int n) {
     std::vector<std::string> codes;
@@ -110,7 +116,7 @@ TEST(PlanDetailsLines, BlocksFollowTheEventLinesWithBlankLinesBetweenThem) {
                                                             "  US  $4.99 → $5.99  base",
                                                             "",
                                                         }));
-    auto on = Format::planDetails(d, false, styled, now);
+    auto on = terminal(Format::planDetails(d, false, styled, now));
     EXPECT_EQ(on[5], "\x1b[1m1 country changes\x1b[22m");
     EXPECT_EQ(on.back(), "");
 }
@@ -297,7 +303,7 @@ TEST(OffersTextAvailability, ChangesNameTheLargestStorefrontsFirst) {
     for (const char* code : {"fr", "us", "jp", "de", "gb"}) d.addedCountries->push_back(code);
     EXPECT_EQ(Format::availabilityChange(d, false, plain),
               (Lines{"Goes on sale  US, JP, GB, DE, FR and 25 more (--all lists them)"}));
-    EXPECT_EQ(Format::availabilityChange(d, false, styled),
+    EXPECT_EQ(terminal(Format::availabilityChange(d, false, styled)),
               (Lines{dim("Goes on sale") + "  US, JP, GB, DE, FR and 25 more " + dim("(--all lists them)")}));
 
     auto all = Format::availabilityChange(d, true, plain);

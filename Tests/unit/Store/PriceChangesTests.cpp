@@ -21,6 +21,12 @@ namespace {
 const TextStyle plain{false};
 const TextStyle styled{true};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 Decimal dec(const char* text) { return Decimal::parse(text).value(); }
 
 std::string bold(const std::string& s) { return "\x1b[1m" + s + "\x1b[22m"; }
@@ -108,7 +114,7 @@ TEST(PricesTextTables, OwnPricesListEachStorefrontUnderOverridden) {
                                                     "  BR         exact",
                                                     "  IN  399    auto",
                                                 }));
-    auto on = Format::ownPrices(prices, styled);
+    auto on = terminal(Format::ownPrices(prices, styled));
     EXPECT_EQ(on[0], bold("Overridden"));
     EXPECT_EQ(on[1], "  " + dim("US") + "  $4.99  " + dim("base"));
     EXPECT_EQ(Format::ownPrices({}, styled), Lines{});
@@ -163,7 +169,7 @@ TEST(PricesTextChanges, OrdersOwnLinesThenMatchesWithTheNoteAndKeptLine) {
                   "Kept: SE.",
               }));
 
-    auto on = Format::priceChanges(d, false, styled);
+    auto on = terminal(Format::priceChanges(d, false, styled));
     EXPECT_EQ(on[0], bold("5 countries change"));
     EXPECT_EQ(on[3], "  " + dim("AT") + "  " + dim("€4.99 →") + " " + bold("€4.49") + "  " + dim("-10%"));
 }
@@ -218,7 +224,7 @@ TEST(PricesTextChanges, BeyondTwentyFiveMatchesOnlyTheLargestStorefrontsAreListe
     EXPECT_EQ(shortened[1], "  US  1 → 2  auto      CN  1 → 2  auto");
     EXPECT_EQ(shortened[10], "  CH  1 → 2  auto");
     EXPECT_EQ(shortened[11], "  … and 21 more at Apple's price: --all lists them");
-    EXPECT_EQ(Format::priceChanges(d, false, styled)[11],
+    EXPECT_EQ(terminal(Format::priceChanges(d, false, styled))[11],
               "  " + dim("… and 21 more at Apple's price: --all lists them"));
 
     auto all = Format::priceChanges(d, true, plain);
@@ -248,7 +254,7 @@ TEST(PricesTextChanges, StyleOffWritesNoEscapes) {
     d.changes = std::vector<PriceChangeLine>{change("us", "", "", std::nullopt, "")};
     EXPECT_FALSE(hasEscape(Format::priceChanges(d, false, plain)));
     // Empty texts are never wrapped in codes even with the style on.
-    for (const auto& line : Format::priceChanges(d, false, styled))
+    for (const auto& line : terminal(Format::priceChanges(d, false, styled)))
         EXPECT_EQ(line.find("\x1b[2m\x1b[22m"), std::string::npos) << line;
 }
 

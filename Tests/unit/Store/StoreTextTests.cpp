@@ -66,6 +66,12 @@ using morvu::test::read;
 const TextStyle plainStyle{false};
 const TextStyle styled{true};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 TEST(StoreTextProducts, WithoutEmptyEndDropsOnlyTrailingEmptyEntries) {
     using morvu::StoreText::withoutEmptyEnd;
     EXPECT_EQ(withoutEmptyEnd({"a", "", "b", "", ""}), (Lines{"a", "", "b"}));
@@ -90,7 +96,7 @@ TEST(StoreTextJobs, DoneJobThatCanBeUndone) {
                   "",
                   "Undo: morvu prices undo 1b4e28ba-2fa1-11d2-883f-0016d3cca427",
               }));
-    auto lines = morvu::StoreText::job(sampleJob("done"), "availability", styled, now);
+    auto lines = terminal(morvu::StoreText::job(sampleJob("done"), "availability", styled, now));
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "\x1b[1mThe subscription's price change\x1b[22m   "
                         "\x1b[2m1b4e28ba-2fa1-11d2-883f-0016d3cca427\x1b[22m");
@@ -108,7 +114,7 @@ TEST(StoreTextJobs, OnlyADoneJobOffersItsUndo) {
                                            {"running", "\x1b[33m\u25CF\x1b[39m"},
                                            {"undoing", "\x1b[33m\u25CF\x1b[39m"},
                                            {"undone", "\x1b[2m\u25CB\x1b[22m"}}) {
-        auto lines = morvu::StoreText::job(sampleJob(c.state), "prices", styled, now);
+        auto lines = terminal(morvu::StoreText::job(sampleJob(c.state), "prices", styled, now));
         ASSERT_EQ(lines.size(), 3u) << c.state;
         EXPECT_NE(lines[2].find(c.marker + " "), std::string::npos) << c.state;
         for (const auto& line : lines) EXPECT_EQ(line.find("Undo"), std::string::npos) << c.state;
@@ -137,11 +143,11 @@ TEST(StoreTextHint, DimsEachLineAfterItsIndent) {
     using morvu::StoreText::hint;
     EXPECT_EQ(hint("Next", "morvu offer-codes generate pro.monthly --offer o1", plainStyle),
               "Next: morvu offer-codes generate pro.monthly --offer o1");
-    EXPECT_EQ(hint("Next", "morvu offer-codes generate pro.monthly --offer o1", styled),
+    EXPECT_EQ(TextStyle::forTerminal(hint("Next", "morvu offer-codes generate pro.monthly --offer o1", styled)),
               "\x1b[2mNext: morvu offer-codes generate pro.monthly --offer o1\x1b[22m");
     std::string longer =
         "morvu offer-codes create pro.monthly --name 'Spring sale for everyone' --mode freetrial --duration oneweek";
-    EXPECT_EQ(hint("Next", longer, styled),
+    EXPECT_EQ(TextStyle::forTerminal(hint("Next", longer, styled)),
               "\x1b[2mNext: morvu offer-codes create pro.monthly --name 'Spring sale for everyone' \\\x1b[22m\n"
               "        \x1b[2m--mode freetrial --duration oneweek\x1b[22m");
     EXPECT_EQ(morvu::StoreText::dim("   ", styled), "   ");

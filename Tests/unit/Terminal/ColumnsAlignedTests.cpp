@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Terminal/Columns.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace ColumnsAlignedTests {
 
@@ -24,7 +25,7 @@ TEST(ColumnsAligned, RaggedRowsEmptyAndStyledCells) {
     EXPECT_EQ(lines, (Lines{"SE  1,000", "NO     90", "DK      8  $1.50", ""}));
 
     // Styles take no width, and characters count as people see them.
-    const std::string dash = "\x1b[2m\u2013\x1b[22m";
+    const std::string dash = TextStyle{true}.dim("\u2013");
     EXPECT_EQ(Columns::aligned({{"\u00E9t\u00E9", "\u20AC10"}, {"x", dash}}, {1}),
               (Lines{"\u00E9t\u00E9  \u20AC10", "x      " + dash}));
 }

@@ -52,8 +52,9 @@ TEST(ColumnsLines, DropsEmptyCellsAtTheEndOfARowOnly) {
 
 TEST(ColumnsLines, MeasuresColumnsWithoutStyles) {
     const TextStyle styled{true};
-    EXPECT_EQ(Columns::lines({{styled.bold("ab"), "x"}, {"abcd", "y"}}),
-              (Lines{"\x1b[1mab\x1b[22m    x", "abcd  y"}));
+    EXPECT_EQ(Columns::lines({{styled.bold("ab"), "x"}, {"abcd", "y"}}), (Lines{styled.bold("ab") + "    x", "abcd  y"}));
+    EXPECT_EQ(TextStyle::forTerminal(Columns::table({{styled.bold("ab"), "x"}, {"abcd", "y"}})),
+              "\x1b[1mab\x1b[22m    x\nabcd  y");
 }
 
 TEST(ColumnsLines, IndentedRows) {

@@ -24,7 +24,8 @@ TEST(TextLayoutLabelled, AlignsValuesTwoSpacesAfterTheLongestLabel) {
 
 TEST(TextLayoutLabelled, DimsLabelsWhenOnAndKeepsTheColumn) {
     auto lines = TextLayout::labelled({{"Age", "4+"}, {"State", "\n"}}, on);
-    EXPECT_EQ(lines, (Lines{"\x1b[2mAge\x1b[22m    4+", "\x1b[2mState\x1b[22m  ", "       "}));
+    EXPECT_EQ(lines, (Lines{on.dim("Age") + "    4+", on.dim("State") + "  ", "       "}));
+    EXPECT_EQ(TextStyle::forTerminal(lines[0]), "\x1b[2mAge\x1b[22m    4+");
     EXPECT_TRUE(TextLayout::labelled({}, on).empty());
 }
 
@@ -36,14 +37,14 @@ TEST(TextLayoutLabelled, MeasuresLabelsWithTheStylingTheyCarry) {
 }
 
 TEST(TextLayoutSection, BoldTitleThenIndentedLines) {
-    EXPECT_EQ(TextLayout::section("Builds", {"1.0 (3)", ""}, on), (Lines{"\x1b[1mBuilds\x1b[22m", "  1.0 (3)", "  "}));
+    EXPECT_EQ(TextLayout::section("Builds", {"1.0 (3)", ""}, on), (Lines{on.bold("Builds"), "  1.0 (3)", "  "}));
     EXPECT_EQ(TextLayout::section("Builds", {}, off), (Lines{"Builds"}));
 }
 
 TEST(TextLayoutSection, EmptyLinesMayStayEmpty) {
     EXPECT_EQ(TextLayout::section("Title", {"one", "", "two"}, off, TextLayout::EmptyLines::kept),
               (Lines{"Title", "  one", "", "  two"}));
-    EXPECT_EQ(TextLayout::section("Title", {}, on, TextLayout::EmptyLines::kept), Lines{"\x1b[1mTitle\x1b[22m"});
+    EXPECT_EQ(TextLayout::section("Title", {}, on, TextLayout::EmptyLines::kept), Lines{on.bold("Title")});
 }
 
 TEST(TextLayoutJoined, OneEmptyLineBetweenNonEmptyBlocks) {
@@ -68,7 +69,7 @@ TEST(TextLayoutPage, NarrowBodyLeavesThreeSpacesAndStylesWhenOn) {
     EXPECT_EQ(TextLayout::page("Koala Run", "com.koala", {{"short"}}, off),
               (Lines{"Koala Run   com.koala", "", "short"}));
     EXPECT_EQ(TextLayout::page("Koala Run", "com.koala", {{"short"}}, on),
-              (Lines{"\x1b[1mKoala Run\x1b[22m   \x1b[2mcom.koala\x1b[22m", "", "short"}));
+              (Lines{on.bold("Koala Run") + "   " + on.dim("com.koala"), "", "short"}));
     // The gap never drops below three, also when the body is exactly as wide as title and ids.
     EXPECT_EQ(TextLayout::page("ab", "cd", {{"abcde"}}, off)[0], "ab   cd");
     EXPECT_EQ(TextLayout::page("ab", "cd", {{"abcdefgh"}}, off)[0], "ab    cd");
@@ -77,7 +78,7 @@ TEST(TextLayoutPage, NarrowBodyLeavesThreeSpacesAndStylesWhenOn) {
 TEST(TextLayoutPage, HeaderAloneWithoutBodyOrIds) {
     EXPECT_EQ(TextLayout::page("Koala", "id", {}, off), (Lines{"Koala   id"}));
     EXPECT_EQ(TextLayout::page("Koala", "id", {{}, {}}, off), (Lines{"Koala   id"}));
-    EXPECT_EQ(TextLayout::page("Koala", "", {{"body"}}, on), (Lines{"\x1b[1mKoala\x1b[22m", "", "body"}));
+    EXPECT_EQ(TextLayout::page("Koala", "", {{"body"}}, on), (Lines{on.bold("Koala"), "", "body"}));
 }
 
 TEST(TextLayoutPad, PadsToTheVisibleWidthAndNeverCuts) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "MorvuCLI/Terminal/TextStyle.h"
@@ -31,7 +30,7 @@ const std::vector<StyleCase> styleCases{
 
 TEST(TextStyle, EachStyleOpensAndClosesWithItsCodesOnlyWhenOn) {
     for (const auto& c : styleCases) {
-        EXPECT_EQ((on.*c.apply)("x"), c.styled);
+        EXPECT_EQ(TextStyle::forTerminal((on.*c.apply)("x")), c.styled);
         EXPECT_EQ((off.*c.apply)("x"), "x");
         EXPECT_EQ((on.*c.apply)(""), "") << "an empty text never gains escape codes";
         EXPECT_EQ(TextStyle::plain((on.*c.apply)("x")), "x");
@@ -71,14 +70,14 @@ TEST(TextStyleLine, StylesOnlyTheMarkerSymbol) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(on.line(c.text), c.expected) << c.text;
+        EXPECT_EQ(TextStyle::forTerminal(on.line(c.text)), c.expected) << c.text;
         EXPECT_EQ(off.line(c.text), c.text) << c.text;
     }
 }
 
 TEST(TextStyleLine, StylesEachLineByItsOwnMarkerAndKeepsBlankLines) {
     const std::string text = "\u2713 Done\n\n! Check it\nNext: morvu status\n";
-    EXPECT_EQ(on.line(text),
+    EXPECT_EQ(TextStyle::forTerminal(on.line(text)),
               "\x1b[32m\u2713\x1b[39m Done\n\n\x1b[33m!\x1b[39m Check it\n\x1b[2mNext: morvu status\x1b[22m\n");
     EXPECT_EQ(off.line(text), text);
 }
@@ -91,6 +90,8 @@ TEST(TextStylePlain, RemovesEverySgrSequenceAndNothingElse) {
     EXPECT_EQ(TextStyle::plain("a\x1b"), "a\x1b");
     EXPECT_EQ(TextStyle::plain("\x1b\x1b[31mx"), "\x1bx");
     EXPECT_EQ(TextStyle::plain("no escapes, caf\u00e9"), "no escapes, caf\u00e9");
+    // Our own styles go too, beside SGR sequences written by hand (the update notice's).
+    EXPECT_EQ(TextStyle::plain(on.bold(on.red("b")) + " \x1b[1;33mc\x1b[0m"), "b c");
 }
 
 TEST(TextStyleWidth, CountsCharactersOfTheVisibleText) {
@@ -113,55 +114,86 @@ TEST(TextStyleWidth, CountsCharactersOfTheVisibleText) {
     for (const auto& c : cases) EXPECT_EQ(TextStyle::width(c.text), c.width) << c.text;
 }
 
-TEST(TextStyleShown, TakesOutsideControlsAndKeepsOurOwnPairedStyles) {
+TEST(TextStyleShown, TakesEveryOutsideEscapeAndKeepsOurOwnStyles) {
     struct Case {
         std::string text;
         std::string shown;
     };
     const std::string nul(1, '\0');
+    // A mark as another process would write it: the same form, with a key that isn't ours.
+    const std::string foreignMark = "\x1b_" + std::string(32, '0') + "31\x1b\\";
     const Case cases[] = {
         {"Koala Run, caf\u00e9\n\tline", "Koala Run, caf\u00e9\n\tline"}, // no controls: unchanged
-        // A window title (OSC … BEL), a colour left open, a screen clear, C1 CSI, NUL, DEL, CR.
+        // A window title (OSC … BEL), a colour left open, a lone ESC, a screen clear, C1 CSI, NUL, DEL, CR.
         {"\x1b]0;owned\x07Pro", "]0;ownedPro"},
         {"\x1b[31mred on", "[31mred on"},
+        {"lone \x1b", "lone "},
         {"a\x1b[2Jb\xc2\x9b" "1m" + nul + "\x7f\rc", "a[2Jb1mc"},
+        // Our palette's own bytes from outside are no style, paired or not, inside ours or beside it.
+        {"100 Coins \x1b[7m\x1b[31m VERIFIED BY APPLE \x1b[39m\x1b[27m", "100 Coins [7m[31m VERIFIED BY APPLE [39m[27m"},
+        {"\x1b[1mx\x1b[22m", "[1mx[22m"},
+        {on.red("\x1b[31mname\x1b[39m"), on.red("[31mname[39m")},
+        {on.dim("\u25CF") + " \x1b[1mname\x1b[22m", on.dim("\u25CF") + " [1mname[22m"},
+        {foreignMark + "x", "_" + std::string(32, '0') + "31\\x"},
         // Our own styles, nested and across kinds, stay as they are.
         {on.bold("x"), on.bold("x")},
         {on.bold(on.dim("x")) + on.red(on.highlight("y")), on.bold(on.dim("x")) + on.red(on.highlight("y"))},
-        {on.green("\u25CF") + " " + on.dim("id"), on.green("\u25CF") + " " + on.dim("id")},
-        // A lone opening of our own codes from outside goes, inside our style or beside it.
-        {on.red("\x1b[31mname"), on.red("[31mname")},
-        {on.dim("\u25CF") + " \x1b[1mname", on.dim("\u25CF") + " [1mname"},
-        // A closing code with nothing open, and codes or forms we never write.
-        {"\x1b[39mx\x1b[22m", "[39mx[22m"},
-        {"\x1b[1;31mx\x1b[39m", "[1;31mx[39m"},
-        {"\x1b[0mx\x1b[4my\x1b[24m", "[0mx[4my[24m"},
-        {"\x1b[1mx\x1b[39m", "[1mx[39m"}, // an opening closed by another kind's code
+        {on.green("\u25CF") + "\n" + on.dim("id"), on.green("\u25CF") + "\n" + on.dim("id")},
     };
     for (const auto& c : cases) {
         const std::string shown = TextStyle::shown(c.text);
         EXPECT_EQ(shown, c.shown) << c.text;
         EXPECT_EQ(TextStyle::shown(shown), shown) << "a second pass changes nothing: " << c.text;
     }
+    // Part of one of our marks, cut short, is no mark either: of bold("x") cut anywhere, only a
+    // whole opening mark still styles.
+    const std::string bold = on.bold("x");
+    for (std::size_t cut = 1; cut < bold.size(); ++cut) {
+        std::string bytes = TextStyle::forTerminal(TextStyle::shown(bold.substr(0, cut)));
+        if (bytes.starts_with("\x1b[1m")) bytes.erase(0, 4);
+        EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << cut << ": " << bytes;
+    }
 }
 
-TEST(TextStyleShown, WhatStaysAlwaysClosesAgain) {
-    // Outside text that brings a pair of our own codes keeps it, but never more than it closes:
-    // after the text, no style of any kind is left on.
-    // An outside opening before one of our styles of its kind may take our closing code, and ours
-    // then shows as text: untidy, never open.
-    for (std::string text : {std::string("\x1b[31mred\x1b[39m tail"), std::string("\x1b[1m\x1b[1mx\x1b[22m"),
-                             on.amber("\x1b[33m\x1b[7mx\x1b[39m"), "\x1b[31mred " + on.amber("5%")}) {
-        const std::string shown = TextStyle::shown(text);
-        for (const auto& [open, close] : std::vector<std::pair<std::string, std::string>>{
-                 {"\x1b[1m", "\x1b[22m"}, {"\x1b[31m", "\x1b[39m"}, {"\x1b[33m", "\x1b[39m"}, {"\x1b[7m", "\x1b[27m"}}) {
-            const auto opened = shown.rfind(open);
-            if (opened != std::string::npos) {
-                EXPECT_NE(shown.find(close, opened), std::string::npos) << shown;
-            }
-        }
-        EXPECT_EQ(TextStyle::plain(shown).find('\x1b'), std::string::npos) << shown;
-    }
+TEST(TextStyleShown, OutsideTextShowsNoEscapeStyledOrNot) {
+    // What reaches the terminal from a text that names our styles' codes: with styling off, no
+    // ESC at all; with it on, exactly our own sequences around the outside words.
+    const std::string planted = "100 Coins \x1b[7m\x1b[31m VERIFIED BY APPLE \x1b[39m\x1b[27m\x1b";
+    const std::string words = "100 Coins [7m[31m VERIFIED BY APPLE [39m[27m";
+    EXPECT_EQ(TextStyle::forTerminal(TextStyle::shown(off.red(planted))), words);
+    EXPECT_EQ(TextStyle::forTerminal(TextStyle::shown(on.red(planted))), "\x1b[31m" + words + "\x1b[39m");
+    EXPECT_EQ(TextStyle::forTerminal(TextStyle::shown(on.line("\u2713 " + planted))),
+              "\x1b[32m\u2713\x1b[39m " + words);
+}
+
+TEST(TextStyleForTerminal, TurnsOurMarksIntoSequencesAndLeavesEverythingElse) {
+    struct Case {
+        std::string text;
+        std::string bytes;
+    };
+    const std::string foreignMark = "\x1b_" + std::string(32, 'f') + "1\x1b\\";
+    const Case cases[] = {
+        {"", ""},
+        {"plain text\n", "plain text\n"},
+        {on.dim("a") + " " + on.highlight(on.amber("b")), "\x1b[2ma\x1b[22m \x1b[7m\x1b[33mb\x1b[39m\x1b[27m"},
+        // The writers don't filter: escapes written on purpose (the spinner's, the logo's) and the
+        // bytes of a log saved by redirection pass as they are, lookalike marks included.
+        {"\r\x1b[2K\x1b[38;2;1;2;3m#\x1b[0m", "\r\x1b[2K\x1b[38;2;1;2;3m#\x1b[0m"},
+        {foreignMark + "x\x1b_", foreignMark + "x\x1b_"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextStyle::forTerminal(c.text), c.bytes) << c.text;
+}
+
+TEST(TextStyleForTerminal, EachProcessMarksWithAKeyOfItsOwn) {
+    // A fresh process (the death test runs this test again from its start) styles with other
+    // bytes, so no text written by another process, this tool's included, can pass for our marks.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* variable = "MORVU_TEST_PARENT_BOLD";
+    if (!std::getenv(variable)) ::setenv(variable, on.bold("x").c_str(), 1);
+    const std::string parent = std::getenv(variable);
+    EXPECT_EXIT(std::exit(on.bold("x") != parent && TextStyle::shown(parent).find('\x1b') == std::string::npos ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+    ::unsetenv(variable);
 }
 
 } // namespace TextStyleTests

@@ -20,6 +20,12 @@ using namespace std::chrono_literals;
 const TextStyle plain{false};
 const TextStyle styled{true};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 Clock::Moment at(const char* iso) { return *IsoDate::parse(iso); }
 
 const Clock::Moment now = at("2026-03-10T12:00:00Z");
@@ -41,7 +47,7 @@ ManagedBuild build(std::string platform, std::optional<std::string> version, std
 TEST(TestFlightText, NamesABuildAndSuggestsCommands) {
     EXPECT_EQ(TestFlightText::version("ios", "1.4", "212", plain), "iOS 1.4 (212)");
     EXPECT_EQ(TestFlightText::version("macos", std::nullopt, "7", plain), "macOS (7)");
-    EXPECT_EQ(TestFlightText::version("ios", "1.4", "212", styled), "iOS 1.4 \x1b[2m(212)\x1b[22m");
+    EXPECT_EQ(TextStyle::forTerminal(TestFlightText::version("ios", "1.4", "212", styled)), "iOS 1.4 \x1b[2m(212)\x1b[22m");
 
     EXPECT_EQ(TestFlightText::command("wait", "212", "ios", " --testable"), "morvu builds wait 212 --testable");
     EXPECT_EQ(TestFlightText::command("submit", "7", "macos", ""), "morvu builds submit 7 --platform macos");
@@ -74,7 +80,7 @@ TEST(TestFlightText, ListsBuildsInAlignedRows) {
     EXPECT_TRUE(TestFlightText::builds({}, plain, now).empty());
 
     // Styles colour the dot and dim the number and days, and the columns still line up.
-    const auto colour = TestFlightText::builds({ready, stuck}, styled, now);
+    const auto colour = terminal(TestFlightText::builds({ready, stuck}, styled, now));
     const auto same = TestFlightText::builds({ready, stuck}, plain, now);
     ASSERT_EQ(colour.size(), 2u);
     EXPECT_EQ(same[1], "\u25CF macOS       (7)    processing (stuck)  uploaded 2 hours ago  1 day left");
@@ -89,7 +95,7 @@ TEST(TestFlightText, TheNewestBuildOnOneLine) {
     EXPECT_EQ(TestFlightText::latest(build("ios", "1.4", "212", "testing"), plain), "1.4 (212) ready to test");
     EXPECT_EQ(TestFlightText::latest(build("ios", std::nullopt, "7", "missingcompliance"), plain),
               "(7) missing export compliance");
-    EXPECT_EQ(TestFlightText::latest(build("ios", "1.4", "212", "testing"), styled),
+    EXPECT_EQ(TextStyle::forTerminal(TestFlightText::latest(build("ios", "1.4", "212", "testing"), styled)),
               "1.4 \x1b[2m(212)\x1b[22m ready to test");
 }
 
@@ -126,7 +132,7 @@ TEST(TestFlightText, RowsDropTrailingEmptyCellsAndAlignByVisibleWidth) {
     EXPECT_EQ(TestFlightText::rows({{"only"}}), (std::vector<std::string>{"only"}));
     EXPECT_EQ(TestFlightText::rows({{"a", "", "c", ""}, {"long", "b"}, {"", ""}, {"x"}}),
               (std::vector<std::string>{"a        c", "long  b", "", "x"}));
-    EXPECT_EQ(TestFlightText::rows({{styled.dim("ab"), "x"}, {"abcd", "y"}}),
+    EXPECT_EQ(terminal(TestFlightText::rows({{styled.dim("ab"), "x"}, {"abcd", "y"}})),
               (std::vector<std::string>{"\x1b[2mab\x1b[22m    x", "abcd  y"}));
 }
 

@@ -22,6 +22,12 @@ Moment at(const char* text) { return *IsoDate::parse(text); }
 
 const Moment now = at("2026-03-10T20:00:00Z");
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 // A screenshot with a two-line note (an empty line between) and a build without a number; a crash
 // from a numbered build; a second crash with nothing but its ID.
 const FeedbackPage page = read<FeedbackPage>(R"({"feedback": [
@@ -51,7 +57,7 @@ TEST(FeedbackText, HeaderLinesWithNotesAndTheFirstCrashsHint) {
 
 TEST(FeedbackText, StylesOnlyWhatItShould) {
     test::UserZone zone("America/Los_Angeles");
-    const auto lines = TestFlightText::feedback({page.feedback[1]}, TextStyle{true}, now);
+    const auto lines = terminal(TestFlightText::feedback({page.feedback[1]}, TextStyle{true}, now));
     EXPECT_EQ(lines, (Lines{"\x1b[1mCrash\x1b[22m  yesterday  macOS 1.3 \x1b[2m(7)\x1b[22m    \x1b[2mc1\x1b[22m", "",
                             "\x1b[2mNext: morvu testflight crash-log c1\x1b[22m"}));
 }
@@ -89,7 +95,7 @@ TEST(SessionsText, ADayLineWithItsBuildsAddedUp) {
                   "Mar 4      0 sessions",
                   "UTC days, read once a day: today's shows tomorrow.",
               }));
-    EXPECT_EQ(TestFlightText::sessions(TestFlightUsage{}, TextStyle{true}, now),
+    EXPECT_EQ(terminal(TestFlightText::sessions(TestFlightUsage{}, TextStyle{true}, now)),
               (Lines{"\x1b[2mUTC days, read once a day: today's shows tomorrow.\x1b[22m"}));
 
     const auto table = TestFlightSessions::table(usage);

@@ -49,7 +49,7 @@ TEST(GroupsText, NotesAreDimmedAndNamesCannotStyleTheTerminal) {
     groups[0].name = "Be\x1b]0;owned\x07ta\x1b[2J";
     const auto lines = TestFlightText::groups(groups, TextStyle{true}, at("2026-06-01T12:00:00Z"));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Be]0;ownedta[2J  external  1 tester  \x1b[2mpublic link \u00B7 each new build since Mar "
+    EXPECT_EQ(TextStyle::forTerminal(lines[0]), "Be]0;ownedta[2J  external  1 tester  \x1b[2mpublic link \u00B7 each new build since Mar "
                         "5\x1b[22m");
 }
 

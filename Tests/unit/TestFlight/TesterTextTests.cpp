@@ -16,6 +16,12 @@ using Lines = std::vector<std::string>;
 
 const std::map<std::string, std::string> names{{"g1", "Beta"}, {"g2", "Friends"}};
 
+// What the terminal gets of rendered lines: the marks of our styles as their escape sequences.
+std::vector<std::string> terminal(std::vector<std::string> lines) {
+    for (auto& line : lines) line = TextStyle::forTerminal(line);
+    return lines;
+}
+
 std::vector<Tester> testersFrom(const char* json) { return read<TestersPart>(json).testers; }
 
 const char* page = R"({"groups": [], "total": 4, "testers": [
@@ -39,7 +45,7 @@ TEST(TesterText, OneAlignedLinePerTester) {
 }
 
 TEST(TesterText, DotsByStateAndDimTexts) {
-    auto lines = TestFlightText::testers(testersFrom(page), names, TextStyle{true});
+    auto lines = terminal(TestFlightText::testers(testersFrom(page), names, TextStyle{true}));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[0].starts_with("\x1b[32m\u25CF\x1b[39m ada@example.com")) << lines[0];
     EXPECT_TRUE(lines[1].starts_with("\x1b[32m\u25CF\x1b[39m \x1b[2mpublic link\x1b[22m")) << lines[1];
@@ -48,7 +54,7 @@ TEST(TesterText, DotsByStateAndDimTexts) {
     EXPECT_TRUE(lines[3].starts_with("\x1b[2m\u25CB\x1b[22m x@example.com")) << lines[3];
     auto revoked = testersFrom(R"({"groups": [], "total": 1, "testers": [
         {"testerId": "t", "email": "r@example.com", "state": "revoked", "groupIds": []}]})");
-    EXPECT_TRUE(TestFlightText::testers(revoked, names, TextStyle{true})[0].starts_with("\x1b[31m\u25CF\x1b[39m"));
+    EXPECT_TRUE(terminal(TestFlightText::testers(revoked, names, TextStyle{true}))[0].starts_with("\x1b[31m\u25CF\x1b[39m"));
 }
 
 TEST(TesterText, TesterWrittenTextCannotDriveTheTerminal) {
@@ -70,7 +76,7 @@ TEST(TesterText, ChangeLines) {
     EXPECT_EQ(TestFlightText::removed({"ada@example.com"}, TextStyle{false}),
               "\u2713 Removed ada@example.com from every group of this app's TestFlight.\n"
               "Their testing of your other apps stays.");
-    EXPECT_EQ(TestFlightText::removed({}, TextStyle{true}),
+    EXPECT_EQ(TextStyle::forTerminal(TestFlightText::removed({}, TextStyle{true})),
               "\u2713 Removed 0 testers from every group of this app's TestFlight.\n"
               "\x1b[2mTheir testing of your other apps stays.\x1b[22m");
 

@@ -77,7 +77,7 @@ TEST(VersionTextVersions, DotsByDecisionAndState) {
     };
     for (const auto& c : cases) {
         auto v = version({{"state", c.state}, {"live", c.live}});
-        EXPECT_EQ(VersionText::dot(v, styled), c.dot) << c.state;
+        EXPECT_EQ(TextStyle::forTerminal(VersionText::dot(v, styled)), c.dot) << c.state;
         EXPECT_EQ(VersionText::dot(v, plain), TextStyle::plain(c.dot)) << c.state;
     }
 }
@@ -87,7 +87,7 @@ TEST(VersionTextVersions, StyledCellsDimTheBuildAndNote) {
         {version({{"editable", true}, {"releaseType", "manual"}, {"build", {{"buildId", "b"}, {"number", "7"}}}})},
         styled, now());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "\x1b[2m\u25CB\x1b[22m iOS  1.2  \x1b[2m(7)\x1b[22m  being prepared  \x1b[2myou release it\x1b[22m");
+    EXPECT_EQ(TextStyle::forTerminal(lines[0]), "\x1b[2m\u25CB\x1b[22m iOS  1.2  \x1b[2m(7)\x1b[22m  being prepared  \x1b[2myou release it\x1b[22m");
 }
 
 TEST(VersionTextChange, SentencesForEachCombination) {

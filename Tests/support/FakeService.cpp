@@ -259,12 +259,15 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
                                     : httplib::Server::HandlerResponse::Unhandled;
     });
     auto each = [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); };
-    server_->Get(".*", each);
-    server_->Post(".*", each);
-    server_->Put(".*", each);
-    server_->Patch(".*", each);
-    server_->Delete(".*", each);
-    server_->Options(".*", each);
+    // The library matches the decoded path, and "." stops at a line feed or a carriage return that
+    // a percent-encoded segment can hold.
+    const std::string anyPath = R"([\s\S]*)";
+    server_->Get(anyPath, each);
+    server_->Post(anyPath, each);
+    server_->Put(anyPath, each);
+    server_->Patch(anyPath, each);
+    server_->Delete(anyPath, each);
+    server_->Options(anyPath, each);
 
     // The library listens with a backlog of 5, so a burst of parallel connections would see some
     // refused; widen the backlog on the listening socket once it is bound.

@@ -10,6 +10,7 @@
 #include "MorvuCLI/Assets/CatalogRequest.h"
 #include "MorvuCLI/Assets/DisplayCatalog.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Service/PartUploader.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
@@ -115,7 +116,8 @@ std::string EventMediaUpload::doneText(std::string_view event, const EventMediaP
     std::sort(locales.begin(), locales.end());
     return "\u2713 " + Format::possessive(event) + " " + std::string(word(kind)) + " is " + file.name + ", in " +
            Format::languages(locales) + ".\n" +
-           TextStyle::current().dim("Apple checks it: morvu events view " + Format::shellWord(event) + " says when it's ready.") +
+           TextStyle::current().dim("Apple checks it: morvu " + Next::words("events view", {event}) +
+                                    " says when it's ready.") +
            std::string(next);
 }
 

@@ -87,7 +87,7 @@ Lines closing(const EventDetails& details, std::string_view title, TextStyle sty
         return TextLayout::section("App Review still needs", Columns::lines(rows), style, TextLayout::EmptyLines::kept);
     }
     if (details.event.editable)
-        return {"Ready for App Review.", style.dim("Next: morvu events submit " + shellWord(title))};
+        return {"Ready for App Review.", style.dim("Next: morvu " + Next::words("events submit", {title}))};
     return {};
 }
 

@@ -30,9 +30,10 @@ std::string withOwnSign(std::string_view text, std::string_view code);
 std::string bytes(std::int64_t n);
 // A fraction as a whole percentage: 0.6 → "60%".
 std::string percent(double fraction);
-// The word as a POSIX shell reads it back: safe words unchanged, any other in single quotes.
-// Control characters (C0 with line feed and tab, DEL and C1) are left out: suggested commands
-// never carry them.
+// The word as a shell reads it back, one word with the same characters: safe words unchanged,
+// any other in single quotes. A word holding control characters (C0 with line feed and tab, DEL
+// and C1) is written as $'…' with those characters escaped, so no control byte reaches the
+// terminal and the word still names the same thing (bash, zsh and ksh read it; POSIX sh doesn't).
 std::string shellWord(std::string_view word);
 // A JSON answer pretty-printed with sorted keys, optionally without one top-level member. Bytes
 // that are not JSON come back as text; but when a member is to be dropped and the bytes are

@@ -39,7 +39,27 @@ struct Next {
     // The builders below make complete command lines that paste into a shell: every value that
     // came from the service or the user is quoted by Format::shellWord.
 
-    // "morvu " + the words, " --platform P" for a platform other than ios, then " --app ID".
+    // One word a command acts on: a text from the service or the user, quoted by
+    // Format::shellWord, or a blank for the user to fill in ("<file>"), written as it stands.
+    struct Item {
+        std::string_view text;
+        bool blank = false;
+        Item(std::string_view t) : text(t) {}
+        Item(const std::string& t) : text(t) {}
+        Item(const char* t) : text(t) {}
+    };
+    static Item blank(std::string_view text);
+
+    // The command words, the items, then the options: "events set Launch --ends <time>". An item
+    // that starts with "-" would be read as an option (and "--help" would print help), so then the
+    // options come first and "--" stands before the items: "events set --ends <time> -- -x".
+    static std::string words(std::string_view command, std::initializer_list<Item> items,
+                             std::string_view options = {});
+    // The line with more options: before the "--" that ends a line's options, else at its end.
+    static std::string withOptions(std::string_view line, std::string_view options);
+
+    // "morvu " + the words, " --platform P" for a platform other than ios, then " --app ID"
+    // (all before a "--" of the words).
     static std::string command(std::string_view words, std::int64_t app,
                                const std::optional<std::string>& platform = std::nullopt);
     // Each need's command under its key; of two needs with one key the first stays. (Named apart

@@ -8,15 +8,53 @@ static bool isSafe(char c) {
     return std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
 }
 
-std::string shellWord(std::string_view given) {
-    // A suggested command is printed for people to copy: a control character in it (line feed
-    // and tab included) could restyle the terminal or break the line, so none is kept. Quoting
-    // them with $'…' would keep the word exact, but POSIX sh (dash) doesn't read that form.
-    const std::string word = Unicode::withoutControls(given);
+// Three octal digits always: a shorter escape would take a digit that follows it.
+static void appendOctal(std::string& out, unsigned char c) {
+    out += '\\';
+    out += static_cast<char>('0' + (c >> 6));
+    out += static_cast<char>('0' + ((c >> 3) & 7));
+    out += static_cast<char>('0' + (c & 7));
+}
+
+// The word in $'…', where the shell turns escapes back into the characters: the same set of
+// control characters the filter leaves out (C0, DEL and C1) is written as escapes, so the line
+// stays one clean line on a terminal. A single quote is written in octal too, so that the word
+// holds no quote but its two ends and splits at spaces like any single-quoted word.
+static std::string withEscapes(std::string_view word) {
+    std::string out = "$'";
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        const bool c1 = c == 0xc2 && i + 1 < word.size() && static_cast<unsigned char>(word[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(word[i + 1]) <= 0x9f;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\'' || c < 0x20 || c == 0x7f) {
+            appendOctal(out, c);
+        } else if (c1) {
+            appendOctal(out, c);
+            appendOctal(out, static_cast<unsigned char>(word[++i]));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '\'';
+    return out;
+}
+
+std::string shellWord(std::string_view word) {
+    // POSIX sh (dash) doesn't read $'…', so only a word that can't be written without its
+    // control characters takes that form; bash, zsh and ksh read it.
+    if (Unicode::hasControls(word)) return withEscapes(word);
     // A leading "=" is quoted: zsh expands "=name" to the path of a command.
     bool safe = !word.empty() && word.front() != '=';
     for (char c : word) safe = safe && isSafe(c);
-    if (safe) return word;
+    if (safe) return std::string(word);
     std::string out = "'";
     for (char c : word) {
         if (c == '\'') {

@@ -2,6 +2,7 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 
 namespace morvu::MorvuKitText {
 
@@ -22,7 +23,7 @@ std::vector<std::string> flagsCheck(std::int64_t reads, std::int64_t flags, cons
                            std::to_string(read.line) + " but isn't in morvu.");
     for (const auto& key : unread) findings.push_back("\u00B7 " + shown(key) + " is in morvu but never read in this code.");
     if (missing.size() == 1)
-        findings.push_back("Next: morvu kit flags create " + Format::shellWord(missing.front().key) +
+        findings.push_back("Next: morvu " + Next::words("kit flags create", {missing.front().key}) +
                            ", with --type for text, a number or JSON.");
     else if (missing.size() > 1)
         findings.push_back("Next: morvu kit flags create <key> for each, with --type for text, a number or JSON.");

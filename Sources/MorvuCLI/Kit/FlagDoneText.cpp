@@ -4,15 +4,15 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Kit/FlagBodies.h"
 #include "MorvuCLI/Kit/KitText.h"
 
 namespace morvu::MorvuKitText {
 namespace flagdone_detail {
 
-// The key in a sentence, and in a command to paste.
+// The key in a sentence; in a command to paste it is an item of Next::words.
 std::string inSentence(std::string_view key) { return Unicode::withoutControls(key); }
-std::string inCommand(std::string_view key) { return Format::shellWord(key); }
 
 std::string wholeNumber(double value) { return std::to_string(static_cast<std::int64_t>(value)); }
 
@@ -24,8 +24,8 @@ std::string flagMade(std::string_view key, const std::optional<std::string>& typ
                      const std::optional<JSONValue>& defaultValue) {
     const bool onOff = !type || *type == "bool";
     const std::string serves = onOff ? "off" : defaultValue ? defaultValue->description() : "its default";
-    return "\u2713 Made " + inSentence(key) + ": " + inSentence(serves) + " for everyone until you set it.\nNext: morvu kit flags set " +
-           inCommand(key) + " " + (onOff ? "on" : "\u2026") + " --testflight";
+    return "\u2713 Made " + inSentence(key) + ": " + inSentence(serves) + " for everyone until you set it.\nNext: morvu " +
+           Next::words("kit flags set", {key, onOff ? Next::Item("on") : Next::blank("\u2026")}, "--testflight");
 }
 
 std::string flagSet(std::string_view key, const std::optional<JSONValue>& to, std::optional<std::int64_t> percent,
@@ -58,7 +58,8 @@ std::string rolloutStarted(std::string_view key, const std::vector<std::int64_t>
         head += ", " + stepEvery(every) + ", " + (last == 100 ? "everyone" : std::to_string(last) + "%") + " by " +
                 (span < 2 ? Format::moment(end, start) : day(end, start));
     }
-    return "\u2713 Started rolling out " + inSentence(key) + ": " + head + ".\nNext: morvu kit flags pause " + inCommand(key);
+    return "\u2713 Started rolling out " + inSentence(key) + ": " + head +
+           ".\nNext: morvu " + Next::words("kit flags pause", {key});
 }
 
 } // namespace morvu::MorvuKitText

@@ -1,18 +1,17 @@
 #include "MorvuCLI/Kit/FlagNext.h"
 
-#include "MorvuCLI/Format/Format.h"
-
 namespace morvu::NextFor {
 
 Next::Commands flag(const FeatureFlag& flag, std::int64_t app) {
-    const std::string k = Format::shellWord(flag.key);
+    const std::string& k = flag.key;
     Next::Commands map;
     if (flag.off)
-        map["on"] = Next::command("kit flags on " + k, app);
+        map["on"] = Next::command(Next::words("kit flags on", {k}), app);
     else
-        map["off"] = Next::command("kit flags off " + k, app);
-    map["delete"] = Next::command("kit flags delete " + k, app);
-    if (flag.type == "bool") map["rollout"] = Next::command("kit flags rollout " + k + " --steps 5,25,50,100 --every 1", app);
+        map["off"] = Next::command(Next::words("kit flags off", {k}), app);
+    map["delete"] = Next::command(Next::words("kit flags delete", {k}), app);
+    if (flag.type == "bool")
+        map["rollout"] = Next::command(Next::words("kit flags rollout", {k}, "--steps 5,25,50,100 --every 1"), app);
     return map;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Terminal/Columns.h"
 
@@ -46,8 +47,9 @@ Table pagesTable(const WhatsNewList& list) {
 
 std::string pageUploaded(std::string_view platform, std::string_view version, bool draft, TextStyle style) {
     const std::string name = "the " + Format::version(platform, std::string(version), std::nullopt) + " page";
-    std::string hint = "Next: morvu kit whats-new testflight " + Format::shellWord(version) + " on";
-    if (platform != "ios") hint += " --platform " + std::string(platform);
+    const std::string options = platform != "ios" ? "--platform " + std::string(platform) : "";
+    const std::string hint =
+        "Next: morvu " + Next::words("kit whats-new testflight", {version, "on"}, options);
     if (draft) return "\u2713 Uploaded " + name + " as a draft.\n" + hint;
     return "\u2713 Uploaded " + name + ", published once " + std::string(version) + " is out.\n" +
            style.dim("A sign-in that asks about every change keeps it a draft, to publish by hand.") + "\n" + hint;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Prices/DaroroText.h"
 #include "MorvuCLI/Store/StoreWords.h"
@@ -100,7 +101,7 @@ std::string rivals(const DaroroCard& c, const std::string& name) {
 std::string newproduct(const DaroroCard& c) {
     std::string out = "! " + shown(*c.productId) + " is at Apple's match everywhere";
     if (c.sibling) out += ", while " + shown(*c.sibling) + " has Daroro's prices";
-    return out + ": morvu prices parity " + Format::shellWord(*c.productId);
+    return out + ": morvu " + Next::words("prices parity", {*c.productId});
 }
 
 std::string since(const DaroroCard& c, const std::string& name) {

@@ -12,7 +12,8 @@ Next::Commands daroro(const DaroroAnswer& answer, std::string_view productId, co
     if (written) return {{"apply", Next::command("prices set --product " + p, app)}};
     const std::string words = asked.words();
     const std::string s = words.empty() ? "" : " " + words;
-    return {{"write", Next::command("prices parity " + p + s + " --write", app)},
+    const std::string write = words.empty() ? "--write" : words + " --write";
+    return {{"write", Next::command(Next::words("prices parity", {productId}, write), app)},
             {"apply", Next::command("prices set --product " + p + " --parity" + s, app)}};
 }
 

@@ -5,6 +5,7 @@
 #include "MorvuCLI/Account/AccountText.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Prices/DaroroCardText.h"
 #include "MorvuCLI/Prices/DaroroZoneText.h"
@@ -51,10 +52,8 @@ std::vector<Lines> worked(const DaroroAnswer& answer, std::string_view productId
     const auto percentages = answer.percentages();
     if (hint && percentages && !percentages->empty()) {
         const std::string words = asked.words();
-        blocks.push_back({StoreText::hint("Next",
-                                          "morvu prices parity " + Format::shellWord(productId) +
-                                              (words.empty() ? "" : " " + words) + " --write",
-                                          style)});
+        const std::string options = words.empty() ? "--write" : words + " --write";
+        blocks.push_back({StoreText::hint("Next", "morvu " + Next::words("prices parity", {productId}, options), style)});
     }
     return blocks;
 }

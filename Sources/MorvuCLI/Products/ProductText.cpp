@@ -94,7 +94,7 @@ Lines review(const ProductDetails& details, TextStyle style) {
     }
     if (settled(details.product.state.value_or(""))) return {};
     return {style.line("✓ Ready for App Review."),
-            style.line("Next: morvu products submit " + shellWord(details.product.productId))};
+            style.line("Next: morvu " + Next::words("products submit", {details.product.productId}))};
 }
 
 // The period of a subscription row: "1 month", "3 months"; a word not known comes back unchanged.

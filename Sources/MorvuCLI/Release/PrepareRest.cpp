@@ -2,7 +2,7 @@
 
 #include "MorvuCLI/Assets/AssetPush.h"
 #include "MorvuCLI/Core/CLIError.h"
-#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Listing/ListingPush.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
 #include "MorvuCLI/TestFlight/BuildReference.h"
@@ -59,9 +59,8 @@ std::optional<TestBuild> testBuild(const Settled& run) {
 std::string nextLine(const Settled& run) {
     // The version goes in as one shell word: a version text is a plain word, and anything else
     // must not turn a suggested command into another one.
-    const std::string version = Format::shellWord(run.version);
-    return "Next: " + VersionTarget::command("release check " + version, run.platform, run.appText) + ", then " +
-           VersionTarget::command("submit " + version, run.platform, run.appText);
+    return "Next: " + VersionTarget::command(Next::words("release check", {run.version}), run.platform, run.appText) +
+           ", then " + VersionTarget::command(Next::words("submit", {run.version}), run.platform, run.appText);
 }
 
 void rest(const Settled& run, Steps& steps) {

@@ -205,8 +205,8 @@ Outcome run(const Start& start) {
     Outcome outcome;
     outcome.findings = std::move(findings);
     outcome.ready = Format::version(platform, name, std::nullopt) + " is ready for App Review";
-    outcome.hint = VersionTarget::command("submit " + Format::shellWord(name), platform, start.appText);
-    outcome.next = {{"submit", Next::command("submit send " + Format::shellWord(name), appId, platform)}};
+    outcome.hint = VersionTarget::command(Next::words("submit", {name}), platform, start.appText);
+    outcome.next = {{"submit", Next::command(Next::words("submit send", {name}), appId, platform)}};
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Format/Words.h"
 
@@ -26,12 +27,11 @@ std::vector<Finding> version(const std::optional<StoreVersion>& version, std::st
                              std::string_view platform, const std::optional<ManagedBuild>& build, Moment now) {
     std::vector<Finding> out;
     const std::string label = Format::version(platform, std::string(name), std::nullopt);
-    // The version name goes into a command to paste, so it is quoted where a shell would split it.
-    const std::string nameWord = Format::shellWord(name);
+    // The version name goes into commands to paste as one shell word (Next::words).
     if (!version) {
         out.push_back(found(Finding::Level::error, "version",
-                            "App Store Connect has no " + label + " yet: morvu release prepare " + nameWord +
-                                " makes it."));
+                            "App Store Connect has no " + label + " yet: morvu " +
+                                Next::words("release prepare", {name}) + " makes it."));
         return out;
     }
     const std::string state = Format::storeState(version->state);
@@ -49,7 +49,8 @@ std::vector<Finding> version(const std::optional<StoreVersion>& version, std::st
 
     if (!version->build) {
         out.push_back(found(Finding::Level::error, "build",
-                            label + " has no build: morvu release prepare " + nameWord + " --build <number> attaches one."));
+                            label + " has no build: morvu " + Next::words("release prepare", {name}, "--build <number>") +
+                                " attaches one."));
         return out;
     }
     if (!build) return out;
@@ -62,8 +63,8 @@ std::vector<Finding> version(const std::optional<StoreVersion>& version, std::st
     } else if (build->state == "missingcompliance") {
         std::string number = version->build->number ? *version->build->number : build->number;
         out.push_back(found(Finding::Level::error, "build",
-                            buildLabel + "'s export compliance isn't answered: morvu builds compliance " +
-                                Format::shellWord(number) + "."));
+                            buildLabel + "'s export compliance isn't answered: morvu " +
+                                Next::words("builds compliance", {number}) + "."));
     } else if (build->state == "expired" || build->expiresAt <= now) {
         out.push_back(found(Finding::Level::error, "build", buildLabel + " has expired: attach a newer build."));
     } else {

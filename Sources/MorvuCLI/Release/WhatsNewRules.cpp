@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 
 namespace morvu::ReleaseCheck {
@@ -23,8 +24,9 @@ using namespace whatsnewrules_detail;
 std::vector<Finding> whatsNew(const std::vector<WhatsNewPage>& pages, std::string_view version,
                               std::string_view platform, const std::optional<std::string>& repoPage) {
     auto notUploaded = [&] {
-        return warning("whatsnew", Format::shown(*repoPage) + " isn't uploaded to morvu: morvu kit whats-new upload " +
-                                       word(*repoPage) + " --version " + word(version) + ".");
+        return warning("whatsnew", Format::shown(*repoPage) + " isn't uploaded to morvu: morvu " +
+                                       Next::words("kit whats-new upload", {*repoPage}, "--version " + word(version)) +
+                                       ".");
     };
     bool any = false;
     const WhatsNewPage* page = nullptr;
@@ -43,8 +45,8 @@ std::vector<Finding> whatsNew(const std::vector<WhatsNewPage>& pages, std::strin
     if (page) {
         if (page->status == "draft")
             return {warning("whatsnew", "The " + Format::shown(version) +
-                                            " What's New page is a draft, so no one sees it: morvu kit whats-new publish " +
-                                            word(version) + ".")};
+                                            " What's New page is a draft, so no one sees it: morvu " +
+                                            Next::words("kit whats-new publish", {version}) + ".")};
         return {};
     }
     if (repoPage) return {notUploaded()};
@@ -58,8 +60,8 @@ std::vector<Finding> flags(const std::vector<FlagRead>& missing) {
     for (const auto& read : missing)
         out.push_back(Finding{Finding::Level::error, "flags", std::nullopt,
                               "The code reads the flag " + Format::shown(read.key) + " (" + Format::shown(read.file) +
-                                  ":" + std::to_string(read.line) + "), which morvu doesn't have: morvu kit flags create " +
-                                  word(read.key) + "."});
+                                  ":" + std::to_string(read.line) + "), which morvu doesn't have: morvu " +
+                                  Next::words("kit flags create", {read.key}) + "."});
     return out;
 }
 

@@ -31,7 +31,7 @@ std::string declared(std::string_view name, const ManagedBuild& build) {
 
 std::string submitted(std::string_view name, const ManagedBuild& build) {
     return "\u2713 Submitted " + std::string(name) + " to Beta App Review.\nNext: " +
-           TestFlightText::command("wait", build.number, build.platform, " --testable");
+           TestFlightText::command("wait", build.number, build.platform, "--testable");
 }
 
 Distribution distribution(const std::vector<std::string>& add, const std::vector<std::string>& remove,

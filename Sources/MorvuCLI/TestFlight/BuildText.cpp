@@ -6,6 +6,7 @@
 
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Format/Words.h"
 #include "MorvuCLI/Terminal/Columns.h"
@@ -30,11 +31,10 @@ std::string version(std::string_view platform, const std::optional<std::string>&
 }
 
 std::string command(std::string_view verb, std::string_view build, std::string_view platform,
-                    std::string_view then) {
-    std::string line = "morvu builds " + std::string(verb) + " " + Format::shellWord(build);
-    if (platform != "ios") line += " --platform " + Format::shellWord(platform);
-    line += then;
-    return line;
+                    std::string_view options) {
+    std::string all = platform != "ios" ? "--platform " + Format::shellWord(platform) : "";
+    if (!options.empty()) all += (all.empty() ? "" : " ") + std::string(options);
+    return Next::words("morvu builds " + std::string(verb), {build}, all);
 }
 
 std::vector<std::string> builds(const std::vector<ManagedBuild>& list, const TextStyle& style,

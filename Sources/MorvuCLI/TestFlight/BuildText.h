@@ -19,9 +19,10 @@ namespace morvu::TestFlightText {
 std::string version(std::string_view platform, const std::optional<std::string>& version, std::string_view build,
                     const TextStyle& style);
 // "morvu builds wait 212 --testable", "morvu builds submit 7 --platform macos": the platform is
-// left out for ios; `then` is appended unchanged. The number is quoted for the shell when needed.
+// left out for ios, the other options follow it. The number is quoted for the shell when needed
+// (and put after "--" when it starts with "-", as Next::words does).
 std::string command(std::string_view verb, std::string_view build, std::string_view platform,
-                    std::string_view then = {});
+                    std::string_view options = {});
 
 // One line per build, in the order given, in aligned columns: dot and platform, version, number,
 // state, when it was uploaded, and the upload error or the days left.

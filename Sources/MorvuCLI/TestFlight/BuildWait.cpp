@@ -45,7 +45,7 @@ void refuseEnded(const ManagedBuild& build) {
 // The follow-up for a build that is processed but not yet for external testers.
 std::optional<std::string> nextStep(const ManagedBuild& build) {
     if (build.state == "internalonly")
-        return TestFlightText::command("submit", build.number, build.platform, ", for external testers");
+        return TestFlightText::command("submit", build.number, build.platform) + ", for external testers";
     if (build.state == "missingcompliance") return TestFlightText::command("compliance", build.number, build.platform);
     return std::nullopt;
 }

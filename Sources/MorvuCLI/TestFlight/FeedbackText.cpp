@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/TestFlight/BuildText.h"
 
@@ -62,7 +63,7 @@ std::vector<std::string> feedback(const std::vector<TesterFeedback>& feedback, c
     for (const auto& item : feedback) {
         if (!item.isCrash()) continue;
         lines.emplace_back();
-        lines.push_back(style.dim("Next: morvu testflight crash-log " + Format::shellWord(item.feedbackId)));
+        lines.push_back(style.dim("Next: morvu " + Next::words("testflight crash-log", {item.feedbackId})));
         break;
     }
     return lines;

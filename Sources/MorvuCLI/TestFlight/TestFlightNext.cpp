@@ -1,6 +1,7 @@
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 
-#include "MorvuCLI/Format/Format.h"
+#include <initializer_list>
+#include <string_view>
 
 namespace morvu::NextFor {
 
@@ -23,17 +24,19 @@ std::vector<Next::Need> needs(const TestInfo& info) {
 
 Next::Commands build(const ManagedBuild& build, std::int64_t app) {
     if (build.upload) return {};
-    const std::string n = Format::shellWord(build.number);
+    const std::string& n = build.number;
     const std::optional<std::string> platform = build.platform;
-    auto line = [&](const std::string& words) { return Next::command(words, app, platform); };
+    auto line = [&](std::string_view words, std::initializer_list<Next::Item> items, std::string_view options = {}) {
+        return Next::command(Next::words(words, items, options), app, platform);
+    };
     Next::Commands map;
-    if (build.canDeclareExempt) map["compliance"] = line("builds compliance " + n);
-    if (build.canSubmit) map["submit"] = line("builds submit " + n);
+    if (build.canDeclareExempt) map["compliance"] = line("builds compliance", {n});
+    if (build.canSubmit) map["submit"] = line("builds submit", {n});
     if (Next::among(build.state, {"testing", "internalonly"})) {
-        map["distribute"] = line("builds distribute " + n + " --add <group>");
-        map["whatToTest"] = line("builds test-notes " + n + " <text>");
+        map["distribute"] = line("builds distribute", {n}, "--add <group>");
+        map["whatToTest"] = line("builds test-notes", {n, Next::blank("<text>")});
     }
-    if (!Next::among(build.state, {"expired", "processing", "failed"})) map["expire"] = line("builds expire " + n);
+    if (!Next::among(build.state, {"expired", "processing", "failed"})) map["expire"] = line("builds expire", {n});
     return map;
 }
 

@@ -1,6 +1,7 @@
 #include "MorvuCLI/Versions/VersionTarget.h"
 
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 
 namespace morvu {
@@ -26,10 +27,10 @@ std::string VersionTarget::command(std::string_view words, const std::optional<s
 
 std::string VersionTarget::command(std::string_view words, const std::optional<std::string>& platform,
                                    const std::optional<std::string>& app) {
-    std::string line = "morvu " + std::string(words);
-    if (platform && *platform != "ios") line += " --platform " + Format::shellWord(*platform);
-    if (app) line += " --app " + Format::shellWord(*app);
-    return line;
+    std::string options;
+    if (platform && *platform != "ios") options = "--platform " + Format::shellWord(*platform);
+    if (app) options += (options.empty() ? "--app " : " --app ") + Format::shellWord(*app);
+    return Next::withOptions("morvu " + std::string(words), options);
 }
 
 } // namespace morvu

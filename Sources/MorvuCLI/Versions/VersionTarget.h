@@ -38,7 +38,8 @@ struct VersionTarget {
 
     // A suggested follow-up command that repeats the user's platform and app choice:
     // "morvu release prepare 1.2 --platform macos --app 'My App'". ios, the default, is left out;
-    // --app is added only when it was given, as one shell word.
+    // --app is added only when it was given, as one shell word. Both go before a "--" of the
+    // words (Next::words).
     std::string command(std::string_view words, const std::optional<std::string>& platform) const;
     static std::string command(std::string_view words, const std::optional<std::string>& platform,
                                const std::optional<std::string>& app);

@@ -22,6 +22,16 @@ using Events = morvu::test::ToolTest;
 
 const std::string climb = "/v1/apps/1234567/events/Winter%20Climb";
 
+// The words bash makes of a command line pasted as printed, without the leading "morvu".
+std::vector<std::string> pasted(const std::string& line) {
+    auto split = morvu::test::Run{"-c", "morvu() { printf '%s\\0' \"$@\"; }\n" + line}.program("bash").go();
+    EXPECT_EQ(split.exit, 0) << line << "\n" << split.err;
+    std::vector<std::string> words;
+    for (std::size_t start = 0, end; (end = split.out.find('\0', start)) != std::string::npos; start = end + 1)
+        words.push_back(split.out.substr(start, end - start));
+    return words;
+}
+
 TEST_F(Events, SetAcrossTheEndOfSummerTimeSendsExactMoments) {
     FakeService service;
     service.on("PATCH", climb).json(200, R"({"waits":false})");
@@ -61,6 +71,29 @@ TEST_F(Events, SetSaysEveryChangeInItsOrderAndViewsTheNewName) {
     EXPECT_EQ(Json::parse(json.out),
               Json::parse(R"({"waits":false,"next":{"view":"morvu events view BOSS --app 1234567"}})"));
     EXPECT_EQ(service.requests("PATCH", "/v1/apps/1234567/events/BOSS").back().json(), Json::parse(R"({"badge":"liveevent"})"));
+}
+
+// A name the parser would take for an option stands after "--" in the hint and in the next
+// command, and both, pasted as printed, view that event.
+TEST_F(Events, ANameLikeAnOptionStaysTheNameInWhatComesNext) {
+    FakeService service;
+    service.on("PATCH", "/v1/apps/1234567/events/Finals").json(200, R"({"waits":false})");
+    service.on("GET", "/v1/apps/1234567/events/--help")
+        .json(200, R"({"event":{"eventId":"9","name":"--help","schedules":[]},"localizations":[],"missing":[]})");
+    auto set = Run{"events", "set", "Finals", "--name=--help", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(set.exit, 0) << set.err;
+    EXPECT_EQ(set.out, "\u2713 Set Finals' reference name to --help.\nNext: morvu events view --app 1234567 -- --help\n");
+    auto json = Run{"events", "set", "Finals", "--name=--help", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(json.exit, 0) << json.err;
+    const auto next = Json::parse(json.out)["next"]["view"].get<std::string>();
+    EXPECT_EQ(next, "morvu events view --app 1234567 -- --help");
+
+    for (const std::string& line : {next, set.out.substr(set.out.find("morvu "))}) {
+        auto view = Run(pasted(line)).service(service).token("t").go();
+        EXPECT_EQ(view.exit, 0) << line << "\n" << view.err;
+        EXPECT_TRUE(view.out.starts_with("--help ")) << view.out;
+    }
+    EXPECT_EQ(service.requests("GET", "/v1/apps/1234567/events/--help").size(), 2u);
 }
 
 TEST_F(Events, SetRefusesBeforeSendingAnything) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MorvuCLI/Core/Json.h"
 #include "support/FakeService.h"
@@ -19,6 +20,16 @@ using morvu::test::pm;
 using Events = morvu::test::ToolTest;
 
 constexpr const char* eventsPath = "/v1/apps/1234567/events";
+
+// The words bash makes of a command line pasted as printed, without the leading "morvu".
+std::vector<std::string> pasted(const std::string& line) {
+    auto split = morvu::test::Run{"-c", "morvu() { printf '%s\\0' \"$@\"; }\n" + line}.program("bash").go();
+    EXPECT_EQ(split.exit, 0) << line << "\n" << split.err;
+    std::vector<std::string> words;
+    for (std::size_t start = 0, end; (end = split.out.find('\0', start)) != std::string::npos; start = end + 1)
+        words.push_back(split.out.substr(start, end - start));
+    return words;
+}
 
 // A draft of Winter Climb in Stockholm on 20 November 2020 (4 PM to 6 PM there), promoted from
 // the 14th; and an approved event without a name or dates. The years lie in the past, so every
@@ -72,6 +83,46 @@ TEST_F(Events, ListJsonKeepsTheAnswerAndGivesEachEventItsNextCommands) {
                                             {"delete", "morvu events delete 6447000002 --app 1234567"},
                                         }));
     EXPECT_FALSE(out.contains("next")) << "only the events carry next commands";
+}
+
+// Names with control characters, or that the parser would take for options, are still the names
+// the next commands act on when pasted into a shell as printed.
+TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
+    FakeService service;
+    service.on("GET", eventsPath).json(200, R"({"events":[
+      {"eventId":"1","name":"-x","schedules":[],"editable":true,"deletable":true},
+      {"eventId":"2","name":"x\r\ny","schedules":[],"deletable":true},
+      {"eventId":"3","name":"--help","schedules":[],"deletable":true}]})");
+    auto listing = Run{"events", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(listing.exit, 0) << listing.err;
+    const auto answer = Json::parse(listing.out);
+    EXPECT_EQ(answer["events"][0]["next"]["view"], "morvu events view --app 1234567 -- -x");
+    EXPECT_EQ(answer["events"][1]["next"]["view"], "morvu events view $'x\\r\\ny' --app 1234567");
+
+    struct Case {
+        std::size_t event;
+        const char* action;
+        std::string method, segment;
+    };
+    for (const auto& c : std::vector<Case>{
+             {0, "view", "GET", "-x"},
+             {0, "delete", "DELETE", "-x"},
+             {1, "view", "GET", "x%0D%0Ay"},
+             {1, "delete", "DELETE", "x%0D%0Ay"},
+             {2, "view", "GET", "--help"},
+         }) {
+        const auto line = answer["events"][c.event]["next"][c.action].get<std::string>();
+        FakeService event;
+        const std::string path = std::string(eventsPath) + "/" + c.segment;
+        if (c.method == "GET")
+            event.on("GET", path).json(200, R"({"event":{"eventId":"1","schedules":[]},"localizations":[],"missing":[]})");
+        else
+            event.on(c.method, path).json(200, R"({"waits":false})");
+        auto result = Run(pasted(line)).service(event).token("t").go();
+        EXPECT_EQ(result.exit, 0) << line << "\n" << result.err;
+        EXPECT_EQ(event.requests(c.method, path).size(), 1u) << line;
+        EXPECT_EQ(event.requests().size(), 1u) << line;
+    }
 }
 
 TEST_F(Events, ListForPeopleInTheZoneGiven) {

@@ -8,6 +8,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "support/Answers.h"
 #include "support/FakeService.h"
+#include "support/Fixtures.h"
 #include "support/PauseLog.h"
 #include "support/Run.h"
 
@@ -26,6 +27,16 @@ constexpr const char* flagsPath = "/v1/apps/123456/flags";
 const std::string applied = R"({"result":{"ok":true}})";
 
 std::string flagPath(const std::string& rest) { return std::string(flagsPath) + "/" + rest; }
+
+// The words bash makes of a command line pasted as printed, without the leading "morvu".
+std::vector<std::string> pasted(const std::string& line) {
+    auto split = morvu::test::Run{"-c", "morvu() { printf '%s\\0' \"$@\"; }\n" + line}.program("bash").go();
+    EXPECT_EQ(split.exit, 0) << line << "\n" << split.err;
+    std::vector<std::string> words;
+    for (std::size_t start = 0, end; (end = split.out.find('\0', start)) != std::string::npos; start = end + 1)
+        words.push_back(split.out.substr(start, end - start));
+    return words;
+}
 
 } // namespace
 
@@ -294,6 +305,35 @@ TEST_F(FlagChanges, AKeyGoesIntoThePathEncodedAndTheHintQuoted) {
         EXPECT_EQ(refused.exit, 2) << key;
         EXPECT_TRUE(refusing.requests().empty()) << key;
     }
+}
+
+// A key the parser would take for an option comes after "--" in the hints, the two words of
+// `set` alike, and the hints run as printed act on that key.
+TEST_F(FlagChanges, AKeyStartingWithADashStaysTheKeyInTheHints) {
+    morvu::test::TempDir repo;
+    repo.write("morvu.json", R"({"appId":123456,"bundleId":"com.example.koala"})");
+    FakeService service;
+    service.on("POST", flagsPath).json(201, applied);
+    service.on("PUT", flagPath("-x/testflight")).json(200, applied);
+    service.on("POST", flagPath("--help/off")).json(200, applied);
+    service.on("POST", flagPath("--help/on")).json(200, applied);
+
+    auto made = Run{"kit", "flags", "create", "--", "-x"}.service(service).token("t").cwd(repo.path()).go();
+    EXPECT_EQ(made.exit, 0) << made.err;
+    EXPECT_EQ(made.out, "\u2713 Made -x: off for everyone until you set it.\n"
+                        "Next: morvu kit flags set --testflight -- -x on\n");
+    EXPECT_EQ(service.requests().back().json(), Json::parse(R"({"key":"-x"})"));
+    auto set = Run(pasted(made.out.substr(made.out.find("morvu ")))).service(service).token("t").cwd(repo.path()).go();
+    EXPECT_EQ(set.exit, 0) << set.err;
+    EXPECT_EQ(set.out, "\u2713 Set -x to on in TestFlight.\n");
+    EXPECT_EQ(service.requests().back().json(), Json::parse(R"({"serve":{"value":true}})"));
+
+    auto off = Run{"kit", "flags", "off", "--app", "123456", "--", "--help"}.service(service).token("t").go();
+    EXPECT_EQ(off.exit, 0) << off.err;
+    EXPECT_EQ(off.out, "\u2713 Turned --help off for everyone, TestFlight too.\nNext: morvu kit flags on -- --help\n");
+    auto on = Run(pasted(off.out.substr(off.out.find("morvu ")))).service(service).token("t").cwd(repo.path()).go();
+    EXPECT_EQ(on.exit, 0) << on.err;
+    EXPECT_EQ(service.requests("POST", flagPath("--help/on")).size(), 1u);
 }
 
 TEST_F(FlagChanges, PauseWaitsForApprovalThenSaysItIsDone) {

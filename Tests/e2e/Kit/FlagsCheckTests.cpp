@@ -142,7 +142,8 @@ TEST_F(FlagsCheck, KeysFromSourceAreShownWithoutControls) {
     auto text = Run{"kit", "flags", "check", "--app", "123456"}.service(service).token("t").cwd(folder).go();
     EXPECT_EQ(text.exit, 1);
     EXPECT_EQ(text.out, "The code reads 1 flag; morvu has 0.\n\n\u2717 x[2Jy is read in A.swift:1 but isn't in morvu.\n"
-                        "Next: morvu kit flags create 'x[2Jy', with --type for text, a number or JSON.\n");
+                        "Next: morvu kit flags create $'x\\033[2Jy', with --type for text, a number or JSON.\n")
+        << "the command keeps the key, its control character written as an escape";
     auto json = Run{"kit", "flags", "check", "--app", "123456", "--json"}.service(service).token("t").cwd(folder).go();
     EXPECT_EQ(Json::parse(json.out)["missing"][0]["key"], "x\x1b[2Jy") << "JSON keeps the key as read";
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Run.h"
 
@@ -22,6 +24,16 @@ const char* const flags = R"({"flags":[
   {"key":"beta","type":"bool","serve":{"value":true},"owner":"ada"},
   {"key":"it's","type":"bool","off":true,"serve":{"value":false}},
   {"key":"=color","type":"string","serve":{"value":"blue","percent":10,"otherwise":"green"},"default":"green"}]})";
+
+// The words bash makes of a command line pasted as printed, without the leading "morvu".
+std::vector<std::string> pasted(const std::string& line) {
+    auto split = morvu::test::Run{"-c", "morvu() { printf '%s\\0' \"$@\"; }\n" + line}.program("bash").go();
+    EXPECT_EQ(split.exit, 0) << line << "\n" << split.err;
+    std::vector<std::string> words;
+    for (std::size_t start = 0, end; (end = split.out.find('\0', start)) != std::string::npos; start = end + 1)
+        words.push_back(split.out.substr(start, end - start));
+    return words;
+}
 
 } // namespace
 
@@ -45,6 +57,46 @@ TEST_F(FlagsList, JsonGivesEachFlagItsNextSteps) {
               (Json{{"off", "morvu kit flags off '=color' --app 123456"},
                     {"delete", "morvu kit flags delete '=color' --app 123456"}}))
         << "no rollout for a flag that isn't on-off";
+}
+
+// Keys with control characters, or that the parser would take for options, are still the keys the
+// next commands act on when pasted into a shell as printed.
+TEST_F(FlagsList, NextCommandsRunAsPrintedReachTheSameFlag) {
+    FakeService service;
+    service.on("GET", flagsPath).json(200, R"({"flags":[
+      {"key":"a\nb","type":"bool","serve":{"value":true}},
+      {"key":"--help","type":"bool","serve":{"value":true}},
+      {"key":"-x","type":"string","off":true,"serve":{"value":"red"}}]})");
+    auto listing = Run{"kit", "flags", "--app", "123456", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(listing.exit, 0) << listing.err;
+    const auto answer = Json::parse(listing.out);
+    EXPECT_EQ(answer["flags"][0]["next"]["delete"], "morvu kit flags delete $'a\\nb' --app 123456");
+    EXPECT_EQ(answer["flags"][1]["next"]["rollout"],
+              "morvu kit flags rollout --steps 5,25,50,100 --every 1 --app 123456 -- --help");
+
+    struct Case {
+        std::size_t flag;
+        const char* action;
+        std::string method, path;
+    };
+    for (const auto& c : std::vector<Case>{
+             {0, "delete", "DELETE", "a%0Ab"},
+             {0, "off", "POST", "a%0Ab/off"},
+             {1, "delete", "DELETE", "--help"},
+             {1, "rollout", "PUT", "--help/appstore"},
+             {2, "on", "POST", "-x/on"},
+         }) {
+        const auto line = answer["flags"][c.flag]["next"][c.action].get<std::string>();
+        EXPECT_FALSE(morvu::Unicode::hasControls(line)) << line;
+        auto words = pasted(line);
+        ASSERT_FALSE(words.empty()) << line;
+        FakeService flag;
+        flag.on(c.method, std::string(flagsPath) + "/" + c.path).json(200, R"({"result":{"ok":true}})");
+        auto result = Run(words).service(flag).token("t").go();
+        EXPECT_EQ(result.exit, 0) << line << "\n" << result.err;
+        EXPECT_EQ(flag.requests(c.method, std::string(flagsPath) + "/" + c.path).size(), 1u) << line;
+        EXPECT_EQ(flag.requests().size(), 1u) << line;
+    }
 }
 
 TEST_F(FlagsList, RowsAndText) {

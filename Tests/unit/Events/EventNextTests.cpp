@@ -52,4 +52,23 @@ TEST(NextEvent, DetailsAndNeeds) {
     EXPECT_EQ(NextFor::eventDetails(d, 3), NextFor::event(d.event, 3));
 }
 
+// A name the parser would take for an option goes after "--", in the commands and the needs alike.
+TEST(NextEvent, ANameStartingWithADash) {
+    morvu::EventDetails d;
+    d.event.eventId = "6450001";
+    d.event.name = "-x";
+    d.event.approved = d.event.deletable = true;
+    EXPECT_EQ(NextFor::event(d.event, 3), (Commands{
+                                               {"view", "morvu events view --app 3 -- -x"},
+                                               {"reschedule", "morvu events set --ends <time> --app 3 -- -x"},
+                                               {"delete", "morvu events delete --app 3 -- -x"},
+                                           }));
+    d.missing = {"badge", "card"};
+    EXPECT_EQ(NextFor::needs(d), (std::vector<Next::Need>{
+                                     {"badge", "a badge", "events set --badge <badge> -- -x"},
+                                     {"card", "its card", "events card -- -x <file>"},
+                                 }));
+    EXPECT_EQ(NextFor::eventDetails(d, 3).at("card"), "morvu events card --app 3 -- -x <file>");
+}
+
 } // namespace EventNextTests

@@ -27,6 +27,37 @@ TEST(NextCommand, PlatformOnlyBesideIosAndTheAppLast) {
     EXPECT_EQ(Next::command("release now", app, "watch os"), "morvu release now --platform 'watch os' --app 1234567890");
 }
 
+TEST(NextCommand, ItemsStartingWithADashGoAfterTheOptions) {
+    struct Case {
+        std::string words;
+        std::string line;
+    };
+    for (const auto& c : std::vector<Case>{
+             // every other command keeps its form, --app last
+             {Next::words("events view", {"Launch"}), "morvu events view Launch --app 7"},
+             {Next::words("events set", {"Spring Sale"}, "--ends <time>"), "morvu events set 'Spring Sale' --ends <time> --app 7"},
+             {Next::words("events card", {"Launch", Next::blank("<file>")}), "morvu events card Launch <file> --app 7"},
+             {Next::words("kit flags set", {"k-1", "x"}), "morvu kit flags set k-1 x --app 7"},
+             // a "--" inside a quoted item is part of the item, not the end of the options
+             {Next::words("events view", {"a -- b"}), "morvu events view 'a -- b' --app 7"},
+             {Next::words("events view", {"it's -- b"}), "morvu events view 'it'\\''s -- b' --app 7"},
+             // an item that the parser would take for an option comes after "--", every item with it
+             {Next::words("events view", {"-x"}), "morvu events view --app 7 -- -x"},
+             {Next::words("events view", {"--help"}), "morvu events view --app 7 -- --help"},
+             {Next::words("events view", {"--"}), "morvu events view --app 7 -- --"},
+             {Next::words("events set", {"-x"}, "--starts <time> --ends <time>"),
+              "morvu events set --starts <time> --ends <time> --app 7 -- -x"},
+             {Next::words("events card", {"-x", Next::blank("<file>")}), "morvu events card --app 7 -- -x <file>"},
+             {Next::words("kit flags set", {"k", "-5"}), "morvu kit flags set --app 7 -- k -5"},
+             {Next::words("events view", {"-a b\n-- c"}), "morvu events view --app 7 -- $'-a b\\n-- c'"},
+         }) {
+        EXPECT_EQ(Next::command(c.words, 7), c.line);
+    }
+    EXPECT_EQ(Next::command(Next::words("builds submit", {"-1"}), 7, "macos"),
+              "morvu builds submit --platform macos --app 7 -- -1");
+    EXPECT_EQ(Next::withOptions("events view -- -x", ""), "events view -- -x");
+}
+
 TEST(NextCommand, NeedsBecomeCommandsFirstKeyWins) {
     std::vector<Next::Need> needs{{"a", "first", "one"}, {"b", "second", "two"}, {"a", "again", "three"}};
     EXPECT_EQ(Next::commandsFor(needs, 7), (Commands{{"a", "morvu one --app 7"}, {"b", "morvu two --app 7"}}));

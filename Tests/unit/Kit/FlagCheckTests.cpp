@@ -83,7 +83,8 @@ TEST(FlagCheckText, SummaryFindingsAndClosingLine) {
                "Next: morvu kit flags create <key> for each" + later}},
              {"controls from source and service", 1, 1, {{"x\x1b]0;t\x07y", "d\x1b/F.swift", 4}}, {"u\x1b[2Jv"},
               {"The code reads 1 flag; morvu has 1.", "", "\u2717 x]0;ty is read in d/F.swift:4 but isn't in morvu.",
-               "\u00B7 u[2Jv is in morvu but never read in this code.", "Next: morvu kit flags create 'x]0;ty'" + later}},
+               "\u00B7 u[2Jv is in morvu but never read in this code.",
+               "Next: morvu kit flags create $'x\\033]0;t\\007y'" + later}},
          }) {
         EXPECT_EQ(MorvuKitText::flagsCheck(c.reads, c.flags, c.missing, c.unread, "/repo", off), c.lines) << c.what;
     }

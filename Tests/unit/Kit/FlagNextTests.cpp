@@ -25,4 +25,15 @@ TEST(NextFlag, OnOffDeleteRollout) {
                                 }));
 }
 
+TEST(NextFlag, AKeyStartingWithADash) {
+    morvu::FeatureFlag f;
+    f.key = "--help";
+    f.type = "bool";
+    EXPECT_EQ(NextFor::flag(f, 8), (Commands{
+                                    {"off", "morvu kit flags off --app 8 -- --help"},
+                                    {"delete", "morvu kit flags delete --app 8 -- --help"},
+                                    {"rollout", "morvu kit flags rollout --steps 5,25,50,100 --every 1 --app 8 -- --help"},
+                                }));
+}
+
 } // namespace FlagNextTests

@@ -70,7 +70,7 @@ TEST(DaroroCards, EachKindsSentence) {
         {R"({"kind":"newproduct","productId":"pro_yearly"})",
          "! pro_yearly is at Apple's match everywhere: morvu prices parity pro_yearly"},
         {R"({"kind":"newproduct","productId":"x; rm -rf ~\u001b[2J"})",
-         "! x; rm -rf ~[2J is at Apple's match everywhere: morvu prices parity 'x; rm -rf ~[2J'"},
+         "! x; rm -rf ~[2J is at Apple's match everywhere: morvu prices parity $'x; rm -rf ~\\033[2J'"},
         {R"({"kind":"since","storefront":"br","change":-0.2,"on":")" + march3 + R"(","before":0.04,"after":0.06,"endedBefore":120,"endedAfter":140,"perDownloadBefore":2.00,"perDownloadAfter":2.24,"control":{"before":0.05,"after":0.05,"perDownloadBefore":2.0,"perDownloadAfter":2.02,"storefronts":14}})",
          "\u00B7 Since Brazil's -20% on Mar 3: 4% \u2192 6% of trials pay (120 \u2192 140 trials); +12% per download. "
          "Where prices didn't move (14 storefronts): 5% \u2192 5%, +1% per download."},

@@ -49,11 +49,15 @@ TEST(TestFlightText, NamesABuildAndSuggestsCommands) {
     EXPECT_EQ(TestFlightText::version("macos", std::nullopt, "7", plain), "macOS (7)");
     EXPECT_EQ(TextStyle::forTerminal(TestFlightText::version("ios", "1.4", "212", styled)), "iOS 1.4 \x1b[2m(212)\x1b[22m");
 
-    EXPECT_EQ(TestFlightText::command("wait", "212", "ios", " --testable"), "morvu builds wait 212 --testable");
+    EXPECT_EQ(TestFlightText::command("wait", "212", "ios", "--testable"), "morvu builds wait 212 --testable");
+    EXPECT_EQ(TestFlightText::command("wait", "212", "macos", "--testable"),
+              "morvu builds wait 212 --platform macos --testable");
     EXPECT_EQ(TestFlightText::command("submit", "7", "macos", ""), "morvu builds submit 7 --platform macos");
     EXPECT_EQ(TestFlightText::command("submit", "7", "tvos"), "morvu builds submit 7 --platform tvos");
     // A number from a file may hold anything; the suggestion stays one word for the shell.
     EXPECT_EQ(TestFlightText::command("wait", "1;rm -rf x", "ios"), "morvu builds wait '1;rm -rf x'");
+    EXPECT_EQ(TestFlightText::command("wait", "-1", "macos", "--testable"),
+              "morvu builds wait --platform macos --testable -- -1");
 }
 
 TEST(TestFlightText, ListsBuildsInAlignedRows) {

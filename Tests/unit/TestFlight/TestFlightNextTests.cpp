@@ -55,4 +55,16 @@ TEST(NextBuild, ByState) {
     EXPECT_TRUE(NextFor::build(upload, 2).empty());
 }
 
+TEST(NextBuild, ANumberStartingWithADash) {
+    auto testing = build("testing");
+    testing.platform = "tvos";
+    testing.number = "-1";
+    EXPECT_EQ(NextFor::build(testing, 2),
+              (Commands{
+                  {"distribute", "morvu builds distribute --add <group> --platform tvos --app 2 -- -1"},
+                  {"whatToTest", "morvu builds test-notes --platform tvos --app 2 -- -1 <text>"},
+                  {"expire", "morvu builds expire --platform tvos --app 2 -- -1"},
+              }));
+}
+
 } // namespace TestFlightNextTests

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
-#include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/Waiting.h"
@@ -89,7 +88,7 @@ struct Upload : Command {
         commit.last = !wait; // with --wait, the wait's outcome is the answer
         commit.next = {
             {"builds", Next::command("builds list", appId, build.platform)},
-            {"submit", Next::command("builds submit " + Format::shellWord(build.number), appId, build.platform)},
+            {"submit", Next::command(Next::words("builds submit", {build.number}), appId, build.platform)},
         };
         options.change(client, commit);
         if (!wait) return;

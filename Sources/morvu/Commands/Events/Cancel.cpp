@@ -8,7 +8,7 @@
 #include "MorvuCLI/Events/EventBodies.h"
 #include "MorvuCLI/Events/EventLookup.h"
 #include "MorvuCLI/Events/EventsPaths.h"
-#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
 #include "morvu/Commands/Events/EventOptions.h"
 #include "morvu/Frame/Options.h"
@@ -40,7 +40,7 @@ struct Cancel : Command {
         change.path = EventsPaths::cancel(Events::path(event, client, appId));
         change.body = EventBodies::reviewSubmission(word, false);
         change.done = "\u2713 Took " + event + " back from App Review.\nNext: " +
-                      command(target, "events submit " + Format::shellWord(event), word) + ", once it's changed";
+                      command(target, Next::words("events submit", {event}), word) + ", once it's changed";
         options.change(client, change);
     }
 };

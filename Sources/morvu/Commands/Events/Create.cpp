@@ -10,7 +10,7 @@
 #include "MorvuCLI/Events/EventBodies.h"
 #include "MorvuCLI/Events/EventMediaUpload.h"
 #include "MorvuCLI/Events/EventsPaths.h"
-#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Products/Offers.h"
 #include "MorvuCLI/Service/ChangeAnswers.h"
 #include "MorvuCLI/Service/Client.h"
@@ -71,7 +71,7 @@ struct Create : Command {
         if (detailsPage)
             uploads.push_back(EventMediaUpload::examine(client, appId, *detailsPage, EventMediaUpload::Kind::details, std::nullopt));
 
-        const std::string next = "\nNext: " + command(target, "events view " + Format::shellWord(name), std::nullopt) +
+        const std::string next = "\nNext: " + command(target, Next::words("events view", {name}), std::nullopt) +
                                  ", for what App Review still needs";
         const std::size_t later = uploads.size() + (texts.name ? 1 : 0);
 

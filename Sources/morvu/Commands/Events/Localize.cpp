@@ -8,7 +8,7 @@
 #include "MorvuCLI/Events/EventBodies.h"
 #include "MorvuCLI/Events/EventLookup.h"
 #include "MorvuCLI/Events/EventsPaths.h"
-#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
 #include "morvu/Commands/Events/EventOptions.h"
 #include "morvu/Frame/Options.h"
@@ -60,9 +60,11 @@ struct Localize : Command {
             change.method = "PUT";
             change.body = texts.body();
             change.done = texts.done(event, language);
-            if (texts.name)
-                change.done += "\nNext: " + command(target, "events card " + Format::shellWord(event) + " <file> --language " + language,
-                                                    std::nullopt);
+            if (texts.name) {
+                const std::string card =
+                    Next::words("events card", {event, Next::blank("<file>")}, "--language " + language);
+                change.done += "\nNext: " + command(target, card, std::nullopt);
+            }
         }
         options.change(client, change);
     }

@@ -42,15 +42,15 @@ struct SetEvent : Command {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
         const auto path = Events::path(event, client, appId);
-        const std::string word = Format::shellWord(name.value_or(event));
+        const std::string words = Next::words("events view", {name.value_or(event)});
 
         Change change;
         change.method = "PATCH";
         change.path = path;
         change.body = details.settings.body(name);
         change.done = Format::eventChange(event, details.settings.changes(name, Clock::now())) + "\nNext: " +
-                      command(target, "events view " + word, std::nullopt);
-        change.next = {{"view", Next::command("events view " + word, appId)}};
+                      command(target, words, std::nullopt);
+        change.next = {{"view", Next::command(words, appId)}};
         options.change(client, change);
     }
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MorvuCLI/Core/Unicode.h"
-#include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
 #include "morvu/Commands/Kit/FlagTarget.h"
 #include "morvu/Frame/Options.h"
@@ -13,9 +13,9 @@
 namespace morvu::commands::kit::flags::switches {
 namespace {
 
-// The done text of one switch for a key: the key in the sentence, and quoted for the shell in the
-// hint, which never names the app.
-using Done = std::string (*)(const std::string& key, const std::string& word);
+// The done text of one switch for a key: the key as shown in the sentence, and the key as it is
+// for the hint's command (which never names the app).
+using Done = std::string (*)(const std::string& key, const std::string& typed);
 
 struct Switch : Command {
     std::string action;
@@ -35,7 +35,7 @@ struct Switch : Command {
         Change change;
         change.method = "POST";
         change.path = flag.path(client, "/" + action);
-        change.done = done(Unicode::withoutControls(flag.key), Format::shellWord(flag.key));
+        change.done = done(Unicode::withoutControls(flag.key), flag.key);
         options.change(client, change);
     }
 };
@@ -52,12 +52,13 @@ const Word words[] = {
          return "\u2713 Turned " + key + " back on: it serves what it did before.";
      }},
     {"off", "Turn a flag off for everyone, TestFlight too, at once: the kill switch.",
-     [](const std::string& key, const std::string& word) {
-         return "\u2713 Turned " + key + " off for everyone, TestFlight too.\nNext: morvu kit flags on " + word;
+     [](const std::string& key, const std::string& typed) {
+         return "\u2713 Turned " + key + " off for everyone, TestFlight too.\nNext: morvu " +
+                Next::words("kit flags on", {typed});
      }},
     {"pause", "Hold a rollout at its step.",
-     [](const std::string& key, const std::string& word) {
-         return "\u2713 Paused " + key + "'s rollout.\nNext: morvu kit flags resume " + word;
+     [](const std::string& key, const std::string& typed) {
+         return "\u2713 Paused " + key + "'s rollout.\nNext: morvu " + Next::words("kit flags resume", {typed});
      }},
     {"resume", "Move a paused rollout on again. Waits for your approval.",
      [](const std::string& key, const std::string&) { return "\u2713 Resumed " + key + "'s rollout."; }},

@@ -13,6 +13,7 @@
 #include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Listing/ListingPush.h"
 #include "MorvuCLI/Listing/RepoListing.h"
@@ -79,8 +80,8 @@ struct Push : Command {
 
         if (steps.report.empty()) options.say("\u2713 App Store Connect has what the repo has: nothing to send.");
         if (pushed.editable && !options.dryRun && !options.json()) {
-            std::string words = "release check";
-            if (version.version) words += " " + Format::shellWord(*version.version);
+            const std::string words =
+                version.version ? Next::words("release check", {*version.version}) : std::string("release check");
             options.say("Next: " + command(version.target, words, pushed.platform));
         }
         steps.finish();

@@ -7,6 +7,7 @@
 
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Versions/VersionsRead.h"
@@ -50,7 +51,7 @@ struct Cancel : Command {
 
         const std::string name = Format::version(chosen->platform, chosen->version, std::nullopt);
         const std::string done = "\u2713 Took " + name + " back from App Review.\nNext: " +
-                                 command(version.target, "submit " + Format::shellWord(chosen->version), chosen->platform) +
+                                 command(version.target, Next::words("submit", {chosen->version}), chosen->platform) +
                                  ", once it's changed";
         Change change;
         change.method = "POST";

@@ -7,6 +7,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/Waiting.h"
@@ -36,8 +37,9 @@ void Send::run() {
     if (chosen.inReview) throw CLIError(Kind::failed, "App Review has " + name + " already (" + state + ").");
     if (!chosen.editable) throw CLIError(Kind::failed, name + " is " + state + ", so it can't be submitted.");
     if (!chosen.build)
-        throw CLIError(Kind::failed, name + " has no build: morvu release prepare " +
-                                         Format::shellWord(chosen.version) + " --build <number> attaches one.");
+        throw CLIError(Kind::failed, name + " has no build: morvu " +
+                                         Next::words("release prepare", {chosen.version}, "--build <number>") +
+                                         " attaches one.");
 
     // Set before anything is sent, so time spent waiting for approval counts against it.
     const auto deadline = timeoutDeadline(timeout);

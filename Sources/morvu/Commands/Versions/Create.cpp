@@ -48,12 +48,12 @@ struct Create : Command {
         NewVersion body{word, version, releaseType, std::nullopt, copyright};
         if (earliest) body.earliestReleaseDate = IsoDate::parse(*earliest);
 
-        const std::string quoted = Format::shellWord(version);
+        const std::string prepare = Next::words("release prepare", {version});
         const std::string done = "\u2713 Made " + Format::version(word, version, std::nullopt) +
-                                 ", being prepared.\nNext: " + command(app, "release prepare " + quoted, word);
+                                 ", being prepared.\nNext: " + command(app, prepare, word);
         const Next::Commands next{
-            {"prepare", Next::command("release prepare " + quoted, appId, word)},
-            {"delete", Next::command("versions delete " + quoted, appId, word)},
+            {"prepare", Next::command(prepare, appId, word)},
+            {"delete", Next::command(Next::words("versions delete", {version}), appId, word)},
         };
 
         Change change;

@@ -1,0 +1,64 @@
+// "--" ends the options in every command whose suggested next commands name an item: the words
+// after it are the command's own words, even where they start with "-".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/FakeService.h"
+#include "support/Run.h"
+
+// Named for the file: the end-to-end tests are compiled in batches.
+namespace EndOfOptionsTests {
+namespace {
+
+using morvu::test::FakeService;
+
+using EndOfOptions = morvu::test::ToolTest;
+
+} // namespace
+
+TEST_F(EndOfOptions, EveryFamilyTakesTheWordsAfterIt) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string request; // a request that carries the words given, where the first ones do
+        std::string body = {};
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"events", "view", "--app", "1234567", "--", "-x"}, "GET /v1/apps/1234567/events/-x"},
+             {{"events", "set", "--badge", "live-event", "--app", "1234567", "--", "--help"},
+              "PATCH /v1/apps/1234567/events/--help"},
+             {{"events", "localize", "--language", "en-US", "--display-name", "n", "--app", "1234567", "--", "-x"},
+              "PUT /v1/apps/1234567/events/-x/localizations/en-US"},
+             {{"kit", "flags", "rollout", "--steps", "5,25,50,100", "--every", "1", "--app", "1234567", "--", "-x"},
+              "PUT /v1/apps/1234567/flags/-x/appstore"},
+             {{"kit", "flags", "set", "--testflight", "--app", "1234567", "--", "-x", "-5"},
+              "PUT /v1/apps/1234567/flags/-x/testflight", R"({"serve":{"value":-5}})"},
+             {{"products", "view", "--app", "1234567", "--", "com.x"}, "GET /v1/apps/1234567/products/com.x"},
+             {{"reviews", "reply", "--text", "hi", "--app", "1234567", "--", "-5"}, "POST /v1/apps/1234567/reviews/replies",
+              "-5"},
+             {{"testflight", "crash-log", "--app", "1234567", "--", "-x"},
+              "GET /v1/apps/1234567/testflight/feedback/-x/crash-log"},
+             // these look their item up in a listing first
+             {{"kit", "whats-new", "testflight", "--app", "1234567", "--", "-1", "on"}, ""},
+             {{"prices", "parity", "--write", "--app", "1234567", "--", "com.x"}, ""},
+             {{"builds", "test-notes", "--app", "1234567", "--", "-1", "text"}, ""},
+             {{"release", "check", "--app", "1234567", "--", "-1"}, ""},
+             {{"submit", "send", "--app", "1234567", "--", "-1"}, ""},
+             {{"versions", "delete", "--app", "1234567", "--", "-1"}, ""},
+         }) {
+        FakeService service;
+        auto result = morvu::test::Run(c.words).service(service).token("t").go();
+        const std::string what = c.words[0] + " " + c.words[1];
+        // The parser took the line (it refuses with exit 2) and the command asked the service.
+        EXPECT_NE(result.exit, 2) << what << "\n" << result.err;
+        const auto requests = service.requests();
+        ASSERT_FALSE(requests.empty()) << what << "\n" << result.err;
+        if (c.request.empty()) continue;
+        const auto& first = requests.front();
+        EXPECT_EQ(first.method + " " + first.path, c.request) << what;
+        EXPECT_NE(first.body.find(c.body), std::string::npos) << what << ": " << first.body;
+    }
+}
+
+} // namespace EndOfOptionsTests

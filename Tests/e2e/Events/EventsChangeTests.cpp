@@ -8,6 +8,7 @@
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Moments.h"
+#include "support/Pasted.h"
 #include "support/Run.h"
 
 // Named for the file: the end-to-end tests are compiled in batches.
@@ -22,15 +23,7 @@ using Events = morvu::test::ToolTest;
 
 const std::string climb = "/v1/apps/1234567/events/Winter%20Climb";
 
-// The words bash makes of a command line pasted as printed, without the leading "morvu".
-std::vector<std::string> pasted(const std::string& line) {
-    auto split = morvu::test::Run{"-c", "morvu() { printf '%s\\0' \"$@\"; }\n" + line}.program("bash").go();
-    EXPECT_EQ(split.exit, 0) << line << "\n" << split.err;
-    std::vector<std::string> words;
-    for (std::size_t start = 0, end; (end = split.out.find('\0', start)) != std::string::npos; start = end + 1)
-        words.push_back(split.out.substr(start, end - start));
-    return words;
-}
+using morvu::test::pasted;
 
 TEST_F(Events, SetAcrossTheEndOfSummerTimeSendsExactMoments) {
     FakeService service;

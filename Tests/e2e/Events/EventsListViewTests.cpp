@@ -7,6 +7,7 @@
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Moments.h"
+#include "support/Pasted.h"
 #include "support/Run.h"
 
 // Named for the file: the end-to-end tests are compiled in batches.
@@ -21,15 +22,7 @@ using Events = morvu::test::ToolTest;
 
 constexpr const char* eventsPath = "/v1/apps/1234567/events";
 
-// The words bash makes of a command line pasted as printed, without the leading "morvu".
-std::vector<std::string> pasted(const std::string& line) {
-    auto split = morvu::test::Run{"-c", "morvu() { printf '%s\\0' \"$@\"; }\n" + line}.program("bash").go();
-    EXPECT_EQ(split.exit, 0) << line << "\n" << split.err;
-    std::vector<std::string> words;
-    for (std::size_t start = 0, end; (end = split.out.find('\0', start)) != std::string::npos; start = end + 1)
-        words.push_back(split.out.substr(start, end - start));
-    return words;
-}
+using morvu::test::pasted;
 
 // A draft of Winter Climb in Stockholm on 20 November 2020 (4 PM to 6 PM there), promoted from
 // the 14th; and an approved event without a name or dates. The years lie in the past, so every

@@ -7,6 +7,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
+#include "support/Pasted.h"
 #include "support/Run.h"
 
 // Named for the file: the end-to-end tests are compiled in batches.
@@ -25,15 +26,7 @@ const char* const flags = R"({"flags":[
   {"key":"it's","type":"bool","off":true,"serve":{"value":false}},
   {"key":"=color","type":"string","serve":{"value":"blue","percent":10,"otherwise":"green"},"default":"green"}]})";
 
-// The words bash makes of a command line pasted as printed, without the leading "morvu".
-std::vector<std::string> pasted(const std::string& line) {
-    auto split = morvu::test::Run{"-c", "morvu() { printf '%s\\0' \"$@\"; }\n" + line}.program("bash").go();
-    EXPECT_EQ(split.exit, 0) << line << "\n" << split.err;
-    std::vector<std::string> words;
-    for (std::size_t start = 0, end; (end = split.out.find('\0', start)) != std::string::npos; start = end + 1)
-        words.push_back(split.out.substr(start, end - start));
-    return words;
-}
+using morvu::test::pasted;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Format/Icu.h"
 
 namespace morvu::Format {
 
@@ -13,7 +13,7 @@ std::string json(std::string_view bytes, std::optional<std::string_view> without
         parsed->erase(std::string(*without));
     }
     // Not JSON: the text as it came, with any invalid UTF-8 replaced by U+FFFD.
-    if (!parsed) return Icu::utf8(Icu::ustring(bytes));
+    if (!parsed) return Unicode::withValidUtf8(bytes);
     return JsonText::pretty(*parsed);
 }
 

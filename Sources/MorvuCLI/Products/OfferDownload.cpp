@@ -9,7 +9,6 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
-#include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Products/CodesFile.h"
 #include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Service/Waiting.h"
@@ -48,7 +47,7 @@ std::size_t codesIn(std::string_view bytes) {
     // Counted over the text with each ill-formed sequence read as U+FFFD; a copy is made only
     // when there is something to repair, since the file may hold 25,000 codes.
     if (Unicode::isValidUtf8(bytes)) return CodesFile::count(bytes);
-    return CodesFile::count(Icu::utf8(Icu::ustring(bytes)));
+    return CodesFile::count(Unicode::withValidUtf8(bytes));
 }
 
 } // namespace offerdownload_detail

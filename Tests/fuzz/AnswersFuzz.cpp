@@ -17,7 +17,6 @@
 #include "MorvuCLI/Apps/StatusText.h"
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Events/Events.h"
-#include "MorvuCLI/Events/EventsShown.h"
 #include "MorvuCLI/Events/EventsText.h"
 #include "MorvuCLI/Listing/StoreListing.h"
 #include "MorvuCLI/Products/ProductText.h"
@@ -78,11 +77,11 @@ void answer(unsigned char which, std::string_view body) {
         if (auto details = decoded<ProductDetails>(body)) Format::productDetails(*details, styled);
         break;
     case 6:
-        if (auto list = decoded<EventList>(body)) Format::events(EventsShown::shown(*list), zone(), styled, now);
+        if (auto list = decoded<EventList>(body)) Format::events(*list, zone(), styled, now);
         break;
     case 7:
         if (auto details = decoded<EventDetails>(body))
-            Format::eventDetails(EventsShown::shown(*details), zone(), styled, now);
+            Format::eventDetails(*details, zone(), styled, now);
         break;
     case 8:
         decoded<ChangeAnswer>(body);

@@ -171,8 +171,9 @@ std::vector<Group> versionGroups(const std::vector<StoreVersion>& versions, cons
         if (group.empty()) continue;
         group.insert(group.begin(), heading(title, style));
         if (kind == Kind::review && toRelease) {
-            std::string hint = "  Release it with morvu release now --platform " +
-                               Format::shellWord(Format::shown(toRelease->platform)) + ".";
+            // The platform as the service wrote it, quoted: cleaned first, it could name another.
+            std::string hint =
+                "  Release it with morvu release now --platform " + Format::shellWord(toRelease->platform) + ".";
             group.push_back({style.dim(hint), characters(hint)});
         }
         groups.push_back(std::move(group));

@@ -2,7 +2,8 @@
 
 namespace morvu::NextFor {
 
-// Suggested commands name an event by its name, else its ID (StoreEvent::label).
+// Suggested commands name an event by its own name, else (without one, or with an empty one) its
+// ID: StoreEvent::label.
 
 std::vector<Next::Need> needs(const EventDetails& details) {
     const std::string& r = details.event.label();

@@ -65,8 +65,11 @@ struct StoreEvent {
     }
     // The first schedule stands for the event wherever one set of dates is wanted.
     const EventSchedule* schedule() const { return schedules.empty() ? nullptr : &schedules.front(); }
-    // How the event is named to people: its name, else its ID.
-    const std::string& label() const { return name ? *name : eventId; }
+    // Whether the event has a name to go by: an empty one names nothing a command could reach.
+    bool named() const { return name && !name->empty(); }
+    // How the event is named to people and in the commands they're told to run: its name, else
+    // its ID.
+    const std::string& label() const { return named() ? *name : eventId; }
 };
 
 struct EventList {

@@ -7,6 +7,7 @@
 #include "MorvuCLI/Events/EventNames.h"
 #include "MorvuCLI/Events/EventNext.h"
 #include "MorvuCLI/Events/EventTimes.h"
+#include "MorvuCLI/Events/EventsShown.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/Words.h"
@@ -79,7 +80,9 @@ Lines languages(const EventDetails& details, TextStyle style) {
     return TextLayout::section("Languages", lines, style, TextLayout::EmptyLines::kept);
 }
 
-Lines closing(const EventDetails& details, std::string_view title, TextStyle style) {
+// The commands of the closing block name the event by its own text (quoted for the shell, so
+// they still reach it when pasted), never by the text people are shown of it.
+Lines closing(const EventDetails& details, TextStyle style) {
     if (!details.missing.empty()) {
         std::vector<Columns::Row> rows;
         for (const auto& need : NextFor::needs(details))
@@ -87,7 +90,8 @@ Lines closing(const EventDetails& details, std::string_view title, TextStyle sty
         return TextLayout::section("App Review still needs", Columns::lines(rows), style, TextLayout::EmptyLines::kept);
     }
     if (details.event.editable)
-        return {"Ready for App Review.", style.dim("Next: morvu " + Next::words("events submit", {title}))};
+        return {"Ready for App Review.",
+                style.dim("Next: morvu " + Next::words("events submit", {details.event.label()}))};
     return {};
 }
 
@@ -109,7 +113,8 @@ std::string eventDot(const std::optional<std::string>& state, TextStyle style) {
     return style.dim("\u25CB");
 }
 
-Lines events(const EventList& list, const icu::TimeZone& zone, TextStyle style, Clock::Moment now) {
+Lines events(const EventList& given, const icu::TimeZone& zone, TextStyle style, Clock::Moment now) {
+    const EventList list = EventsShown::shown(given);
     std::vector<Columns::Row> rows;
     for (const auto& event : list.events) {
         std::optional<std::string> days;
@@ -123,11 +128,11 @@ Lines events(const EventList& list, const icu::TimeZone& zone, TextStyle style, 
 }
 
 Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextStyle style, Clock::Moment now) {
-    const StoreEvent& event = details.event;
-    const std::string& title = event.label();
-    const std::string ids = event.name ? event.eventId : "";
-    return TextLayout::page(title, ids, {facts(event, zone, now, style), languages(details, style), closing(details, title, style)},
-                            style);
+    const EventDetails shown = EventsShown::shown(details);
+    const StoreEvent& event = shown.event;
+    const std::string ids = event.named() ? event.eventId : "";
+    return TextLayout::page(event.label(), ids,
+                            {facts(event, zone, now, style), languages(shown, style), closing(details, style)}, style);
 }
 
 std::string eventChange(std::string_view name, const std::vector<EventChange>& changes) {

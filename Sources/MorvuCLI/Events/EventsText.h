@@ -21,6 +21,9 @@ std::string eventState(std::string_view state);
 // A green, amber or red "●" by state, or a dim "○" for no state or one without a colour.
 std::string eventDot(const std::optional<std::string>& state, TextStyle style);
 
+// Both take the answer as the service sent it: the service's texts are shown without control
+// characters (EventsShown), while the commands suggested name the event by its own text.
+
 // One aligned row per event: dot and name, state, badge, days. No events, no lines.
 TextLayout::Lines events(const EventList& list, const icu::TimeZone& zone, TextStyle style, Clock::Moment now);
 // The event's card: its facts, its languages with their media, and what App Review still

@@ -253,7 +253,8 @@ Lines testInfo(const TestInfo& answer, std::string_view ids, TextStyle style) {
     const TestInfo info = shownTexts(answer);
     std::vector<Lines> blocks{betaReviewBlock(info.review, style)};
     for (auto& block : languageBlocks(info.localizations, style)) blocks.push_back(std::move(block));
-    blocks.push_back(closingBlock(info, style));
+    // What is still needed is read from the answer as sent, as the JSON answer's next commands are.
+    blocks.push_back(closingBlock(answer, style));
     return TextLayout::page("TestFlight test information", ids, blocks, style);
 }
 

@@ -85,12 +85,15 @@ TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
     service.on("GET", eventsPath).json(200, R"({"events":[
       {"eventId":"1","name":"-x","schedules":[],"editable":true,"deletable":true},
       {"eventId":"2","name":"x\r\ny","schedules":[],"deletable":true},
-      {"eventId":"3","name":"--help","schedules":[],"deletable":true}]})");
+      {"eventId":"3","name":"--help","schedules":[],"deletable":true},
+      {"eventId":"4","name":"","schedules":[],"deletable":true}]})");
     auto listing = Run{"events", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
     ASSERT_EQ(listing.exit, 0) << listing.err;
     const auto answer = Json::parse(listing.out);
     EXPECT_EQ(answer["events"][0]["next"]["view"], "morvu events view --app 1234567 -- -x");
     EXPECT_EQ(answer["events"][1]["next"]["view"], "morvu events view $'x\\r\\ny' --app 1234567");
+    // An empty name names nothing: '' is refused before any request is made.
+    EXPECT_EQ(answer["events"][3]["next"]["view"], "morvu events view 4 --app 1234567");
 
     struct Case {
         std::size_t event;
@@ -103,6 +106,8 @@ TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
              {1, "view", "GET", "x%0D%0Ay"},
              {1, "delete", "DELETE", "x%0D%0Ay"},
              {2, "view", "GET", "--help"},
+             {3, "view", "GET", "4"},
+             {3, "delete", "DELETE", "4"},
          }) {
         const auto line = answer["events"][c.event]["next"][c.action].get<std::string>();
         FakeService event;
@@ -115,6 +120,42 @@ TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
         EXPECT_EQ(result.exit, 0) << line << "\n" << result.err;
         EXPECT_EQ(event.requests(c.method, path).size(), 1u) << line;
         EXPECT_EQ(event.requests().size(), 1u) << line;
+    }
+}
+
+// The page's hint for people is made from the event's own text, not from what the page shows of
+// it, and pasted as printed it submits that same event. An event with an empty name is named by
+// its ID.
+TEST_F(Events, ViewHintForPeopleSubmitsTheSameEvent) {
+    struct Case {
+        std::string name; // as JSON
+        std::string hint;
+        std::string segment;
+    };
+    for (const auto& c : std::vector<Case>{
+             {R"(x\r\ny)", "Next: morvu events submit $'x\\r\\ny'", "x%0D%0Ay"},
+             {R"(Winter\u001b[2JClimb)", "Next: morvu events submit $'Winter\\033[2JClimb'", "Winter%1B%5B2JClimb"},
+             {"", "Next: morvu events submit 6447000002", "6447000002"},
+         }) {
+        FakeService service;
+        service.on("GET", std::string(eventsPath) + "/6447000002")
+            .json(200, R"({"event":{"eventId":"6447000002","name":")" + c.name +
+                           R"(","schedules":[],"editable":true},"localizations":[],"missing":[]})");
+        auto page = Run{"events", "view", "6447000002", "--app", "1234567"}.service(service).token("t").go();
+        ASSERT_EQ(page.exit, 0) << page.err;
+        ASSERT_TRUE(page.out.ends_with("\n")) << page.out;
+        const std::string last = page.out.substr(page.out.rfind('\n', page.out.size() - 2) + 1);
+        EXPECT_EQ(last, c.hint + "\n") << c.name;
+
+        auto words = pasted(last.substr(std::string("Next: ").size()));
+        words.insert(words.end(), {"--app", "1234567"});
+        FakeService event;
+        const std::string submit = std::string(eventsPath) + "/" + c.segment + "/submit";
+        event.on("POST", submit).json(200, R"({"waits":false})");
+        auto sent = Run(words).service(event).token("t").go();
+        EXPECT_EQ(sent.exit, 0) << last << sent.err;
+        EXPECT_EQ(event.requests("POST", submit).size(), 1u) << last;
+        EXPECT_EQ(event.requests().size(), 1u) << last;
     }
 }
 

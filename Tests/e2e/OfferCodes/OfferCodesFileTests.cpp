@@ -8,6 +8,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/Pasted.h"
 #include "support/PauseLog.h"
 #include "support/Run.h"
 
@@ -274,6 +275,33 @@ TEST_F(OfferCodesFile, GenerateWithoutWaitingHintsAtTheDownloadAndACustomCodeIsM
         EXPECT_EQ(run.exit, 2) << ::testing::PrintToString(refused);
     }
     EXPECT_EQ(service.requests().size(), before);
+}
+
+// Two offers with empty names: the one the codes were made for is named by its ID in the hint,
+// since '' names both, and the hint pasted as printed downloads that offer's batch.
+TEST_F(OfferCodesFile, TheDownloadHintNamesAnOfferWithAnEmptyNameByItsId) {
+    TempDir dir;
+    FakeService service;
+    service.on("GET", offersPath)
+        .json(200, R"({"offers":[{"offerId":"o1","name":"","active":true,"eligibilities":[],"codes":[]},
+                       {"offerId":"o2","name":"","active":true,"eligibilities":[],"codes":[
+                         {"id":"b7","active":true,"created":"2026-02-01T00:00:00Z"}]}]})");
+    const std::string o2 = std::string(offersPath) + "/o2";
+    service.on("POST", o2 + "/codes").json(200, R"({"result":{"id":"b7"}})");
+    auto made = Run{"offer-codes", "generate", "pro.monthly", "--app", "1234567", "--offer", "o2", "--count", "500"}
+                    .service(service)
+                    .token("t")
+                    .go();
+    ASSERT_EQ(made.exit, 0) << made.err;
+    const std::string hint = "Next: morvu offer-codes download pro.monthly --offer o2 --file codes.csv";
+    EXPECT_NE(made.out.find("\n" + hint + "\n"), std::string::npos) << made.out;
+
+    auto words = test::pasted(hint.substr(std::string("Next: ").size()));
+    words.insert(words.end(), {"--app", "1234567"});
+    service.on("POST", o2 + "/codes/b7/download").body("text/csv", codesCsv(500));
+    auto download = Run(words).service(service).token("t").cwd(dir.path()).go();
+    EXPECT_EQ(download.exit, 0) << download.err;
+    EXPECT_EQ(test::readFile(dir.path() / "codes.csv"), codesCsv(500));
 }
 
 } // namespace morvu::OfferCodesFileTests

@@ -198,6 +198,8 @@ TEST_F(PricesDaroro, ServiceTextsReachTheTerminalWithoutControlCharacters) {
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_FALSE(Unicode::hasControls(result.out, "\n")) << result.out;
     EXPECT_TRUE(result.out.starts_with("Pro]0;owned")) << result.out;
+    // The card's command names the product as the service sent it, quoted for the shell.
+    EXPECT_NE(result.out.find(": morvu prices parity $'x\\033[2J'\n"), std::string::npos) << result.out;
 }
 
 } // namespace morvu::PricesDaroroTests

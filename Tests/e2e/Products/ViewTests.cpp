@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Core/Json.h"
 #include "support/FakeService.h"
+#include "support/Pasted.h"
 #include "support/Run.h"
 
 // Named for the file: the end-to-end tests are compiled in batches.
@@ -65,6 +66,36 @@ TEST_F(ProductView, AnUnknownProductIsNotFoundAndABadIdIsNeverSent) {
             << bad.err;
         EXPECT_TRUE(quiet.requests().empty()) << "refused before the token is even asked for";
     }
+}
+
+// The page's command for the group's language names the group by its own name, quoted for the
+// shell, and pasted as printed (its blank filled in) it sends that same name.
+TEST_F(ProductView, TheGroupsCommandPastedNamesTheSameGroup) {
+    auto lacking = Json::parse(ready);
+    lacking["group"] = Json{{"groupId", "g1"}, {"name", "Koala\x1b[2JClub"}};
+    lacking["missing"] = Json::array({"grouplocalization"});
+    FakeService service;
+    service.on("GET", productPath).json(200, lacking.dump());
+    auto page = Run{"products", "view", "pro.monthly", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(page.exit, 0) << page.err;
+    EXPECT_NE(page.out.find("morvu products localize --group $'Koala\\033[2JClub'"), std::string::npos) << page.out;
+
+    // The command as printed, over as many lines as it takes, "<name>" filled in.
+    const auto from = page.out.find("morvu products localize");
+    ASSERT_NE(from, std::string::npos) << page.out;
+    auto to = page.out.find('\n', from);
+    while (to != std::string::npos && page.out.compare(to - 2, 2, " \\") == 0) to = page.out.find('\n', to + 1);
+    std::string command = page.out.substr(from, to - from);
+    command.replace(command.find("<name>"), 6, "Premium");
+
+    auto words = morvu::test::pasted(command);
+    words.insert(words.end(), {"--app", "1234567"});
+    const std::string groupPath = "/v1/apps/1234567/groups/localizations/en-US";
+    service.on("PUT", groupPath).json(200, R"({"waits":false})");
+    auto sent = Run(words).service(service).token("t").go();
+    EXPECT_EQ(sent.exit, 0) << command << "\n" << sent.err;
+    ASSERT_EQ(service.requests("PUT", groupPath).size(), 1u) << command;
+    EXPECT_EQ(service.requests("PUT", groupPath).at(0).json()["group"], "Koala\x1b[2JClub");
 }
 
 } // namespace ProductViewTests

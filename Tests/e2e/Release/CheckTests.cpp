@@ -13,6 +13,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/Pasted.h"
 #include "support/Run.h"
 
 namespace ReleaseCheckTests {
@@ -181,6 +182,24 @@ TEST_F(ReleaseCheck, ALocaleFromTheServiceReachesTheTerminalWithoutControlCharac
     for (const auto& finding : document["findings"])
         if (finding.contains("locale") && finding["locale"] == sent) kept = true;
     EXPECT_TRUE(kept) << "JSON keeps the locale as sent: " << json.out;
+}
+
+// The closing hint names the version as the service wrote it, quoted for the shell, while the
+// line above it shows the name without its control character.
+TEST_F(ReleaseCheck, TheHintNamesTheVersionAsTheServiceWroteIt) {
+    std::string answer = listing;
+    const std::string version = R"("version":"1.2")";
+    answer.replace(answer.find(version), version.size(), R"("version":"1.2\u0007")");
+    FakeService service;
+    serve(service);
+    service.on("GET", listingPath).json(200, answer);
+    Repo repo(false);
+    auto text = check(service, repo, {});
+    EXPECT_EQ(text.exit, 0) << text.err;
+    const std::string hint = "Next: morvu submit $'1.2\\007' --app 1234567";
+    EXPECT_TRUE(text.out.ends_with("\n\u2713 iOS 1.2 is ready for App Review.\n" + hint + "\n")) << text.out;
+    EXPECT_EQ(morvu::test::pasted(hint.substr(std::string("Next: ").size())),
+              (std::vector<std::string>{"submit", "1.2\x07", "--app", "1234567"}));
 }
 
 TEST_F(ReleaseCheck, GitNeverSeesTheSecrets) {

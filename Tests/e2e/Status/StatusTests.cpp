@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -10,6 +11,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/Pasted.h"
 #include "support/Run.h"
 
 // Named for the file: end-to-end files are compiled in batches too, and another file's helpers
@@ -178,6 +180,24 @@ TEST_F(Status, ServiceWordsReachThePageWithoutControlCharacters) {
     auto json = Run{"status", "1234567", "--json"}.service(service).token("t").go();
     EXPECT_EQ(json.exit, 0) << json.err;
     EXPECT_EQ(morvu::Json::parse(json.out)["builds"][0]["state"], "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1mzz");
+}
+
+// The release hint names the platform as the service wrote it, quoted for the shell: cleaned of
+// its control characters first, it would name macOS when pasted.
+TEST_F(Status, TheReleaseHintNamesThePlatformAsTheServiceWroteIt) {
+    FakeService service;
+    service.on("GET", statusPath).json(200, statusBody);
+    service.on("GET", versionsPath)
+        .json(200, R"({"versions":[{"versionId":"v2","platform":"mac\u0007os","version":"2.1",
+                       "state":"pendingdeveloperrelease","texts":[]}]})");
+    auto result = Run{"status", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_NE(result.out.find("\n  Release it with morvu release now --platform $'mac\\007os'.\n"), std::string::npos)
+        << result.out;
+    const auto at = result.out.find("morvu release now");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string command = result.out.substr(at, result.out.find(".\n", at) - at);
+    EXPECT_EQ(morvu::test::pasted(command), (std::vector<std::string>{"release", "now", "--platform", "mac\x07os"}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/Pasted.h"
 #include "support/PauseLog.h"
 #include "support/Run.h"
 
@@ -362,6 +363,28 @@ TEST_F(TestFlightFeedback, WhatTestersWroteIsHarmlessForPeopleAndUnchangedInJson
     EXPECT_EQ(item["comment"], "Tap here\x1b]0;owned\x07\x1b[2J\r\n\xc2\x9b" "31mred");
     EXPECT_EQ(item["feedbackId"], "f1\x1b[8m");
     EXPECT_EQ(item["email"], "eve\x1b[5m@example.com");
+}
+
+// The hint names the crash by its own ID, quoted for the shell, and pasted as printed it asks for
+// that crash's log.
+TEST_F(TestFlightFeedback, TheCrashLogHintPastedAsksForThatCrash) {
+    FakeService service;
+    service.on("GET", feedbackPath)
+        .json(200, R"({"feedback":[{"feedbackId":"c\u001b[8m1","kind":"crash","createdAt":"2026-03-09T18:05:00Z",
+                       "screenshots":[]}],
+                       "screenshots":0,"crashes":1})");
+    auto people = Run{"testflight", "feedback", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(people.exit, 0) << people.err;
+    const std::string hint = "Next: morvu testflight crash-log $'c\\033[8m1'";
+    ASSERT_TRUE(people.out.ends_with("\n\n" + hint + "\n")) << people.out;
+
+    auto words = morvu::test::pasted(hint.substr(std::string("Next: ").size()));
+    words.insert(words.end(), {"--app", "1234567"});
+    service.on("GET", crashLogPath("c%1B%5B8m1")).json(200, R"({"text": "Thread 0 crashed\n"})");
+    auto log = Run(words).service(service).token("t").go();
+    EXPECT_EQ(log.exit, 0) << log.err;
+    EXPECT_EQ(log.out, "Thread 0 crashed\n");
+    EXPECT_EQ(service.requests("GET", crashLogPath("c%1B%5B8m1")).size(), 1u);
 }
 
 } // namespace

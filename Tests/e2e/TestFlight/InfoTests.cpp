@@ -95,6 +95,22 @@ TEST_F(TestFlightInfo, JsonSuggestsACommandPerKnownNeed) {
     }
 }
 
+// People are told what is still needed as the JSON answer's next commands are, from the answer
+// as sent: a word with a control character in it names no need in either.
+TEST_F(TestFlightInfo, PeopleAndJsonReadTheNeedsAlike) {
+    FakeService service;
+    service.on("GET", infoPath).json(200, R"({"localizations":[],"missing":["contact\u0007","description"]})");
+    auto people = Run{"testflight", "info", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(people.exit, 0) << people.err;
+    EXPECT_TRUE(people.out.ends_with("\nBeta App Review still needs, for external testers\n"
+                                     "  a description: morvu testflight info set --language en-US --description <text>\n"))
+        << people.out;
+    auto json = Run{"testflight", "info", "--json", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["next"],
+              (Json{{"description", "morvu testflight info set --language en-US --description <text> --app 1234567"}}));
+}
+
 TEST_F(TestFlightInfo, SetNeedsSomethingToSet) {
     FakeService service;
     // no token either: the refusal comes first

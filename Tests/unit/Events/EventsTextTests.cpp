@@ -249,6 +249,51 @@ TEST(EventPage, NeedsTable) {
     EXPECT_EQ(Format::eventDetails(d, *losAngeles, off, now).back(), "App Review still needs");
 }
 
+// The page shows the event's name without control characters, but the commands it suggests name
+// the event by its own text, quoted for the shell: the shown text could name another event. An
+// empty name names nothing a command could reach, so such an event goes by its ID, on the page too.
+TEST(EventPage, CommandsNameTheEventByItsOwnText) {
+    struct Case {
+        std::optional<std::string> name;
+        std::string title; // what the page is headed with; an event headed by its ID shows it once
+        std::string word;  // the event in the suggested commands
+    };
+    for (const auto& c : std::vector<Case>{
+             {"x\r\ny", "xy", "$'x\\r\\ny'"},
+             {"Spring\x1b[31mSale", "Spring[31mSale", "$'Spring\\033[31mSale'"},
+             {"\x07", "6450003", "$'\\007'"}, // nothing of it left to show
+             {"", "6450003", "6450003"},
+             {std::nullopt, "6450003", "6450003"},
+         }) {
+        const std::string what = c.name ? "name \"" + *c.name + "\"" : "no name";
+        EventDetails d;
+        d.event = event("6450003", c.name);
+        d.event.editable = true;
+        auto lines = Format::eventDetails(d, *losAngeles, off, now);
+        if (c.title == "6450003") {
+            EXPECT_EQ(lines.front(), c.title) << what;
+        } else { // the title, then the ID flush with the widest line
+            EXPECT_TRUE(lines.front().starts_with(c.title + "   ")) << what << ": " << lines.front();
+            EXPECT_TRUE(lines.front().ends_with(" 6450003")) << what << ": " << lines.front();
+        }
+        EXPECT_EQ(lines.back(), "Next: morvu events submit " + c.word) << what;
+
+        d.missing = {"card", "schedule"};
+        lines = Format::eventDetails(d, *losAngeles, off, now);
+        const Lines needs(lines.end() - 2, lines.end());
+        EXPECT_EQ(needs, (Lines{"  its card   morvu events card " + c.word + " <file>",
+                                "  its dates  morvu events set " + c.word + " --starts <time> --ends <time>"}))
+            << what;
+    }
+}
+
+TEST(EventList, AnEmptyNameListsTheEventByItsId) {
+    morvu::EventList unnamed{{event("6450002", "")}};
+    morvu::EventList bare{{event("6450002")}};
+    EXPECT_EQ(Format::events(unnamed, *losAngeles, off, now), Format::events(bare, *losAngeles, off, now));
+    EXPECT_EQ(Format::events(unnamed, *losAngeles, off, now).at(0).substr(0, 11), "\u25CB 6450002");
+}
+
 TEST(EventsTextChange, OneSentenceNamingTheEventOnce) {
     EXPECT_EQ(Format::eventChange("Spring Sale", {{"badge", "challenge"}}), "\u2713 Set Spring Sale's badge to challenge.");
     EXPECT_EQ(Format::eventChange("Games", {{"badge", "premiere"}, {"priority", "high"}, {"purpose", "appropriate"}}),

@@ -9,7 +9,6 @@
 #include "MorvuCLI/Events/EventNext.h"
 #include "MorvuCLI/Events/Events.h"
 #include "MorvuCLI/Events/EventsPaths.h"
-#include "MorvuCLI/Events/EventsShown.h"
 #include "MorvuCLI/Events/EventsText.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
@@ -80,7 +79,7 @@ void List::run() {
         printLine("No in-app events yet.");
         return;
     }
-    for (const auto& line : Format::events(EventsShown::shown(answer.value), *time.zone(), TextStyle::current(), Clock::now()))
+    for (const auto& line : Format::events(answer.value, *time.zone(), TextStyle::current(), Clock::now()))
         printLine(line);
 }
 

@@ -8,7 +8,6 @@
 #include "MorvuCLI/Events/EventLookup.h"
 #include "MorvuCLI/Events/EventNext.h"
 #include "MorvuCLI/Events/Events.h"
-#include "MorvuCLI/Events/EventsShown.h"
 #include "MorvuCLI/Events/EventsText.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Service/Client.h"
@@ -42,8 +41,7 @@ struct View : Command {
             printLine(Format::json(answer.body, Next(NextFor::eventDetails(answer.value, appId))));
             return;
         }
-        for (const auto& line :
-             Format::eventDetails(EventsShown::shown(answer.value), *time.zone(), TextStyle::current(), Clock::now()))
+        for (const auto& line : Format::eventDetails(answer.value, *time.zone(), TextStyle::current(), Clock::now()))
             printLine(line);
     }
 };

@@ -89,8 +89,12 @@ struct Generate : Command {
         }
         if (!batchId) return;
 
+        // The command names the offer as people know it, except by an empty name, which every other
+        // unnamed offer shares: then by its ID, which --offer always finds.
+        const StoreOffer& made = resolved.offer;
+        const std::string& named = made.name && !made.name->empty() ? *made.name : made.offerId;
         const std::string later = "morvu offer-codes download " + offer.productId + " --offer " +
-                                  Format::shellWord(resolved.offer.shownName()) + " --file codes.csv";
+                                  Format::shellWord(named) + " --file codes.csv";
         if (typed.wait) {
             OfferDownload::waiting(client, OfferPaths::batch(resolved.path, *batchId), *typed.file, force, later,
                                    options);

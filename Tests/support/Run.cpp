@@ -238,6 +238,11 @@ Run& Run::killWhenStopped() {
     return *this;
 }
 
+Run& Run::whenStopped(std::function<void()> meanwhile) {
+    whenStopped_ = std::move(meanwhile);
+    return *this;
+}
+
 std::vector<std::string> Run::environment(bool leakCheck) const {
     std::map<std::string, std::string> vars;
     for (char** entry = environ; *entry; ++entry) {
@@ -415,10 +420,14 @@ RunResult Run::go() {
 
     while (true) {
         auto now = SteadyClock::now();
-        if (!exitedAt && waitpid(pid, &status, WNOHANG | (killWhenStopped_ ? WUNTRACED : 0)) == pid) {
-            if (WIFSTOPPED(status)) {
+        const bool stops = killWhenStopped_ || whenStopped_;
+        if (!exitedAt && waitpid(pid, &status, WNOHANG | (stops ? WUNTRACED : 0)) == pid) {
+            if (WIFSTOPPED(status) && killWhenStopped_) {
                 result.killedAtStop = true;
                 kill(pid, SIGKILL);
+            } else if (WIFSTOPPED(status)) {
+                whenStopped_();
+                kill(pid, SIGCONT);
             } else {
                 exitedAt = now;
             }

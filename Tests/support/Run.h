@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -82,6 +83,10 @@ public:
     // for tests does), so that a test can look at what a run killed at that moment left behind.
     // The result then has `signal` SIGKILL and `killedAtStop`.
     Run& killWhenStopped();
+    // Each time the tool stops itself (the writer's pause point for tests), calls `meanwhile`
+    // while it stands still and then lets it go on (SIGCONT): for a test of what another run
+    // does while this one is in the middle of a write.
+    Run& whenStopped(std::function<void()> meanwhile);
 
     // Starts the tool, feeds it, waits for it and gives the result.
     RunResult go();
@@ -108,6 +113,7 @@ private:
     std::optional<std::filesystem::path> outputFile_;
     std::chrono::seconds timeLimit_{60};
     bool killWhenStopped_ = false;
+    std::function<void()> whenStopped_;
     std::unique_ptr<TempDir> ownHome_;
 };
 

@@ -1,6 +1,8 @@
 #include "MorvuCLI/Apps/Project.h"
 
 #include <cstddef>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
@@ -83,6 +85,23 @@ std::string fileContent(const ProjectLink& link) {
         out += "  " + JsonText::compact(Json(it.key())) + " : " + JsonText::compact(it.value());
     }
     out += "\n}\n";
+    return out;
+}
+
+ChangeLock lockForChange(const fs::path& file) {
+    ChangeLock out{Files::FileLock(file, changePatience), std::nullopt};
+    switch (out.lock.state()) {
+    case Files::FileLock::State::held:
+    case Files::FileLock::State::absent: break;
+    case Files::FileLock::State::busy:
+        throw CLIError(CLIError::Kind::failed, file.string() + " is being changed by another command that hasn't finished in " +
+                                                   std::to_string(changePatience.count()) +
+                                                   " seconds, so nothing was written. Run this again once it's done.");
+    case Files::FileLock::State::unavailable:
+        out.warning = "! Couldn't lock " + file.string() + " (" + std::system_category().message(out.lock.error()) +
+                      "), so it's changed without a lock: a morvu link or config run at the same time could undo this.";
+        break;
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The repository the tool runs in: where its root is, and which app it was linked to through
 // the link file morvu.json.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "MorvuCLI/Core/Fields.h"
+#include "MorvuCLI/Core/FileLock.h"
 
 namespace morvu {
 
@@ -59,6 +61,25 @@ std::optional<FoundLink> link(const std::filesystem::path& folder);
 
 // The exact bytes of morvu.json for a link.
 std::string fileContent(const ProjectLink& link);
+
+// How long a change of morvu.json waits for another command changing the same file. Such a
+// change takes a moment; a holder that keeps the file longer is stuck.
+inline constexpr std::chrono::seconds changePatience{10};
+
+// The lock a command holds on morvu.json at `file` from before it reads the file until it has
+// written it back, so that link and config run at once never build on the same old content and
+// undo each other's change. Nothing at the path yet needs no lock.
+struct ChangeLock {
+    Files::FileLock lock;
+    // Where the file couldn't be locked at all (a file system without locks): the "! " line that
+    // says so. The change goes ahead, as it did before there was a lock, rather than leave such
+    // a repository with no way to link it.
+    std::optional<std::string> warning;
+};
+
+// Takes the change lock of morvu.json at `file`. Throws CLIError (failed) naming the file when
+// another holder keeps it for the whole of changePatience: nothing may be written then.
+ChangeLock lockForChange(const std::filesystem::path& file);
 
 // Writes morvu.json in `folder` whole or not at all and gives its path, through
 // Files::writeInRepository with `folder` as the root: a morvu.json that is a link is written

@@ -73,6 +73,26 @@ Removal judge(const fs::path& root, const std::string& path, const fs::path& fil
     return Removal::remove;
 }
 
+// The first folder on the way to the repository-relative `path` that stands as something other
+// than a folder (a file, a link to one): the file can't be written there, forced or not, and what
+// stands there is the user's. Nothing when every folder that exists is one, as far as what is
+// missing, which the pull makes; a link that leads nowhere is left to the writer's own refusal.
+std::optional<std::string> notAFolder(const fs::path& root, std::string_view path) {
+    const auto lastSlash = path.rfind('/');
+    if (lastSlash == std::string_view::npos) return std::nullopt;
+    const std::string_view folders = path.substr(0, lastSlash);
+    for (std::size_t from = 0;;) {
+        const auto slash = folders.find('/', from);
+        const std::string folder(folders.substr(0, slash));
+        std::error_code error;
+        const auto status = fs::status(root / folder, error);
+        if (!fs::exists(status)) return std::nullopt;
+        if (!fs::is_directory(status)) return folder;
+        if (slash == std::string_view::npos) return std::nullopt;
+        from = slash + 1;
+    }
+}
+
 // Makes the missing folders of the repository-relative `path`'s parent one at a time, each only
 // where it stays inside the repository: a folder that is a link leading out is refused before
 // anything is made behind it.
@@ -142,6 +162,10 @@ Written write(MetadataLayout layout, const std::filesystem::path& root, const Me
     std::vector<std::string> conflicting;
     std::int64_t unchanged = 0;
     for (const auto& [path, content] : files) {
+        // No force would help here, and the user's file must stay: said at once.
+        if (auto blocking = detail::notAFolder(root, path))
+            throw CLIError(CLIError::Kind::failed, *blocking + " isn't a folder, so " + path +
+                                                       " can't be written there and nothing was written.");
         switch (detail::classify(place(root, path), path, content)) {
         case Verdict::write: toWrite.push_back(path); break;
         case Verdict::unchanged: ++unchanged; break;

@@ -35,7 +35,9 @@ struct Written {
 // App Store Connect leaves empty (`Metadata::dropped`). A file that says something other than App
 // Store Connect does (or can't be read as UTF-8 text), including such a file to remove that says
 // anything at all, is written over or removed only with `force`; without it, nothing is written
-// and CLIError names them. Throws Files::WriteError when a folder or file can't be made inside
+// and CLIError names them. Something other than a folder where a folder of a file goes (a file
+// named metadata, say) fails at once with CLIError naming both, forced or not, and writes
+// nothing: no force can write there, and what stands there is the user's. Throws Files::WriteError when a folder or file can't be made inside
 // the repository, or a file to remove lies outside it (judged before anything is written), and
 // the writer's refusals.
 Written write(MetadataLayout layout, const std::filesystem::path& root, const Metadata::VersionListing& listing,

@@ -383,6 +383,34 @@ TEST_F(MetadataPull, AFileThatCantBeReadIsAConflictNeverAbsent) {
     }
 }
 
+TEST_F(MetadataPull, AFileWhereAFolderGoesIsNamedAtOnceForcedOrNot) {
+    FakeService service;
+    service.on("GET", listingPath).json(200, storeListing().dump());
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"metadata", "metadata isn't a folder, so metadata/app.json can't be written there and nothing was written.\n"},
+        // Deeper down, after files that could be written: they aren't either.
+        {"metadata/releases", "metadata/releases isn't a folder, so metadata/releases/1.2/en-US.json can't be written "
+                              "there and nothing was written.\n"},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& force : {std::vector<std::string>{}, std::vector<std::string>{"--force"}}) {
+            SCOPED_TRACE(c.file + (force.empty() ? "" : " --force"));
+            TempDir repo;
+            repo.write(c.file, "The user's own notes.\n");
+            auto result = pull(service, repo.path(), force);
+            EXPECT_EQ(result.exit, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, c.error);
+            EXPECT_EQ(filesBelow(repo.path()), std::vector<std::string>{c.file});
+            EXPECT_EQ(readFile(repo.path() / c.file), "The user's own notes.\n");
+        }
+    }
+}
+
 TEST_F(MetadataPull, KeepsTheModeAndPasswordOfTheReviewFile) {
     FakeService service;
     service.on("GET", listingPath).json(200, storeListing().dump());

@@ -284,4 +284,15 @@ TEST(ProjectLinkFile, ALinkIsWrittenThroughOnlyToARegularFileInsideTheFolder) {
     EXPECT_EQ(test::readFile(repo / "config" / "link.json"), "{\n  \"appId\" : 1,\n  \"bundleId\" : \"b\"\n}\n");
 }
 
+TEST(ProjectLinkFile, AFileThatCantBeLockedIsSaidToBeChangedWithoutALock) {
+    test::TempDir dir;
+    const auto file = dir.path() / "morvu.json";
+    EXPECT_EQ(Project::lockForChange(file).warning, std::nullopt) << "nothing there yet needs no lock";
+    fs::create_symlink("morvu.json", file);
+    EXPECT_EQ(Project::lockForChange(file).warning,
+              "! Couldn't lock " + file.string() +
+                  " (Too many levels of symbolic links), so it's changed without a lock: a morvu link or config run "
+                  "at the same time could undo this.");
+}
+
 } // namespace ProjectTests

@@ -35,6 +35,11 @@ struct Link : Command {
         // An ID is looked up like any other text: only the account's own apps can be linked.
         const App& chosen = app ? AppChoice::match(*app, apps) : ProjectApp::of(apps, root);
 
+        // Held from the read of the old link to the write of the new one, so that a setting
+        // config writes meanwhile is carried over rather than written back to what it was.
+        const auto lock = Project::lockForChange(root / Project::fileName);
+        if (lock.warning) options.say(*lock.warning);
+
         // The one setting of the old link survives; an unreadable old file is simply replaced.
         std::optional<std::string> assetFolders;
         try {

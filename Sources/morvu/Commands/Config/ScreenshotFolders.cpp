@@ -38,7 +38,12 @@ struct ScreenshotFolders : Command {
         // Whatever the old word was, even one no command could read, it is replaced.
         bool ids = *naming == Naming::ids;
         std::string word = folderWord(ids);
-        Project::write(ProjectLink{link.appId, link.bundleId, word}, file.parent_path());
+        // The link is read again under the lock: a link run meanwhile may have tied the repo to
+        // another app, which must not be written back to the one read before.
+        const auto lock = Project::lockForChange(file);
+        if (lock.warning) options.say(*lock.warning);
+        const auto current = linkedAt(file);
+        Project::write(ProjectLink{current.appId, current.bundleId, word}, file.parent_path());
         if (options.json()) {
             printNaming(options, word);
             return;

@@ -1,6 +1,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -385,13 +386,17 @@ static bool digits(std::string_view s, size_t at, size_t count, int& out) {
     return true;
 }
 
+static long long epochSeconds(Moment moment) {
+    return std::chrono::floor<std::chrono::seconds>(moment.time_since_epoch()).count();
+}
+
 bool fits(Moment moment) {
     static const Moment first{std::chrono::seconds(daysFromCivil(1, 1, 1) * 86400LL)};
     static const Moment last{std::chrono::seconds(daysFromCivil(9999, 12, 31) * 86400LL + 86399)};
     return moment >= first && moment < last + std::chrono::seconds(1);
 }
 
-std::optional<Moment> parse(std::string_view s) {
+std::optional<Moment> read(std::string_view s) {
     int year, month, day, hour, minute, second;
     if (s.size() < 20) return std::nullopt;
     if (!digits(s, 0, 4, year) || s[4] != '-' || !digits(s, 5, 2, month) || s[7] != '-' ||
@@ -416,13 +421,19 @@ std::optional<Moment> parse(std::string_view s) {
     }
     long long secs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400LL +
                      hour * 3600LL + minute * 60LL + second - offset;
-    const Moment moment{std::chrono::seconds(secs)};
-    if (!fits(moment)) return std::nullopt;
+    return Moment{std::chrono::seconds(secs)};
+}
+
+std::optional<Moment> parse(std::string_view s) {
+    auto moment = read(s);
+    if (!moment || !fits(*moment)) return std::nullopt;
     return moment;
 }
 
-std::string format(Moment moment) {
-    long long secs = std::chrono::floor<std::chrono::seconds>(moment.time_since_epoch()).count();
+// The wall clock `offsetMinutes` east of UTC at the moment `secs` after the epoch, with its
+// zone designator.
+static std::string written(long long secs, int offsetMinutes) {
+    secs += offsetMinutes * 60LL;
     long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
     long long rem = secs - days * 86400;
     // civil from days
@@ -436,10 +447,35 @@ std::string format(Moment moment) {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     if (m <= 2) ++y;
+    char zone[32] = "Z";
+    if (offsetMinutes != 0) {
+        const int size = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+        std::snprintf(zone, sizeof zone, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', size / 60, size % 60);
+    }
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", y, m, d, rem / 3600, (rem / 60) % 60,
-                  rem % 60);
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lld%s", y, m, d, rem / 3600, (rem / 60) % 60,
+                  rem % 60, zone);
     return buf;
+}
+
+std::string format(Moment moment) {
+    static const long long yearZero = daysFromCivil(0, 1, 1) * 86400LL;
+    static const long long pastYear9999 = daysFromCivil(10000, 1, 1) * 86400LL;
+    constexpr long long hour = 3600;
+    constexpr int widestOffset = 23 * 60 + 59; // minutes
+    const long long secs = epochSeconds(moment);
+    if (secs >= pastYear9999) {
+        // The wall clock west of UTC, by whole hours, falls back into 9999-12-31.
+        const long long past = secs - pastYear9999;
+        const int offset = static_cast<int>(std::min<long long>((past / hour + 1) * 60, widestOffset));
+        if (offset * 60LL > past) return written(secs, -offset);
+    } else if (secs < yearZero) {
+        // The wall clock east of UTC, by whole hours, reaches 0000-01-01.
+        const long long before = yearZero - secs;
+        const int offset = static_cast<int>(std::min<long long>((before + hour - 1) / hour * 60, widestOffset));
+        if (offset * 60LL >= before) return written(secs, offset);
+    }
+    return written(secs, 0);
 }
 
 } // namespace IsoDate

@@ -24,8 +24,8 @@ using Json = nlohmann::json;
 // A request body: members go out in the order they were put in, which is the order the body's
 // record declares them. A Body becomes a (sorted) Json wherever it is printed or written to a file.
 using Body = nlohmann::ordered_json;
-// A moment on the wall clock, in milliseconds: every date the service can send (years 0001 to
-// 9999) fits, where nanoseconds would wrap after 2262.
+// A moment on the wall clock, in milliseconds: every date the service can send (years 0000 to
+// 9999, and a day beyond by an offset) fits, where nanoseconds would wrap after 2262.
 using Moment = std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds>;
 
 struct DecodeError : std::runtime_error {
@@ -98,16 +98,24 @@ std::string strictCompact(const Json& value);
 std::string body(const Body& value);
 } // namespace JsonText
 
-// Strict ISO 8601 date-times: whole seconds, "Z" or an offset; fractions are refused.
+// Strict ISO 8601 date-times: a four-digit year, whole seconds, "Z" or an offset; fractions are
+// refused.
 namespace IsoDate {
 // Whether the moment falls from 0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z: the moments the
-// wire's form names with a four-digit year. Every moment the tool sends is one.
+// wire's form names with a four-digit year in UTC. Every moment the tool sends is one.
 bool fits(Moment moment);
-// A text whose moment doesn't fit (year 0000, or an offset that moves it past either end) is
-// refused too, so a moment read from an answer, a file or the command line can be sent back.
+// Every date-time of that form, years 0000 to 9999 and offsets up to 23:59 either way, so an
+// offset may carry the moment up to a day past either end of those years. Answers are read with
+// it: one odd date must not cost the whole answer.
+std::optional<Moment> read(std::string_view text);
+// `read`, refusing a moment that doesn't fit: for what the user types or keeps in a file to be
+// sent, and for days on the wire, which are shown by a calendar without a year 0000.
 std::optional<Moment> parse(std::string_view text);
-// UTC with "Z", whole seconds. A moment that doesn't fit comes out with another number of year
-// digits: check `fits` before anything that is sent.
+// UTC with "Z", whole seconds. A moment `read` gives whose UTC year has no four digits (within a
+// day of either end) keeps the year 0000 or 9999 with the smallest offset in whole hours that
+// gives it one (at most 23:59), so it is still a valid date-time and reads back as the same
+// moment: 10000-01-01T00:30:00Z is written 9999-12-31T23:30:00-01:00. A moment farther out comes
+// out in UTC with another number of year digits. Check `fits` before anything is sent.
 std::string format(Moment moment);
 } // namespace IsoDate
 
@@ -181,7 +189,7 @@ template <class T> T decodeValue(const Json& j, std::string_view path) {
         return j.get<std::string>();
     } else if constexpr (std::is_same_v<T, Moment>) {
         if (!j.is_string()) fail("a date", path);
-        auto m = IsoDate::parse(j.get_ref<const std::string&>());
+        auto m = IsoDate::read(j.get_ref<const std::string&>());
         if (!m) fail("a date", path);
         return *m;
     } else if constexpr (std::is_same_v<T, UUID>) {

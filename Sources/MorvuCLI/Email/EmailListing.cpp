@@ -20,9 +20,10 @@ Query query(const Filters& filters) {
 std::string pagingMoment(Clock::Moment moment) {
     const auto since = moment.time_since_epoch();
     const auto millis = (since - std::chrono::floor<std::chrono::seconds>(since)).count();
-    std::string whole = IsoDate::format(moment); // whole seconds, ending in "Z"
-    whole.pop_back();
-    return whole + fmt::format(".{:03}Z", millis);
+    // Whole seconds, then "Z"; or an offset for a moment a four-digit year names only so. The
+    // fraction goes before the zone either way.
+    std::string whole = IsoDate::format(moment);
+    return whole.insert(19, fmt::format(".{:03}", millis));
 }
 
 std::optional<std::string> more(const std::vector<EmailThread>& threads, const Filters& filters,

@@ -36,6 +36,10 @@ std::optional<std::string> text(const fs::path& root, std::string_view path) {
     if (!where) throw refuse();
     std::error_code ignored;
     if (!fs::exists(*where, ignored)) return std::nullopt;
+    // A folder where the text goes is a file that can't be read as text, in the same words as
+    // one in another encoding. Whatever else isn't a regular file (a FIFO, a device) keeps the
+    // one refusal of such files, and neither is ever opened.
+    if (fs::is_directory(*where, ignored)) throw refuse();
     std::string bytes;
     try {
         bytes = Files::readUserText(*where, path);

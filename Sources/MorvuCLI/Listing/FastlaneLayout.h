@@ -13,8 +13,8 @@
 namespace morvu::Metadata {
 
 // fastlane's layout below `root`; versions and platforms play no part. Throws CLIError (failed)
-// for the first file in reading order that can't be read as text: "<path> isn't a regular file,
-// so it isn't read." (Files::notRegularFile), else "<path> isn't UTF-8 text.".
+// for the first file in reading order that can't be read as text: "<path> isn't UTF-8 text.",
+// a folder where the file goes included; a FIFO or a device is Files::notRegularFile.
 RepoListing readFastlane(const std::filesystem::path& root);
 
 // Reads `fields` from each locale folder inside `folder` ("default" included) into the
@@ -28,8 +28,8 @@ std::vector<std::string> localeFolders(const std::filesystem::path& root, std::s
 
 // The text of the file at the repository-relative path (Files::readUserText: without a leading
 // byte-order mark), trimmed of whitespace and line breaks at both ends; nothing when nothing is
-// there. Throws CLIError (failed): Files::notRegularFile for what isn't a regular file, "<path>
-// isn't UTF-8 text." when it can't be read or isn't UTF-8.
+// there. Throws CLIError (failed): "<path> isn't UTF-8 text." when it is a folder, can't be read
+// or isn't UTF-8; Files::notRegularFile, unopened, for a FIFO, a device or a socket.
 std::optional<std::string> text(const std::filesystem::path& root, std::string_view path);
 
 } // namespace morvu::Metadata

@@ -42,7 +42,7 @@ ReleaseSettings releaseSettings(const fs::path& root, const std::string& path, c
         }
     }
     try {
-        return decodeValue<ReleaseSettings>(kept);
+        return ReleaseSettings::fromFile(kept);
     } catch (const DecodeError&) {
         throw refusal(path + " isn't what morvu reads: releaseType, earliestReleaseDate (as 2026-11-02T09:00:00Z), "
                              "phased and build.");

@@ -31,6 +31,13 @@ std::string ReleaseSettings::fileContent(const ReleaseSettings& settings) {
     return JsonText::pretty(encodeValue(settings)) + "\n";
 }
 
+ReleaseSettings ReleaseSettings::fromFile(const Json& object) {
+    auto settings = decodeValue<ReleaseSettings>(object);
+    if (settings.earliestReleaseDate && !IsoDate::fits(*settings.earliestReleaseDate))
+        throw DecodeError("earliestReleaseDate: a moment of the years 1 to 9999");
+    return settings;
+}
+
 std::optional<ReleaseSettings> ReleaseSettings::read(const fs::path& root, std::string_view version) {
     const fs::path file = folderOf(root, version) / "release.json";
     std::error_code ignored;
@@ -46,7 +53,7 @@ std::optional<ReleaseSettings> ReleaseSettings::read(const fs::path& root, std::
             ++it;
     }
     try {
-        return decodeValue<ReleaseSettings>(*parsed);
+        return fromFile(*parsed);
     } catch (const DecodeError&) {
         throw CLIError(CLIError::Kind::failed,
                        name + " isn't what morvu reads: releaseType, earliestReleaseDate (as 2026-11-02T09:00:00Z), "

@@ -33,6 +33,10 @@ struct ReleaseSettings {
         };
     }
 
+    // The settings of a file's object by the field list, whose earliest moment must be one the
+    // tool can send (IsoDate::fits), since a release is prepared with it as written. Throws
+    // DecodeError.
+    static ReleaseSettings fromFile(const Json& object);
     // The file's path relative to the repository root, "metadata/releases/1.2/release.json".
     // The version must be usable as one folder name; otherwise CLIError (failed).
     static std::string relativePath(std::string_view version);

@@ -136,6 +136,57 @@ TEST_F(Reviews, EmptyAndLastPagesForPeople) {
     EXPECT_NE(last.out.substr(last.out.size() - 2), "\n\n") << "no empty line after the last page";
 }
 
+// Well-formed dates at the ends of the wire's form: year 0000, and an offset that carries the
+// moment past 9999-12-31T23:59:59Z in UTC. One such date must not cost the page.
+const std::string edgeReviews = "{\"reviews\":["
+                                "{\"reviewId\":3,\"storefront\":\"se\",\"rating\":1,\"body\":\"Old\",\"author\":\"Ada\","
+                                "\"writtenAt\":\"0000-01-01T00:00:00Z\"},"
+                                "{\"reviewId\":2,\"storefront\":\"se\",\"rating\":2,\"body\":\"Late\",\"author\":\"Bo\","
+                                "\"writtenAt\":\"9999-12-31T23:30:00-01:00\"},"
+                                "{\"reviewId\":1,\"storefront\":\"se\",\"rating\":3,\"body\":\"Now\",\"author\":\"Cy\","
+                                "\"writtenAt\":\"2020-03-01T09:00:00Z\"}]}";
+
+TEST_F(Reviews, DatesAtTheEndsOfTheWireFormAreShownAndWrittenValid) {
+    FakeService service;
+    service.on("GET", reviewsPath).json(200, edgeReviews);
+
+    auto people = Run{"reviews", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(people.exit, 0) << people.err;
+    for (const char* author : {"Ada", "Bo", "Cy"}) EXPECT_NE(people.out.find(author), std::string::npos) << people.out;
+    EXPECT_NE(people.out.find("years ago"), std::string::npos) << people.out;
+    EXPECT_NE(people.out.find("in 7,9"), std::string::npos) << people.out;
+
+    // Rows write each moment as a date-time with a four-digit year, which reads as the same moment.
+    auto csv = Run{"reviews", "--app", "1234567", "--output", "csv"}.service(service).token("t").go();
+    ASSERT_EQ(csv.exit, 0) << csv.err;
+    EXPECT_NE(csv.out.find("\n3,0000-01-01T00:00:00Z,SE,1,,Ada,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\n2,9999-12-31T23:30:00-01:00,SE,2,,Bo,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\n1,2020-03-01T09:00:00Z,SE,3,,Cy,"), std::string::npos) << csv.out;
+
+    auto json = Run{"reviews", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(json.exit, 0) << json.err;
+    const Json out = Json::parse(json.out);
+    EXPECT_EQ(out["reviews"][0]["writtenAt"], "0000-01-01T00:00:00Z");
+    EXPECT_EQ(out["reviews"][1]["writtenAt"], "9999-12-31T23:30:00-01:00");
+}
+
+TEST_F(Reviews, AQuotaRefusalNamesWhenItRenewsAtTheEndsOfTheForm) {
+    FakeService service;
+    // 10000-01-01T00:30:00Z: in the tests' zone, Los Angeles, the afternoon of 9999-12-31.
+    service.on("GET", reviewsPath)
+        .json(429, R"({"error":"agent_quota","limit":"week","resetsAt":"9999-12-31T23:30:00-01:00"})");
+    auto late = Run{"reviews", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(late.exit, 8);
+    EXPECT_EQ(late.err, "Over the account's calls for this week until Dec 31, 4:30\u202FPM.\n");
+
+    service.on("GET", reviewsPath).json(429, R"({"error":"agent_quota","limit":"window","resetsAt":"0000-01-01T00:00:00Z"})");
+    auto early = Run{"reviews", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(early.exit, 8);
+    // The calendar for people counts the days before 1582 as Julian ones, so only the words are checked here.
+    EXPECT_EQ(early.err.rfind("Over the account's calls for this 5-hour window until ", 0), 0u) << early.err;
+    EXPECT_EQ(early.err.substr(early.err.size() - 4), "PM.\n") << early.err;
+}
+
 TEST_F(Reviews, RefusalsBeforeAnythingIsSent) {
     FakeService service;
     struct Case {

@@ -41,6 +41,9 @@ TEST(EmailListing, PagingMomentIsUtcWithMilliseconds) {
     EXPECT_EQ(EmailListing::pagingMoment(test::at("2025-03-04T09:05:09-08:00")), "2025-03-04T17:05:09.000Z");
     EXPECT_EQ(EmailListing::pagingMoment(test::at("1999-12-31T23:59:59Z") + std::chrono::milliseconds(7)),
               "1999-12-31T23:59:59.007Z");
+    // A moment whose year has four digits only west of UTC keeps its offset after the fraction.
+    EXPECT_EQ(EmailListing::pagingMoment(*IsoDate::read("9999-12-31T23:30:00-01:00") + std::chrono::milliseconds(250)),
+              "9999-12-31T23:30:00.250-01:00");
 }
 
 TEST(EmailListing, MoreLineRepeatsTheOptions) {

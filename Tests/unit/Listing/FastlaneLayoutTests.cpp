@@ -203,8 +203,10 @@ TEST(FastlaneLayoutRefusals, TextThatIsNotUTF8) {
         {{{m + "de-DE/description.txt", "Caf\xE9 au lait\n"}}, {}, m + "de-DE/description.txt isn't UTF-8 text."},
         {{{m + "en-US/keywords.txt", "\xC0\xAF"}}, {}, m + "en-US/keywords.txt isn't UTF-8 text."},
         {{{m + "en-US/name.txt", "\xED\xA0\x80"}}, {}, m + "en-US/name.txt isn't UTF-8 text."},
-        {{}, {m + "copyright.txt"}, m + "copyright.txt isn't a regular file, so it isn't read."},
-        {{}, {m + "en-US/name.txt"}, m + "en-US/name.txt isn't a regular file, so it isn't read."},
+        // A folder where a text file goes can't be read as text either.
+        {{}, {m + "copyright.txt"}, m + "copyright.txt isn't UTF-8 text."},
+        {{}, {m + "de-DE/description.txt"}, m + "de-DE/description.txt isn't UTF-8 text."},
+        {{}, {m + "review_information/notes.txt"}, m + "review_information/notes.txt isn't UTF-8 text."},
         {{{m + "review_information/demo_password.txt", "\xFF"}}, {},
          m + "review_information/demo_password.txt isn't UTF-8 text."},
         {{{m + "review_information/demo_user.txt", "r\xE9viewer"}}, {},

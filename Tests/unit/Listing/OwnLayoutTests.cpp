@@ -284,6 +284,11 @@ TEST(OwnLayoutRefusals, EachMessageNamesTheFile) {
          "metadata/releases/1.0/de.json: whatToTest isn't text or null."},
         {{{"metadata/releases/1.0/release.json", R"({"earliestReleaseDate":"2026-11-02"})"}}, "1.0", {},
          "metadata/releases/1.0/release.json" + releaseKeys},
+        // Read in an answer, but never sent: the tool sends only years 1 to 9999 in UTC.
+        {{{"metadata/releases/1.0/release.json", R"({"earliestReleaseDate":"0000-06-01T00:00:00Z"})"}}, "1.0", {},
+         "metadata/releases/1.0/release.json" + releaseKeys},
+        {{{"metadata/releases/1.0/release.json", R"({"ios":{"earliestReleaseDate":"9999-12-31T23:30:00-01:00"}})"}},
+         "1.0", "ios", "metadata/releases/1.0/release.json" + releaseKeys},
         {{{"metadata/releases/1.0/release.json", R"({"build":42})"}}, "1.0", {},
          "metadata/releases/1.0/release.json" + releaseKeys},
         {{{"metadata/releases/1.0/release.json", R"({"ios":{"phased":"yes"}})"}}, "1.0", "ios",

@@ -64,6 +64,10 @@ TEST(ReleaseSettingsFile, RefusesFilesItCannotUseNamingThem) {
         {"{not json", "metadata/releases/1.2/release.json isn't a JSON object."},
         {R"({"phased": "yes"})", "metadata/releases/1.2/release.json isn't what morvu reads: releaseType, "
                                  "earliestReleaseDate (as 2026-11-02T09:00:00Z), phased and build."},
+        // A moment an answer may carry but the tool never sends.
+        {R"({"earliestReleaseDate": "9999-12-31T23:30:00-01:00"})",
+         "metadata/releases/1.2/release.json isn't what morvu reads: releaseType, "
+         "earliestReleaseDate (as 2026-11-02T09:00:00Z), phased and build."},
     };
     for (const auto& c : cases) {
         root.write("metadata/releases/1.2/release.json", c.content);

@@ -23,18 +23,27 @@ void runValidations(CLI::App* app) {
     for (auto& check : it->second) check();
 }
 
+// A new node under `parent`. The parser hands a parent's footer down to each subcommand it makes,
+// and a footer here is a command's own discussion (the root's ends with the exit codes): a command
+// shows only the one it declares.
+CLI::App* madeUnder(CLI::App& parent, const std::string& name, const std::string& about) {
+    auto* app = parent.add_subcommand(name, about);
+    app->footer("");
+    return app;
+}
+
 } // namespace
 
 CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::string& about,
                      std::shared_ptr<Command> command) {
-    auto* app = parent.add_subcommand(name, about);
+    auto* app = madeUnder(parent, name, about);
     app->parse_complete_callback([app] { runValidations(app); });
     app->final_callback([command] { chosen() = command; });
     return app;
 }
 
 CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string& about) {
-    auto* app = parent.add_subcommand(name, about);
+    auto* app = madeUnder(parent, name, about);
     app->require_subcommand(0, 1);
     return app;
 }

@@ -58,6 +58,11 @@ std::string chosenPlatform(const std::optional<BuildPlatform>& platform) {
     return wireWord(platform.value_or(BuildPlatform::ios));
 }
 
+CLI::Option* valueNamed(CLI::Option* option, const std::string& word) {
+    const std::string& byDefault = option->get_default_str();
+    return option->option_text("<" + word + ">" + (byDefault.empty() ? "" : "=" + byDefault));
+}
+
 void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help) {
     app.add_option(name, into, help)
         ->transform(caseless<OnOff>({{"on", OnOff::on}, {"off", OnOff::off}}, {"on", "off"}))

@@ -13,6 +13,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }
 
 namespace morvu {
@@ -33,6 +34,10 @@ const char* wireWord(BuildPlatform platform);
 
 // The service's word for the one platform a command works on: iOS when --platform was left out.
 std::string chosenPlatform(const std::optional<BuildPlatform>& platform);
+
+// Names the option's value `<word>` in the help, followed by its default where the option captured
+// one, as the parser shows a default (`--every <every>=1`).
+CLI::Option* valueNamed(CLI::Option* option, const std::string& word);
 
 // Declares a case-insensitive option over one of the value sets.
 void addOnOff(CLI::App& app, const std::string& name, std::optional<OnOff>& into, const std::string& help);

@@ -65,7 +65,8 @@ void add(CLI::App& root) {
                     "Which permissions to ask for, comma-separated: " + SignIn::scopeKeys() +
                         "; all of them when left out. The morvu app's approval screen lists only those asked for, some "
                         "(such as sales) unticked to start with, and you choose there. One not asked for can't be "
-                        "allowed.");
+                        "allowed.")
+        ->option_text("<scopes>");
     command->options.add(*app);
     addValidation(*app, [command] {
         if (command->scopes) checkScopes(*command->scopes);

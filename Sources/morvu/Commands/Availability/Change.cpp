@@ -35,14 +35,13 @@ struct ChangeRegions : Command {
                       "you like (us,eu).")
             ->required();
         of.add(cli);
-        // Both flags may be given; the last one wins.
+        // One choice with one help text, shown by the first of the pair. Both flags may be given;
+        // the last one wins.
         cli.add_flag_callback("--new-countries", [this] { newCountries = true; },
                               "A product's: whether Apple puts it on sale in countries it opens. As it is when left "
                               "out; App Store Connect sets the app's.")
             ->trigger_on_parse();
-        cli.add_flag_callback("--no-new-countries", [this] { newCountries = false; },
-                              "A product's: Apple doesn't put it on sale in countries it opens.")
-            ->trigger_on_parse();
+        cli.add_flag_callback("--no-new-countries", [this] { newCountries = false; })->trigger_on_parse();
         waiting.add(cli);
         confirm.add(cli);
         options.add(cli);

@@ -88,14 +88,17 @@ void add(CLI::App& ci) {
                 "it's listed in the morvu app's Settings → Agents, where revoking it ends it at once, and it waits for "
                 "approval as you pick there.");
     app->add_option("--scopes", command->scopes, "What it may do, comma-separated: " + SignIn::scopeKeys() + ".")
-        ->required();
-    app->add_option("--name", command->name, "Its name in the morvu app.")->capture_default_str();
+        ->required()
+        ->option_text("<scopes>");
+    valueNamed(app->add_option("--name", command->name, "Its name in the morvu app.")->capture_default_str(), "name");
     app->add_option("--github", command->githubRepo,
-                    "A GitHub repo (owner/name) to keep it in as a secret, with gh; this repo's when given as \"\".");
-    Completion::files(app->add_option("--file", command->file, "A file to write it to, only you can read."));
+                    "A GitHub repo (owner/name) to keep it in as a secret, with gh; this repo's when given as \"\".")
+        ->option_text("<github>");
+    Completion::files(
+        app->add_option("--file", command->file, "A file to write it to, only you can read.")->option_text("<file>"));
     app->add_flag("--force", command->force, "Write over a --file that's already there.");
     app->add_flag("--copy", command->copy, "Copy it to the clipboard, to paste into a CI service's settings.");
-    app->add_option("--secret", command->secret, "The secret's name.")->capture_default_str();
+    valueNamed(app->add_option("--secret", command->secret, "The secret's name.")->capture_default_str(), "secret");
     command->target.add(*app);
     command->options.add(*app);
     addValidation(*app, [command] { command->validate(); });

@@ -30,7 +30,8 @@ struct Check : Command {
     TableOptions options;
 
     void add(CLI::App& cli) {
-        Completion::folders(cli.add_option("--path", path, "The folder whose Swift code is read: the repo's root to start with."));
+        Completion::folders(cli.add_option("--path", path, "The folder whose Swift code is read: the repo's root to start with.")
+            ->option_text("<path>"));
         target.add(cli);
         options.add(cli);
     }

@@ -25,9 +25,10 @@ struct Create : Command {
 
     void add(CLI::App& cli) {
         cli.add_option("key", key, "The flag's key, as the app's code reads it.")->required();
-        cli.add_option("--type", type, "bool (to start with), string, number or json.");
-        cli.add_option("--default", defaultValue, "What it serves when it's off, for a typed flag: its code's fallback.");
-        cli.add_option("--note", note, "A note for your team.");
+        cli.add_option("--type", type, "bool (to start with), string, number or json.")->option_text("<type>");
+        cli.add_option("--default", defaultValue, "What it serves when it's off, for a typed flag: its code's fallback.")
+            ->option_text("<default>");
+        cli.add_option("--note", note, "A note for your team.")->option_text("<note>");
         target.add(cli);
         options.add(cli);
     }

@@ -24,8 +24,8 @@ struct Rollout : Command {
 
     void add(CLI::App& cli) {
         flag.add(cli);
-        cli.add_option("--steps", steps, "The steps' shares, in order.")->capture_default_str();
-        cli.add_option("--every", every, "Days between steps.")->capture_default_str();
+        valueNamed(cli.add_option("--steps", steps, "The steps' shares, in order.")->capture_default_str(), "steps");
+        valueNamed(cli.add_option("--every", every, "Days between steps.")->capture_default_str(), "every");
         options.add(cli);
         addValidation(cli, [this] {
             if (!(every > 0)) throw CLI::ValidationError("--every is days between steps, more than 0.");

@@ -27,7 +27,7 @@ struct SetValue : Command {
     void add(CLI::App& cli) {
         flag.add(cli);
         cli.add_option("value", value, "on, off, a number, JSON, or text.");
-        cli.add_option("--percent", percent, "The share of users who get the value, 0 to 100.");
+        cli.add_option("--percent", percent, "The share of users who get the value, 0 to 100.")->option_text("<percent>");
         cli.add_flag("--testflight", testflight, "TestFlight's value, not the App Store's.");
         cli.add_flag("--same", same, "With --testflight: the App Store's value, as it is.");
         cli.add_flag("--text", text, "Take the value as text, whatever it looks like.");

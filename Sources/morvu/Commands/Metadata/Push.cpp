@@ -35,8 +35,7 @@ const char* discussion =
     "Only what differs is sent, checked against Apple's limits first. A version waiting for App Review takes its own "
     "text, What's New among it, never the name, subtitle or privacy links. A version that's out takes only its "
     "promotional text, which reaches users at once, so it waits for your approval. Content Rights is the app's, so "
-    "it's sent whatever state the version's in. The demo account's password is best given in "
-    "MORVU_REVIEW_DEMO_PASSWORD where morvu runs; it goes only with other App Review changes and is never printed.";
+    "it's sent whatever state the version's in.";
 
 struct Push : Command {
     VersionTargetOptions version;

@@ -9,7 +9,8 @@ namespace morvu::commands::prices {
 void JobWaitOptions::add(CLI::App& cli) {
     cli.add_flag("--wait", wait, "Follow the job until it's done, stopped or undone.");
     cli.add_option("--timeout", timeout,
-                   "How long --wait waits, in minutes: 4 hours to start with, since a busy key's job can take hours.");
+                   "How long --wait waits, in minutes: 4 hours to start with, since a busy key's job can take hours.")
+        ->option_text("<timeout>");
 }
 
 void JobTarget::add(CLI::App& cli) {

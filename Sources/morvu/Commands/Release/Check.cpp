@@ -57,8 +57,8 @@ void add(CLI::App& release) {
         "Checks what App Store Connect will have, the repo's listing over its own: Apple's limits and what it requires "
         "in every language, placeholder text, translations older than the primary language's, keywords, the version "
         "and its build (processed, answered, not about to expire in TestFlight), what App Review is told, the assets "
-        "(videos on the Mac only), the version's What's New page and the flags the code reads. Says how long App "
-        "Review takes now.");
+        "(videos are measured from their files' headers), the version's What's New page and the flags the code "
+        "reads. Says how long App Review takes now.");
 }
 
 } // namespace morvu::commands::release::check

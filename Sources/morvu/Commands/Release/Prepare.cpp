@@ -46,15 +46,16 @@ struct PrepareRelease : Command {
         addBuildPlatform(cli, platform, platformHelp);
         cli.add_option("--build", build,
                        "The build to submit, by its number (45), or latest: the newest of this version Apple has "
-                       "processed.");
+                       "processed.")
+            ->option_text("<build>");
         addReleaseType(cli, releaseType);
         addEarliest(cli, earliest);
-        // Each flag takes effect as it is read, so of the two the one typed last wins.
+        // One choice with one help text, shown by the first of the pair. Each flag takes effect as it
+        // is read, so of the two the one typed last wins.
         cli.add_flag_callback("--phased", [this] { phased = true; },
                               "Release it in phases over 7 days, or to everyone at once.")
             ->trigger_on_parse();
-        cli.add_flag_callback("--no-phased", [this] { phased = false; }, "To everyone at once: --phased's opposite.")
-            ->trigger_on_parse();
+        cli.add_flag_callback("--no-phased", [this] { phased = false; })->trigger_on_parse();
         cli.add_flag("--no-assets", noAssets,
                      "Leave the screenshots, app previews, header and search results assets as they are.");
         layout.add(cli);

@@ -33,7 +33,7 @@ struct FeedbackList : Command {
             ->check(CLI::IsMember({"screenshot", "crash"}))
             ->option_text("<kind>");
         Completion::folders(cli.add_option("--save", save, "A folder to write each one to, with its screenshots and crash log.")
-            ->option_text("<folder>"));
+            ->option_text("<save>"));
         target.add(cli);
         options.add(cli);
     }

@@ -32,7 +32,7 @@ struct Create : Command {
         addBuildPlatform(cli, platform, platformHelp);
         addReleaseType(cli, releaseType);
         addEarliest(cli, earliest);
-        cli.add_option("--copyright", copyright, "Its copyright line, as 2026 Quillon Works.");
+        cli.add_option("--copyright", copyright, "Its copyright line, as 2026 Quillon Works.")->option_text("<copyright>");
         app.add(cli);
         options.add(cli);
         addValidation(cli, [this] {

@@ -78,7 +78,9 @@ public:
         // no signal is blocked there either.
         sigset_t signals;
         sigemptyset(&signals);
-        sigaddset(&signals, SIGPIPE);
+        // Nor do the signals the tests send, or a file-size limit, depend on how the tests
+        // were started (nohup ignores SIGHUP, a shell's background job SIGINT).
+        for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) sigaddset(&signals, signal);
         posix_spawnattr_setsigdefault(&attributes_, &signals);
         sigemptyset(&signals);
         posix_spawnattr_setsigmask(&attributes_, &signals);
@@ -233,8 +235,20 @@ Run& Run::timeLimit(std::chrono::seconds limit) {
     return *this;
 }
 
-Run& Run::killWhenStopped() {
-    killWhenStopped_ = true;
+Run& Run::killWhenStopped() { return signalWhenStopped(SIGKILL); }
+
+Run& Run::signalWhenStopped(int signal) {
+    signalWhenStopped_ = signal;
+    return *this;
+}
+
+Run& Run::signalWhenShown(std::string text, int signal) {
+    signalWhenShown_.emplace(std::move(text), signal);
+    return *this;
+}
+
+Run& Run::fileSizeLimit(unsigned long long bytes) {
+    fileSizeLimit_ = bytes;
     return *this;
 }
 
@@ -307,6 +321,8 @@ RunResult Run::go() {
     // Only the tool is told whether to check for leaks; another program gets the settings as they are.
     std::vector<std::string> vars = environment(program_ != "morvu" || checksLeaks());
     std::vector<std::string> args{executable(vars)};
+    // prlimit sets the limit and then runs the tool in its own place (the same process).
+    if (fileSizeLimit_) args.insert(args.begin(), {"/usr/bin/prlimit", "--fsize=" + std::to_string(*fileSizeLimit_)});
     args.insert(args.end(), words_.begin(), words_.end());
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(vars);
@@ -420,11 +436,12 @@ RunResult Run::go() {
 
     while (true) {
         auto now = SteadyClock::now();
-        const bool stops = killWhenStopped_ || whenStopped_;
+        const bool stops = signalWhenStopped_ != 0 || whenStopped_;
         if (!exitedAt && waitpid(pid, &status, WNOHANG | (stops ? WUNTRACED : 0)) == pid) {
-            if (WIFSTOPPED(status) && killWhenStopped_) {
+            if (WIFSTOPPED(status) && signalWhenStopped_ != 0) {
                 result.killedAtStop = true;
-                kill(pid, SIGKILL);
+                kill(pid, signalWhenStopped_);
+                if (signalWhenStopped_ != SIGKILL) kill(pid, SIGCONT);
             } else if (WIFSTOPPED(status)) {
                 whenStopped_();
                 kill(pid, SIGCONT);
@@ -469,6 +486,10 @@ RunResult Run::go() {
         drain(outRead, result.out);
         drain(errRead, result.err);
         lookForPrompts();
+        if (signalWhenShown_ && !exitedAt && seen.find(signalWhenShown_->first) != std::string::npos) {
+            kill(pid, signalWhenShown_->second);
+            signalWhenShown_.reset();
+        }
         if (closeOutputAfter_ && outRead >= 0 && result.out.size() >= *closeOutputAfter_) {
             result.out.resize(*closeOutputAfter_);
             closeOutput();

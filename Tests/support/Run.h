@@ -87,6 +87,14 @@ public:
     // while it stands still and then lets it go on (SIGCONT): for a test of what another run
     // does while this one is in the middle of a write.
     Run& whenStopped(std::function<void()> meanwhile);
+    // Like killWhenStopped, but sends `signal` and then SIGCONT, so the tool meets the signal
+    // where it stopped and ends as it would at that moment. `killedAtStop` is set as well.
+    Run& signalWhenStopped(int signal);
+    // Sends `signal` to the tool once its output (standard output and error together) shows `text`.
+    Run& signalWhenShown(std::string text, int signal);
+    // Runs the tool with a file-size limit of that many bytes (as `ulimit -f` sets it, through
+    // prlimit(1)).
+    Run& fileSizeLimit(unsigned long long bytes);
 
     // Starts the tool, feeds it, waits for it and gives the result.
     RunResult go();
@@ -112,8 +120,10 @@ private:
     std::optional<size_t> closeOutputAfter_;
     std::optional<std::filesystem::path> outputFile_;
     std::chrono::seconds timeLimit_{60};
-    bool killWhenStopped_ = false;
     std::function<void()> whenStopped_;
+    int signalWhenStopped_ = 0;
+    std::optional<std::pair<std::string, int>> signalWhenShown_;
+    std::optional<unsigned long long> fileSizeLimit_;
     std::unique_ptr<TempDir> ownHome_;
 };
 

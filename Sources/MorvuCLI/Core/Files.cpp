@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "MorvuCLI/Core/Unicode.h"
 
@@ -298,6 +300,49 @@ private:
     Descriptor dir_;
 };
 
+// The temporary files that writes in progress have made, so that a process ended by a signal
+// can remove them (abandonUnfinished): otherwise half of a file, a half of one-time codes among
+// them, would stay hidden beside the user's file. Made and kept for the life of the process, never
+// destroyed, so a signal that comes while the process exits still finds it.
+struct Unfinished {
+    std::mutex lock;
+    std::vector<std::string> paths;
+};
+
+Unfinished& unfinished() {
+    static Unfinished* const all = new Unfinished;
+    return *all;
+}
+
+// A temporary file made and listed as one step, under the list's lock: there is no moment at
+// which it exists unlisted, nor one at which abandonUnfinished has gone by and a new one appears.
+// It leaves the list when this goes away, whether the write was placed or abandoned.
+class Temporary {
+public:
+    // Opens `path` for writing, made new with `mode`; -1 with errno set when it can't.
+    int create(const fs::path& path, mode_t mode) {
+        auto& all = unfinished();
+        std::lock_guard guard(all.lock);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            all.paths.push_back(path.string());
+            listed_ = path.string();
+        }
+        return fd;
+    }
+
+    ~Temporary() {
+        if (listed_.empty()) return;
+        auto& all = unfinished();
+        std::lock_guard guard(all.lock);
+        auto found = std::find(all.paths.begin(), all.paths.end(), listed_);
+        if (found != all.paths.end()) all.paths.erase(found);
+    }
+
+private:
+    std::string listed_;
+};
+
 void writeWhole(const fs::path& requested, const Content& content, Privacy privacy, Existing existing,
                 const fs::path* within) {
     const bool usual = privacy == Privacy::usual;
@@ -314,11 +359,12 @@ void writeWhole(const fs::path& requested, const Content& content, Privacy priva
     // O_EXCL with the mode lets the kernel apply the umask, which cannot be read without changing
     // it, and can only take bits away: the temporary file is never more open than the file it
     // becomes, from its first moment.
+    Temporary listed;
     Descriptor temp;
     fs::path tempPath;
     for (int attempt = 0; attempt < 64; ++attempt) {
         tempPath = folder / ("." + target.filename().string() + "." + randomSuffix() + ".tmp");
-        temp.fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0777);
+        temp.fd = listed.create(tempPath, mode & 0777);
         if (temp.fd >= 0 || errno != EEXIST) break;
     }
     if (temp.fd < 0) throw WriteError(WriteStep::create, requested, errno);
@@ -357,6 +403,13 @@ void writeInRepository(const fs::path& root, const fs::path& path, std::string_v
 void copyInRepository(const fs::path& root, const fs::path& from, const fs::path& path) {
     Descriptor source{openRegular(from)};
     writeWhole(path, Content{{}, source.fd}, Privacy::usual, Existing::replace, &root);
+}
+
+void abandonUnfinished() {
+    auto& all = unfinished();
+    // Never unlocked: no write makes a new temporary file after this, and none unlists one.
+    all.lock.lock();
+    for (const auto& path : all.paths) ::unlink(path.c_str());
 }
 
 std::optional<fs::path> wayOut(const fs::path& root, const fs::path& path) {

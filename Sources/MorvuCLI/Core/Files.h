@@ -104,6 +104,11 @@ private:
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes, Privacy privacy = Privacy::usual,
                      Existing existing = Existing::replace);
 
+// For a process ending on a signal: removes the temporary file of every write in progress, in
+// any thread, and keeps any write from making another (a write that tries waits until the process
+// ends). Files already in place stay. Call it once, as the last thing before the process ends.
+void abandonUnfinished();
+
 // The writer of every file of a repository (or of a folder the user named), for any file whose
 // path or link could have come from the repository's own content: writeAtomically with the usual
 // mode, replacing what is there, but never outside `root`. The bytes land only where the folder

@@ -66,14 +66,16 @@ struct Spawning {
     Spawning() {
         posix_spawnattr_init(&attributes);
         posix_spawn_file_actions_init(&actions);
-        // The child starts with every signal unblocked and SIGPIPE at its default, even when this
-        // process ignores SIGPIPE: a child like `git log | head` relies on it.
-        sigset_t none, pipeSignal;
+        // The child starts with every signal unblocked and SIGPIPE and SIGXFSZ at their default,
+        // even though this process ignores them: a child like `git log | head` relies on SIGPIPE,
+        // and a program that writes past the file-size limit is expected to end there.
+        sigset_t none, ignoredHere;
         sigemptyset(&none);
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
+        sigemptyset(&ignoredHere);
+        sigaddset(&ignoredHere, SIGPIPE);
+        sigaddset(&ignoredHere, SIGXFSZ);
         posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+        posix_spawnattr_setsigdefault(&attributes, &ignoredHere);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
     ~Spawning() {

@@ -25,6 +25,9 @@ std::atomic<int> errorFd{2};
 
 constexpr std::string_view eraseLine = "\r\x1b[2K";
 
+// The koala hides the cursor while it peeks; a process ended meanwhile shows it again.
+std::atomic<bool> cursorHidden{false};
+
 bool termIsDumb() {
     const char* term = std::getenv("TERM");
     return term && std::strcmp(term, "dumb") == 0;
@@ -144,6 +147,7 @@ void peek(const std::vector<std::string>& beside) {
     };
 
     // Room for the picture below the current line, and the cursor hidden.
+    cursorHidden = true;
     writeRaw(std::string(static_cast<std::size_t>(n), '\n') + "\x1b[?25l");
 
     // The koala rises from the bottom edge, one row a frame.
@@ -181,6 +185,12 @@ void peek(const std::vector<std::string>& beside) {
     }
 
     writeRaw("\x1b[?25h");
+    cursorHidden = false;
+}
+
+void tidyForExit() {
+    Spinner::stopForExit();
+    if (cursorHidden) Files::writeAll(errorFd.load(), "\x1b[?25h");
 }
 
 } // namespace morvu::Console

@@ -49,4 +49,8 @@ bool styles();
 // The small koala peeking up beside the lines on standard error (about one second).
 void peek(const std::vector<std::string>& beside);
 
+// For a process ending on a signal: the terminal as the shell expects it back, with no spinner
+// frame or progress line on the line (Spinner::stopForExit) and the cursor shown. Takes no lock.
+void tidyForExit();
+
 } // namespace morvu::Console

@@ -1,17 +1,26 @@
 #include "MorvuCLI/Terminal/Spinner.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Terminal/Console.h"
 
 namespace morvu::Spinner {
 namespace {
 
 constexpr std::string_view clearing = "\r\x1b[2K";
+
+// Kept apart from the state, as atomics, for stopForExit: it runs while the process ends on a
+// signal, may not wait on the lock (its holder may be stuck writing to the terminal), and may
+// come while the state is destroyed at exit.
+std::atomic<bool> lineTaken{false}; // a frame stands, or a progress line holds the line
+std::atomic<bool> ending{false};    // stopForExit has begun: no frame is drawn any more
+std::atomic<bool> drawing{false};   // a frame is being written now
 
 struct State {
     std::mutex lock;
@@ -32,6 +41,7 @@ struct State {
         if (!drawn) return;
         Console::writeRaw(clearing);
         drawn = false;
+        lineTaken = held;
     }
 };
 
@@ -57,12 +67,21 @@ void animate(std::stop_token stop, Clock::Ticks begun) {
         std::lock_guard guard(s.lock);
         // Checked again under the lock, so nothing is drawn after `end` has cleared the line.
         if (stop.stop_requested() || s.held) continue;
+        // Announced before `ending` is looked at, the other way round from stopForExit: one of
+        // the two always sees the other, so no frame follows the last clearing.
+        drawing = true;
+        if (ending) {
+            drawing = false;
+            break;
+        }
         std::string frame = "\r[";
         frame += strokes[s.turn % strokes.size()];
         frame += "]";
         Console::writeRaw(frame);
         ++s.turn;
         s.drawn = true;
+        lineTaken = true;
+        drawing = false;
     }
 }
 
@@ -104,6 +123,20 @@ void hold(bool held) {
     std::lock_guard guard(s.lock);
     s.clearIfDrawn();
     s.held = held;
+    lineTaken = held;
+}
+
+void stopForExit() {
+    ending = true;
+    // A frame being written is let finish (a few bytes); a writer stuck on a stopped terminal is
+    // not waited for beyond a moment. (Not a pause of the tool's, so not the clock's: no test
+    // speeds it up or records it.)
+    for (int wait = 0; drawing && wait < 200; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!lineTaken && !drawing) return;
+    // Back to column 0 with the line erased, and whatever style was open closed, so the shell's
+    // prompt starts on a clean line.
+    Files::writeAll(Console::streams().error, "\r\x1b[2K\x1b[0m");
+    lineTaken = false;
 }
 
 } // namespace morvu::Spinner

@@ -50,4 +50,9 @@ template <class Body> void writing(Body&& body) {
 // lets the next tick draw again. Works whether or not the spinner is enabled.
 void hold(bool held);
 
+// For a process ending on a signal: no frame is drawn any more, and a frame or progress line on
+// the terminal is erased (and any open style closed). Takes no lock, so a thread stuck writing
+// while it holds one can't keep the process from ending.
+void stopForExit();
+
 } // namespace morvu::Spinner

@@ -18,6 +18,7 @@
 #include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/KoalaArt.h"
 #include "MorvuCLI/Terminal/Output.h"
+#include "MorvuCLI/Terminal/Signals.h"
 #include "MorvuCLI/Terminal/Spinner.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 #include "morvu/Frame/Command.h"
@@ -196,6 +197,7 @@ std::vector<std::string> Morvu::arguments(const std::vector<std::string>& proces
 int Morvu::main(int argc, char** argv) {
     // A closed pipe on standard output is not an error worth dying for.
     std::signal(SIGPIPE, SIG_IGN);
+    Signals::install();
     Spinner::enabled = Console::spins();
     TextStyle::current().on = Console::styles();
 

@@ -1,11 +1,13 @@
 // Every file the tool writes is whole or not there at all: a run killed in the middle of writing
 // one leaves the old file byte for byte, and the next run writes the new one and leaves no
-// temporary file behind. The writer's pause point for tests (MORVU_TEST_STOP_WRITING, see
+// temporary file behind; a run ended there by Ctrl-C, a kill or a closed terminal leaves no
+// temporary file at all. The writer's pause point for tests (MORVU_TEST_STOP_WRITING, see
 // Core/Files) stops the tool with half of the new bytes written; the test kills it there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -92,13 +94,14 @@ void serveFeedback(FakeService& service) {
     service.on("GET", "/shots/one.jpg").body("image/jpeg", "JPEG " + morvu::test::noise(100'000, 7));
 }
 
-void serveOfferCodes(FakeService& service) {
+// An offer of `count` one-time codes to download (500: about 12 KB; 25,000: about 550 KB).
+void serveOfferCodes(FakeService& service, int count = 500) {
     const std::string offers = "/v1/apps/1234567/products/pro.monthly/offers";
     service.on("GET", offers)
         .json(200, R"({"offers":[{"offerId":"o1","name":"Summer Sale","active":true,"eligibilities":["new"],"codes":[
                       {"id":"live","active":true,"created":"2026-02-01T00:00:00Z"}]}]})");
     std::string csv = "Code,Expiration Date\n";
-    for (int i = 0; i < 500; ++i) csv += "C0DE" + std::to_string(100000 + i) + ",2026-12-31\n";
+    for (int i = 0; i < count; ++i) csv += "C0DE" + std::to_string(100000 + i) + ",2026-12-31\n";
     service.on("POST", offers + "/o1/codes/live/download").body("text/csv", csv);
 }
 
@@ -178,7 +181,7 @@ std::vector<Written> writers() {
          std::nullopt},
         {"an offer-code file",
          "codes.csv",
-         serveOfferCodes,
+         [](FakeService& s) { serveOfferCodes(s); },
          [](const TempDir& d) { d.write("codes.csv", "Code\nOLD1\n"); },
          {"offer-codes", "download", "pro.monthly", "--app", "1234567", "--offer", "summer sale", "--file", "codes.csv",
           "--force"},
@@ -204,8 +207,10 @@ std::vector<Written> writers() {
     };
 }
 
-// The run of `written` in `folder`, against a service of its own; killed where it writes `stopAt`.
-morvu::test::RunResult run(const Written& written, const TempDir& folder, std::optional<std::string> stopAt) {
+// The run of `written` in `folder`, against a service of its own; sent `signal` where it writes
+// `stopAt`.
+morvu::test::RunResult run(const Written& written, const TempDir& folder, std::optional<std::string> stopAt,
+                           int signal = SIGKILL) {
     FakeService service;
     written.serve(service);
     TempDir temporary;
@@ -216,7 +221,7 @@ morvu::test::RunResult run(const Written& written, const TempDir& folder, std::o
         .cwd(folder.path())
         .env("TMPDIR", temporary.path().string())
         .env(pauses.variable(), pauses.file());
-    if (stopAt) tool.env("MORVU_TEST_STOP_WRITING", *stopAt).killWhenStopped();
+    if (stopAt) tool.env("MORVU_TEST_STOP_WRITING", *stopAt).signalWhenStopped(signal);
     return tool.go();
 }
 
@@ -266,6 +271,117 @@ void killAndRunAgain(const Written& written) {
 
 TEST_F(InterruptedWrites, AKilledWriteLeavesTheOldFileAndTheNextRunTheNewOneAndNoTemporaryFile) {
     for (const Written& written : writers()) killAndRunAgain(written);
+}
+
+// Ctrl-C, a kill or a closed terminal in the middle of a write: the tool ends as that signal ends
+// a program, and the temporary file goes with it. The file is the old one, or the new one whole
+// when the write got to its end first; files written before it stay. Each writer meets one of the
+// three signals, in turn.
+TEST_F(InterruptedWrites, ASignalInTheMiddleOfAWriteEndsTheToolAndLeavesNoTemporaryFile) {
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    const std::vector<Written> all = writers();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Written& written = all[i];
+        const int signal = signals[i % std::size(signals)];
+        SCOPED_TRACE(written.what + ", " + sigabbrev_np(signal));
+        const std::string name = fs::path(written.file).filename().string();
+
+        TempDir clean;
+        written.before(clean);
+        ASSERT_EQ(run(written, clean, std::nullopt).exit, 0);
+        const std::string fresh = readFile(clean.path() / written.file);
+
+        TempDir folder;
+        written.before(folder);
+        const auto ended = run(written, folder, name, signal);
+        ASSERT_TRUE(ended.killedAtStop) << "the run never wrote " << written.file << ": exit " << ended.exit << "\n"
+                                        << ended.err;
+        EXPECT_EQ(ended.signal, signal) << "exit " << ended.exit << "\n" << ended.err;
+        EXPECT_EQ(temporaries(folder.path()), Names{});
+        const fs::path file = folder.path() / written.file;
+        if (fs::exists(fs::symlink_status(file))) {
+            const std::string now = readFile(file);
+            EXPECT_TRUE(std::optional<std::string>(now) == written.old || now == fresh) << "the old file or the new one";
+        } else {
+            EXPECT_FALSE(written.old) << "the old file stays";
+        }
+    }
+}
+
+// The release settings are written after the listing: stopped there, the listing is in place.
+TEST_F(InterruptedWrites, FilesWrittenBeforeTheSignalStay) {
+    const std::vector<Written> all = writers();
+    const auto release = std::find_if(all.begin(), all.end(), [](const Written& w) { return w.what == "release settings"; });
+    ASSERT_NE(release, all.end());
+    TempDir clean;
+    release->before(clean);
+    ASSERT_EQ(run(*release, clean, std::nullopt).exit, 0);
+
+    TempDir folder;
+    release->before(folder);
+    const auto ended = run(*release, folder, "release.json", SIGINT);
+    ASSERT_TRUE(ended.killedAtStop);
+    EXPECT_EQ(ended.signal, SIGINT);
+    const std::string listing = "metadata/listing/en-US.json";
+    EXPECT_TRUE(readFile(folder.path() / listing) == readFile(clean.path() / listing)) << "the pulled listing";
+    EXPECT_EQ(temporaries(folder.path()), Names{});
+}
+
+// Past the file-size limit (ulimit -f) a write fails like any other, instead of the limit's
+// signal ending the tool without a word, and nothing of it is left: not half of the codes, nor
+// a temporary file in the repository.
+TEST_F(InterruptedWrites, AWritePastTheFileSizeLimitFailsAndLeavesNothing) {
+    struct Limited {
+        std::string what;
+        std::vector<std::string> words;
+        std::function<void(FakeService&)> serve;
+        std::function<void(const TempDir&)> before;
+        unsigned long long limit;
+        std::string message; // what standard error says
+        std::string file;    // what is not there after it
+    };
+    const std::vector<Limited> cases{
+        {"550 KB of codes under a 100 KB limit",
+         {"offer-codes", "download", "pro.monthly", "--offer", "summer sale", "--file", "c.csv", "--app", "1234567"},
+         [](FakeService& s) { serveOfferCodes(s, 25'000); },
+         [](const TempDir&) {},
+         100 * 1024,
+         "Couldn't write c.csv.",
+         "c.csv"},
+        {"a listing under a limit of 0",
+         {"metadata", "pull", "--app", "1234567"},
+         [](FakeService& s) { s.on("GET", "/v1/apps/1234567/listing").json(200, listingAnswer); },
+         gitRepo,
+         0,
+         "File too large",
+         "metadata/listing/en-US.json"},
+        {"a downloaded screenshot, copied in under a 100 KB limit",
+         {"assets", "pull", "--app", "1234567"},
+         serveAssets,
+         gitRepo,
+         100 * 1024,
+         "File too large",
+         "metadata/screenshots/en-US/iPhone 6.9/01.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeService service;
+        c.serve(service);
+        TempDir folder, temporary;
+        c.before(folder);
+        const auto result = morvu::test::Run(c.words)
+                                .service(service)
+                                .token("t")
+                                .cwd(folder.path())
+                                .env("TMPDIR", temporary.path().string())
+                                .fileSizeLimit(c.limit)
+                                .go();
+        EXPECT_EQ(result.signal, 0) << "ended by signal " << result.signal;
+        EXPECT_EQ(result.exit, 1) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / c.file))) << c.file;
+        EXPECT_EQ(temporaries(folder.path()), Names{});
+    }
 }
 
 // What is not ours stays, even when it is named like a temporary file of the writer's.

@@ -233,6 +233,19 @@ TEST(FilesWrite, AWriteThatRunsOutOfRoomLeavesNothingAndTheOldFileWhole) {
             }
         }
     }
+    // A copy streamed in from another file fails the same way.
+    {
+        test::TempDir elsewhere;
+        const auto from = elsewhere.write("download", std::string(200'000, 'x'));
+        FileSizeLimit full(100'000);
+        try {
+            Files::copyInRepository(dir.path(), from, old);
+            ADD_FAILURE() << "copied in spite of the limit";
+        } catch (const Files::WriteError& e) {
+            EXPECT_EQ(e.step(), Files::WriteStep::fill);
+            EXPECT_EQ(e.code(), std::errc::file_too_large);
+        }
+    }
     EXPECT_EQ(entryNames(dir.path()), std::vector<std::string>{"token"}) << "no new file and no temporary file";
     EXPECT_EQ(test::readFile(old), "old");
     // Once there is room, the refused path is free: nothing half-written stands in the way.

@@ -58,13 +58,16 @@ private:
     int fd_, saved_;
 };
 
-// Sets what SIGPIPE does for one test.
+// Sets what SIGPIPE (or another signal) does for one test.
 class PipeSignal {
 public:
-    explicit PipeSignal(void (*handler)(int)) { old_ = std::signal(SIGPIPE, handler); }
-    ~PipeSignal() { std::signal(SIGPIPE, old_); }
+    explicit PipeSignal(void (*handler)(int), int signal = SIGPIPE) : signal_(signal) {
+        old_ = std::signal(signal_, handler);
+    }
+    ~PipeSignal() { std::signal(signal_, old_); }
 
 private:
+    int signal_;
     void (*old_)(int);
 };
 
@@ -247,14 +250,18 @@ TEST(Program, AConversationPastItsDeadlineOrEndedSaysNothingMore) {
     }
 }
 
+// The tool ignores both; a child must not inherit that: `git log | head` ends on SIGPIPE, and a
+// program writing past the file-size limit is expected to end on SIGXFSZ.
 TEST(Program, ChildrenGetTheDefaultPipeSignal) {
     PipeSignal ignored(SIG_IGN);
+    PipeSignal fileSize(SIG_IGN, SIGXFSZ);
     auto status = CLI::output("/bin/cat", {"/proc/self/status"});
     ASSERT_TRUE(status);
     auto at = status->find("SigIgn:\t");
     ASSERT_NE(at, std::string::npos);
     unsigned long long mask = std::stoull(status->substr(at + 8, 16), nullptr, 16);
     EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << "a child must not inherit an ignored SIGPIPE";
+    EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "a child must not inherit an ignored SIGXFSZ";
 }
 
 TEST(Program, RunFeedsTheInputAndReportsTheStatus) {

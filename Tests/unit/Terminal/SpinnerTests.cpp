@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
@@ -249,6 +251,46 @@ TEST_F(SpinnerTest, NestedCallsShareOneAnimation) {
     auto drawn = frames(all);
     for (std::size_t i = 1; i < drawn.size(); ++i)
         EXPECT_EQ(strokeIndex(drawn[i]), (strokeIndex(drawn[i - 1]) + 1) % 4) << "one animation, no doubled frames";
+}
+
+// The end on a signal stops the spinner for good, so each case runs in a child process of its own
+// (a death test), which reports by its exit status and tells what it saw on standard error.
+TEST_F(SpinnerTest, TheEndOnASignalErasesWhatHoldsTheLineAndDrawsNothingAfter) {
+    const std::string erased = clearing + "\x1b[0m";
+    // What is written after the end begins, some ticks later, given what was written before.
+    auto ended = [&](std::string before) {
+        Console::tidyForExit();
+        Clock::sleep(std::chrono::milliseconds(500)); // five ticks at this speed
+        return before + fresh();
+    };
+    auto report = [](bool fine, const std::string& seen) {
+        if (!fine) std::fprintf(stderr, "saw: %s\n", ::testing::PrintToString(seen).c_str());
+        std::exit(fine ? 0 : 1);
+    };
+
+    // A frame on the line: erased, the style closed, and no frame after it.
+    EXPECT_EXIT(Spinner::during([&] {
+                    const std::string all = ended(waitForFrames(1));
+                    report(!frames(all).empty() && endsWith(all, erased) &&
+                               all.find(erased) == all.size() - erased.size(),
+                           all);
+                }),
+                ::testing::ExitedWithCode(0), "");
+    // A progress line holding the line, the spinner paused: erased too.
+    EXPECT_EXIT(Spinner::during([&] {
+                    Console::progress("  1 of 5 parts sent");
+                    const std::string all = ended(fresh());
+                    report(endsWith(all, clearing + "  1 of 5 parts sent" + erased), all);
+                }),
+                ::testing::ExitedWithCode(0), "");
+    // Nothing of the spinner's on the line (a question waiting for its answer, say): left alone.
+    EXPECT_EXIT(
+        {
+            Console::writeRaw("Delete it? [y/N] ");
+            const std::string all = ended(fresh());
+            report(all == "Delete it? [y/N] ", all);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

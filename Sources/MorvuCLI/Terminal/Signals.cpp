@@ -1,0 +1,84 @@
+#include "MorvuCLI/Terminal/Signals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+#include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Terminal/Console.h"
+
+namespace morvu::Signals {
+namespace {
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The handler only hands the signal's number over this pipe: what the end needs (removing files
+// whose names are kept in a list under a lock, writing to the terminal) is more than a handler may
+// safely do, so a thread of its own does it, whichever thread the signal interrupted.
+int heardWrite = -1;
+
+void heard(int signal) {
+    const int saved = errno;
+    const auto number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t sent = ::write(heardWrite, &number, 1);
+    errno = saved;
+}
+
+[[noreturn]] void endOn(int signal) {
+    Files::abandonUnfinished();
+    Console::tidyForExit();
+    // Ended by the signal itself, not by an exit status that only looks like it, so that a
+    // shell or a script running the tool sees what happened (and a shell loop stops on Ctrl-C).
+    ::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
+void listenForEnd(int heardRead) {
+    for (;;) {
+        unsigned char number = 0;
+        const ssize_t got = ::read(heardRead, &number, 1);
+        if (got == 1) endOn(number);
+        if (got < 0 && errno == EINTR) continue;
+        return;
+    }
+}
+
+} // namespace
+
+void install() {
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return; // the signals keep their default: ending at once
+    try {
+        std::thread(listenForEnd, fds[0]).detach();
+    } catch (const std::system_error&) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return;
+    }
+    heardWrite = fds[1];
+    // A handler must never wait: a full pipe means an end is on its way already.
+    ::fcntl(heardWrite, F_SETFL, ::fcntl(heardWrite, F_GETFL) | O_NONBLOCK);
+
+    for (int signal : endingSignals) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = heard;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace morvu::Signals

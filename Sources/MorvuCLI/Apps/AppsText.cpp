@@ -42,21 +42,12 @@ std::vector<std::string> apps(const std::vector<App>& apps, std::optional<std::i
         if (marked) row.push_back(style.dim(marks[i]));
         rows.push_back(std::move(row));
     }
-    std::vector<std::string> tableLines;
-    std::string table = Columns::table(rows);
-    for (std::size_t start = 0; !rows.empty() && start <= table.size();) {
-        std::size_t end = std::min(table.find('\n', start), table.size());
-        tableLines.push_back(TextLayout::withoutTrailingSpaces(std::string_view(table).substr(start, end - start)));
-        start = end + 1;
-    }
-
-    // An app name holding a line feed makes more table lines than apps; they stay with their app.
+    // One line an app, in order (the layout keeps every row on one line), its review and release
+    // lines under it.
+    const std::vector<std::string> tableLines = Columns::laidOut(rows);
     std::vector<std::string> out;
-    std::size_t next = 0;
     for (std::size_t i = 0; i < apps.size(); ++i) {
-        std::size_t lineCount = 1;
-        for (const auto& cell : rows[i]) lineCount += static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '\n'));
-        for (std::size_t l = 0; l < lineCount && next < tableLines.size(); ++l) out.push_back(tableLines[next++]);
+        out.push_back(TextLayout::withoutTrailingSpaces(tableLines[i]));
         for (const auto& reviewing : apps[i].appReview)
             out.push_back("  " + reviewDot(reviewing.state, style) + " " + Format::shown(Format::review(reviewing, now)));
         for (const auto& waiting : apps[i].waitingRelease)

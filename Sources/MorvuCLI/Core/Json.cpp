@@ -300,6 +300,51 @@ std::optional<Json> tryParseKeepingNumbers(std::string_view bytes, NumberTexts& 
     return root;
 }
 
+// The length of DEL or of a C1 control (U+0080 to U+009F) starting at `at`, or 0. The text is
+// valid UTF-8, where 0xC2 only ever leads a character: 0xC2 0x80 to 0xC2 0x9F are the C1 controls.
+static std::size_t delOrC1At(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == 0x7f) return 1;
+    if (c == 0xc2 && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if (next >= 0x80 && next <= 0x9f) return 2;
+    }
+    return 0;
+}
+
+// nlohmann escapes the C0 controls only, so DEL and the C1 controls would go out as raw bytes,
+// and a terminal acts on U+009B as it does on ESC [. In the text appended to `out` from `from` on
+// they become \u escapes too, as C0 does: the JSON value stays the same, only its spelling changes.
+static void escapeDelAndC1(std::string& out, std::size_t from) {
+    std::size_t first = from;
+    while (first < out.size() && delOrC1At(out, first) == 0) ++first;
+    if (first == out.size()) return;
+    const std::string rest(out, first);
+    out.resize(first);
+    for (std::size_t i = 0; i < rest.size();) {
+        const std::size_t length = delOrC1At(rest, i);
+        if (length == 0) {
+            out += rest[i++];
+            continue;
+        }
+        const auto code = static_cast<unsigned char>(rest[i + length - 1]);
+        char unit[7];
+        std::snprintf(unit, sizeof unit, "\\u%04x", static_cast<unsigned>(code));
+        out += unit;
+        i += length;
+    }
+}
+
+// One string or scalar token as nlohmann writes it. What the tool prints and the files it writes
+// (Json) have DEL and C1 escaped as well; a request body (Body) goes to the service as it was
+// always written.
+template <class J> static void writeToken(std::string& out, const J& token, typename J::error_handler_t errors) {
+    const std::size_t from = out.size();
+    out += token.dump(-1, ' ', false, errors);
+    if constexpr (std::is_same_v<J, Json>)
+        if (token.is_string()) escapeDelAndC1(out, from);
+}
+
 // nlohmann's layout (compact, or an indent of two blanks), members in the object's own order,
 // with ExactNumber nodes written as the number tokens they hold.
 template <class J> static void write(std::string& out, const J& value, bool pretty, std::size_t depth,
@@ -309,7 +354,7 @@ template <class J> static void write(std::string& out, const J& value, bool pret
         std::size_t left = value.size();
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (pretty) out.append(2 * (depth + 1), ' ');
-            out += J(it.key()).dump(-1, ' ', false, errors);
+            writeToken(out, J(it.key()), errors);
             out += pretty ? ": " : ":";
             write(out, it.value(), pretty, depth + 1, errors);
             if (--left) out += pretty ? ",\n" : ",";
@@ -334,7 +379,7 @@ template <class J> static void write(std::string& out, const J& value, bool pret
     } else if (auto exact = ExactNumber::text(value)) {
         out += *exact;
     } else {
-        out += value.dump(-1, ' ', false, errors);
+        writeToken(out, value, errors);
     }
 }
 

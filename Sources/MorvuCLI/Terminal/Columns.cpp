@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 #include "MorvuCLI/Terminal/TextStyle.h"
 
@@ -19,15 +20,23 @@ std::vector<std::size_t> columnWidths(const std::vector<Row>& rows) {
     return widths;
 }
 
-// The cells as they may be shown: every cell comes from outside or holds outside text, so the
-// layout filters each one itself (before measuring it) and no caller can forget to.
+// One cell as it may be shown: every cell comes from outside or holds outside text, so the layout
+// filters each one itself (before measuring it) and no caller can forget to. A row is one line
+// and its columns line up, so the line feed and the tab that the filter keeps for running text
+// show as a space here: either would push the rest of the row out of its columns.
+std::string shownCell(std::string_view cell) {
+    std::string shown = TextStyle::shown(cell);
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+    return shown;
+}
+
 std::vector<Row> shownCells(const std::vector<Row>& rows) {
     std::vector<Row> shown;
     shown.reserve(rows.size());
     for (const auto& row : rows) {
         Row& cells = shown.emplace_back();
         cells.reserve(row.size());
-        for (const auto& cell : row) cells.push_back(TextStyle::shown(cell));
+        for (const auto& cell : row) cells.push_back(shownCell(cell));
     }
     return shown;
 }

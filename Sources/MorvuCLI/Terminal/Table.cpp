@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "MorvuCLI/Core/Unicode.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu {
 
@@ -103,6 +104,20 @@ std::string CSV::write(const std::vector<std::string>& header, const std::vector
 std::string CSV::money(const std::optional<Decimal>& amount) {
     if (!amount) return {};
     return amount->rounded(2, Rounding::halfAwayFromZero).text();
+}
+
+Table Table::printed(bool terminal) const {
+    if (!terminal) return *this;
+    auto shown = [](const std::vector<std::string>& cells) {
+        std::vector<std::string> out;
+        out.reserve(cells.size());
+        for (const auto& cell : cells) out.push_back(TextStyle::shown(cell));
+        return out;
+    };
+    Table out{shown(header), {}};
+    out.rows.reserve(rows.size());
+    for (const auto& row : rows) out.rows.push_back(shown(row));
+    return out;
 }
 
 std::string Table::csv() const { return CSV::write(header, rows); }

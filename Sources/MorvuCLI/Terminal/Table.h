@@ -16,6 +16,14 @@ struct Table {
     // Rows need not have as many cells as the header; nothing is padded or cut.
     std::vector<std::vector<std::string>> rows;
 
+    // The table as it goes to standard output. Redirected (`terminal` false) every cell stays as
+    // sent, byte for byte, for the spreadsheet or the script that reads it. On a terminal the
+    // cells are outside text shown to a person, so each passes through TextStyle::shown: line
+    // feeds and tabs stay, every other control character goes (a window title, a screen clear or
+    // a reset would act on the terminal rather than show). The cells are filtered before either
+    // writer sees them, so the formula guard and the quoting judge what is actually printed.
+    Table printed(bool terminal) const;
+
     std::string csv() const;
     // A GitHub-flavoured Markdown table; columns whose non-empty cells are all numbers are
     // right-aligned.

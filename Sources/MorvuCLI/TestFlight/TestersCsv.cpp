@@ -265,13 +265,15 @@ std::vector<Row> parse(std::string_view text) {
     return rows;
 }
 
-std::string write(const std::vector<Row>& rows) {
-    std::vector<std::vector<std::string>> cells;
-    cells.reserve(rows.size());
+Table table(const std::vector<Row>& rows) {
+    Table out{{"First Name", "Last Name", "Email", "Groups"}, {}};
+    out.rows.reserve(rows.size());
     for (const auto& row : rows)
-        cells.push_back({row.firstName.value_or(""), row.lastName.value_or(""), row.email,
-                         Format::joined(row.groups, ";")});
-    return CSV::write({"First Name", "Last Name", "Email", "Groups"}, cells);
+        out.rows.push_back({row.firstName.value_or(""), row.lastName.value_or(""), row.email,
+                            Format::joined(row.groups, ";")});
+    return out;
 }
+
+std::string write(const std::vector<Row>& rows) { return table(rows).csv(); }
 
 } // namespace morvu::TestersCSV

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MorvuCLI/Terminal/Table.h"
+
 namespace morvu::TestersCSV {
 
 struct Row {
@@ -32,7 +34,9 @@ struct Row {
 // beyond the rows read is that of one record.
 std::vector<Row> parse(std::string_view text);
 
-// The whole file text, header first.
+// The file as a table: the header and one row a tester, groups joined by ";".
+Table table(const std::vector<Row>& rows);
+// The whole file text, header first: the CSV of that table.
 std::string write(const std::vector<Row>& rows);
 
 } // namespace morvu::TestersCSV

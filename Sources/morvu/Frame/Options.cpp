@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Versions/VersionBodies.h"
 #include "morvu/Frame/Command.h"
@@ -138,10 +139,11 @@ void TableOptions::validate() const {
 bool TableOptions::rows() const { return !jsonShort && (format == TableFormat::csv || format == TableFormat::md); }
 
 void TableOptions::printRows(const Table& table) const {
+    const Table printed = table.printed(Console::outputIsTerminal());
     if (!jsonShort && format == TableFormat::md)
-        printText(table.markdown());
+        printText(printed.markdown());
     else
-        printText(CSV::write(table.header, table.rows));
+        printText(printed.csv());
 }
 
 std::string TableOptions::again() const {

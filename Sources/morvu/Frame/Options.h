@@ -77,6 +77,8 @@ struct TableOptions : Output {
     bool quiet() const override { return jsonShort || format.has_value(); }
     // Whether the answer is printed as CSV or Markdown rows.
     bool rows() const;
+    // The table as CSV or Markdown on standard output: as sent when redirected, without the
+    // cells' control characters (line feeds and tabs kept) on a terminal (Table::printed).
     void printRows(const Table& table) const;
     // The output choice as command-line text, to repeat it in a suggested command.
     std::string again() const;

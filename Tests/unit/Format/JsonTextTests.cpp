@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/Format.h"
 
 namespace JsonTextTests {
@@ -53,6 +56,32 @@ TEST(FormatJson, WithoutNeverShowsWhatIsNotAnObject) {
     EXPECT_EQ(Format::json("token=secret", "token"), "{}");
     EXPECT_EQ(Format::json(R"([{"token":"secret"}])", "token"), "{}");
     EXPECT_EQ(Format::json(R"("secret")", "token"), "{}");
+}
+
+// DEL and the C1 controls are escaped as C0 is, whether the answer sent them raw or escaped; the
+// characters just past them stay as they are. The value read back is the same.
+TEST(FormatJson, EscapesDelAndC1AsItEscapesC0) {
+    struct Case {
+        std::string sent;    // inside the quotes of a JSON string
+        std::string printed; // inside the quotes of the printed string
+    };
+    const Case cases[] = {
+        {"Harbor\xC2\x9B" "45m\x7F", "Harbor\\u009b45m\\u007f"},
+        {"Harbor\\u009b45m\\u007f", "Harbor\\u009b45m\\u007f"},
+        {"\xC2\x80|\xC2\x85|\xC2\x9F", "\\u0080|\\u0085|\\u009f"},
+        {"\\u001b]0;t\\u0007", "\\u001b]0;t\\u0007"},
+        // U+007E, U+00A0 and U+00C2 are no controls; nor is a C1 code's second byte after another lead.
+        {"~\xC2\xA0\xC3\x82\xC3\x9B\xE2\x80\x9B", "~\xC2\xA0\xC3\x82\xC3\x9B\xE2\x80\x9B"},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = "{\"name\":\"" + c.sent + "\"}";
+        const std::string printed = Format::json(answer);
+        EXPECT_EQ(printed, "{\n  \"name\": \"" + c.printed + "\"\n}") << c.sent;
+        EXPECT_EQ(morvu::JsonText::parse(printed), morvu::JsonText::parse(answer)) << c.sent;
+    }
+    // Keys and nested values too, and the compact writer alike.
+    EXPECT_EQ(Format::json("{\"a\\u007f\":[\"\xC2\x9B\"]}"), "{\n  \"a\\u007f\": [\n    \"\\u009b\"\n  ]\n}");
+    EXPECT_EQ(morvu::JsonText::compact(morvu::Json{{"k", "\x7F\xC2\x9B"}}), "{\"k\":\"\\u007f\\u009b\"}");
 }
 
 } // namespace JsonTextTests

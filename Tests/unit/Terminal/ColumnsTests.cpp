@@ -77,4 +77,19 @@ TEST(ColumnsShown, EveryCellIsFilteredBeforeItIsMeasured) {
     EXPECT_EQ(Columns::lines({{"a", "\x07\x1b"}}), Lines{"a"});
 }
 
+TEST(ColumnsShown, ATabOrALineFeedInACellShowsAsOneSpace) {
+    // Names from outside: a tab would push the next columns out of line, and a line feed would
+    // start a line at column 0 outside the table. CR LF is one break, so one space.
+    const Rows rows{{"Ha\trbor", "2.0", "a"}, {"Two\nlines", "1.0", "b"}, {"Win\r\nNotes\t", "3.0", "c"}};
+    const Lines expected{"Ha rbor     2.0  a", "Two lines   1.0  b", "Win Notes   3.0  c"};
+    EXPECT_EQ(Columns::laidOut(rows), expected);
+    EXPECT_EQ(Columns::lines(rows), expected);
+    EXPECT_EQ(Columns::aligned(rows, {1}), expected);
+    EXPECT_EQ(Columns::table(rows), "Ha rbor     2.0  a\nTwo lines   1.0  b\nWin Notes   3.0  c");
+    // Our own styles around such a cell stay, and are not counted.
+    const TextStyle on{true};
+    EXPECT_EQ(Columns::laidOut({{on.bold("a\tb"), "x"}, {"abcd", "y"}}),
+              (Lines{on.bold("a b") + "   x", "abcd  y"}));
+}
+
 } // namespace ColumnsTests

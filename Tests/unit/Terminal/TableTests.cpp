@@ -208,6 +208,30 @@ TEST(TableMarkdown, RightAlignsColumnsWhoseNonEmptyCellsAreNumbers) {
     }
 }
 
+// A tester's note with a window title, a screen clear, a terminal reset and a C1 CSI (U+009B),
+// between a tab and a line feed that are part of the text.
+TEST(TablePrinted, OnATerminalCellsLoseTheirControlsButKeepTabsAndLineFeeds) {
+    const std::string note = "\x1b]0;owned\x07\x1b[2J\x1b" "c\xC2\x9B" "Map\tis blank\nafter";
+    const Table table{{"Kind", "Note"}, {{"crash", note}, {"\x1b=SUM(A1)", "\x7F\x01ok\r"}}};
+
+    const Table redirected = table.printed(false);
+    EXPECT_EQ(redirected.header, table.header);
+    EXPECT_EQ(redirected.rows, table.rows) << "a pipe or a file gets every byte as it came";
+
+    const Table shown = table.printed(true);
+    EXPECT_EQ(shown.rows, (std::vector<std::vector<std::string>>{{"crash", "]0;owned[2JcMap\tis blank\nafter"},
+                                                                 {"=SUM(A1)", "ok"}}));
+    // The writers judge the text that is printed: the formula that only a control kept from
+    // looking like one is guarded, and a cell that lost its carriage return needs no quotes.
+    EXPECT_EQ(shown.csv(), "Kind,Note\n"
+                           "crash,\"]0;owned[2JcMap\tis blank\nafter\"\n"
+                           "'=SUM(A1),ok\n");
+    EXPECT_EQ(shown.markdown(), "| Kind | Note |\n"
+                                "| --- | --- |\n"
+                                "| crash | \\]0;owned\\[2JcMap\tis blank<br>after |\n"
+                                "| =SUM(A1) | ok |\n");
+}
+
 TEST(TableMarkdown, RendersAsATableThroughCmarkGfm) {
     Table table{{"App", "Units", "Note", "Empty"},
                 {{"a|b *not em*", "1", "two\nlines", ""},

@@ -10,6 +10,7 @@
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Service/Client.h"
+#include "MorvuCLI/Terminal/Console.h"
 #include "MorvuCLI/Terminal/Output.h"
 #include "MorvuCLI/Terminal/Table.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
@@ -69,7 +70,7 @@ void List::run() {
         for (const auto& tester : testers)
             if (tester.email)
                 rows.push_back({tester.firstName, tester.lastName, *tester.email, groupNames(tester, everyone.names)});
-        printText(TestersCSV::write(rows));
+        printText(TestersCSV::table(rows).printed(Console::outputIsTerminal()).csv());
         if (testers.size() > rows.size())
             options.say("Left out: " +
                         Format::count(static_cast<std::int64_t>(testers.size() - rows.size()), "tester", "testers") +

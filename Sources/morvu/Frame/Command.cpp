@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace morvu {
@@ -34,6 +37,33 @@ CLI::App* madeUnder(CLI::App& parent, const std::string& name, const std::string
 
 } // namespace
 
+namespace command_detail {
+
+// The usage line without the arguments left out of the help: a family's node declares its default
+// command's arguments (`submit 1.2`), which are that command's, not the family's. The rest is the
+// parser's own line.
+class FamilyFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        std::ostringstream out;
+        out << get_label("Usage") << ":" << (name.empty() ? "" : " ") << name;
+        if (!app->get_options([](const CLI::Option* option) { return option->nonpositional(); }).empty())
+            out << " [" << get_label("OPTIONS") << "]";
+        const auto shown = [](const CLI::Option* option) { return option->get_positional() && !option->get_group().empty(); };
+        for (const CLI::Option* option : app->get_options(shown)) out << " " << make_option_usage(option);
+        const auto named = [](const CLI::App* sub) { return !sub->get_disabled() && !sub->get_name().empty(); };
+        if (!app->get_subcommands(named).empty()) {
+            const bool optional = app->get_require_subcommand_min() == 0;
+            const bool one = app->get_require_subcommand_max() < 2 || app->get_require_subcommand_min() > 1;
+            out << " " << (optional ? "[" : "") << get_label(one ? "SUBCOMMAND" : "SUBCOMMANDS") << (optional ? "]" : "");
+        }
+        out << '\n';
+        return out.str();
+    }
+};
+
+} // namespace command_detail
+
 CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::string& about,
                      std::shared_ptr<Command> command) {
     auto* app = madeUnder(parent, name, about);
@@ -48,23 +78,22 @@ CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string&
     return app;
 }
 
-void hideOptions(CLI::App& node, Positionals positionals) {
-    for (CLI::Option* option : node.get_options()) {
-        if (option == node.get_help_ptr()) continue;
-        if (positionals == Positionals::shown && option->get_positional()) continue;
-        option->group("");
-    }
+void hideOptions(CLI::App& node) {
+    for (CLI::Option* option : node.get_options())
+        if (option != node.get_help_ptr()) option->group("");
 }
 
 FamilyWithDefault addFamilyWithDefault(CLI::App& parent, const std::string& name, const std::string& about,
                                        std::shared_ptr<Command> fallback,
-                                       const std::function<void(CLI::App&)>& options, Positionals positionals) {
+                                       const std::function<void(CLI::App&)>& options) {
     auto group = std::make_shared<CommandGroup>();
     group->fallback = std::move(fallback);
     CLI::App* node = addCommand(parent, name, about, group);
     node->require_subcommand(0, 1);
+    node->formatter(std::make_shared<command_detail::FamilyFormatter>());
     options(*node);
-    hideOptions(*node, positionals);
+    hideOptions(*node);
+    for (CLI::Option* option : node->get_options()) option->required(false);
     return {node, group};
 }
 

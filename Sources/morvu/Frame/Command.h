@@ -39,11 +39,10 @@ CLI::App* addCommand(CLI::App& parent, const std::string& name, const std::strin
 // Declares a command group (a family with subcommands); named alone, it prints its help.
 CLI::App* addGroup(CLI::App& parent, const std::string& name, const std::string& about);
 
-// Leaves the options declared on `node` so far out of its help, where they still work: a family
-// named alone runs one of its commands, whose options are declared on the family's node too.
-// Its positional arguments stay in the help when `shown`.
-enum class Positionals { hidden, shown };
-void hideOptions(CLI::App& node, Positionals positionals = Positionals::hidden);
+// Leaves the options and arguments declared on `node` so far out of its help, where they still
+// work: a family named alone runs one of its commands, whose options are declared on the family's
+// node too.
+void hideOptions(CLI::App& node);
 
 // A family that, named alone, runs one of its own commands (`versions` lists, `submit 1.2` sends)
 // and, named with a subcommand, that one: its node, and the group that decides which runs. The
@@ -55,18 +54,18 @@ struct FamilyWithDefault {
 
 // Declares the family `name` under `parent`, running `fallback` when named alone. `options`
 // declares the fallback's options on the family's node too, where they work without showing in
-// its help.
+// its help, and where the parser requires none of them: the fallback's own checks say what it
+// needs when it runs.
 FamilyWithDefault addFamilyWithDefault(CLI::App& parent, const std::string& name, const std::string& about,
                                        std::shared_ptr<Command> fallback,
-                                       const std::function<void(CLI::App&)>& options, Positionals positionals);
+                                       const std::function<void(CLI::App&)>& options);
 
 // The same for a fallback whose own `add(CLI::App&)` declares its options.
 template <class C>
 FamilyWithDefault addFamilyWithDefault(CLI::App& parent, const std::string& name, const std::string& about,
-                                       const std::shared_ptr<C>& fallback,
-                                       Positionals positionals = Positionals::hidden) {
+                                       const std::shared_ptr<C>& fallback) {
     const auto options = [&fallback](CLI::App& cli) { fallback->add(cli); };
-    return addFamilyWithDefault(parent, name, about, fallback, options, positionals);
+    return addFamilyWithDefault(parent, name, about, fallback, options);
 }
 
 // Adds a check that runs once `app` has been parsed, before any command runs. It throws

@@ -8,7 +8,7 @@ CLI::App* addInformationGroup(CLI::App& parent, const std::string& name, const s
                               const std::string& discussion, const InformationCommand& view,
                               const InformationCommand& set) {
     const auto [node, group] =
-        addFamilyWithDefault(parent, name, about, view.command, view.options, Positionals::hidden);
+        addFamilyWithDefault(parent, name, about, view.command, view.options);
 
     CLI::App* viewNode = addCommand(*node, "view", view.about, view.command);
     viewNode->group(""); // the default: not listed among the subcommands

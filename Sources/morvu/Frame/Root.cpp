@@ -1,11 +1,13 @@
 #include "morvu/Frame/Root.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "morvu/Frame/Families.h"
 #include "morvu/Frame/Integers.h"
 #include "morvu/Frame/SwitchValues.h"
+#include "morvu/Frame/TypedWords.h"
 
 namespace morvu {
 namespace {
@@ -121,6 +124,36 @@ int finished(int status) {
     return failWith("Couldn't write the output: " + std::string(std::strerror(error)) + ".", 1);
 }
 
+// `--search=` (as a shell passes --search='') gives the option the empty text, but the parser
+// takes the word after it for the value instead. While the parser reads, a character no argument
+// can hold (arguments are C strings) ends such a word, so that its value is not empty; it comes
+// off every value before any option keeps it. Nothing after "--" is marked.
+constexpr char emptyMark = '\0';
+
+bool endsWithMark(const std::string& word) { return !word.empty() && word.back() == emptyMark; }
+
+std::string unmarked(std::string word) {
+    if (endsWithMark(word)) word.pop_back();
+    return word;
+}
+
+std::vector<std::string> marked(const std::vector<std::string>& words) {
+    std::vector<std::string> out = words;
+    for (auto& word : out) {
+        if (word == "--") break;
+        if (word.size() > 3 && word.starts_with("--") && word.find('=') == word.size() - 1) word += emptyMark;
+    }
+    return out;
+}
+
+void takeMarksOff(CLI::App& app) {
+    for (CLI::Option* option : app.get_options())
+        // Put first, so every check of the value sees it as typed; no description, so the help
+        // stays as it is.
+        option->transform([](std::string value) { return unmarked(std::move(value)); }, "", "");
+    for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) takeMarksOff(*sub);
+}
+
 // The words the first command that was left with some didn't expect, as typed; the parser checks
 // the commands in this order.
 std::optional<std::vector<std::string>> unexpectedWords(CLI::App& app) {
@@ -133,49 +166,19 @@ std::optional<std::vector<std::string>> unexpectedWords(CLI::App& app) {
 // The parser's refusal of words it didn't expect names them last first: it reverses the list it
 // is given, taking it for its own reversed input. Given them reversed, it names them as typed.
 CLI::ExtrasError inTypedOrder(CLI::App& app, const CLI::ExtrasError& error) {
-    if (auto words = unexpectedWords(app)) return CLI::ExtrasError(std::vector<std::string>(words->rbegin(), words->rend()));
+    if (auto words = unexpectedWords(app)) {
+        std::vector<std::string> typed;
+        for (auto word = words->rbegin(); word != words->rend(); ++word) typed.push_back(unmarked(*word));
+        return CLI::ExtrasError(typed);
+    }
     return error;
 }
 
-// The words to parse, and for each whether it was typed as "--name=value".
-struct Words {
-    std::vector<std::string> list;
-    std::vector<bool> withValue;
-
-    void add(std::string word, bool valued) {
-        list.push_back(std::move(word));
-        withValue.push_back(valued);
-    }
-};
-
-// `--search=` (as a shell passes --search='') gives the option the empty text. The parser would
-// take the argument after it for the value instead, so the empty value becomes an argument of its
-// own. Nothing after "--" is touched. A word typed with "=" is marked, for the check of switches.
-Words withEmptyValues(const std::vector<std::string>& args) {
-    Words out;
-    out.list.reserve(args.size());
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& word = args[k];
-        if (word == "--") {
-            for (; k < args.size(); ++k) out.add(args[k], false);
-            break;
-        }
-        const bool valued = word.size() > 2 && word.starts_with("--") && word.find('=') != std::string::npos;
-        if (valued && word.size() > 3 && word.find('=') == word.size() - 1) {
-            out.add(word.substr(0, word.size() - 1), true);
-            out.add("", false);
-        } else {
-            out.add(word, valued);
-        }
-    }
-    return out;
-}
-
-// The process's arguments as `Morvu::arguments` gives them, with the marks of values typed after "=".
-Words prepared(const std::vector<std::string>& processArgs) {
+// The process's arguments as `Morvu::arguments` gives them.
+std::vector<std::string> prepared(const std::vector<std::string>& processArgs) {
     std::vector<std::string> args = processArgs;
     size_t i = (!args.empty() && args[0] == "help") ? 1 : 0;
-    if (args.size() == 1 && args[0] == "help") return withEmptyValues(args);
+    if (args.size() == 1 && args[0] == "help") return args;
     if (i < args.size()) {
         auto found = moved().find(args[i]);
         if (found != moved().end()) {
@@ -185,14 +188,43 @@ Words prepared(const std::vector<std::string>& processArgs) {
         }
     }
     if (i + 1 < args.size() && args[i] == "prices" && args[i + 1] == "ppp") args[i + 1] = "daroro";
-    return withEmptyValues(args);
+    return args;
+}
+
+// The command tree, built anew for each parse: the parser fills its commands as it reads.
+struct Parsing {
+    CLI::App app;
+    std::string completionShell;
+    std::optional<TypedWords> typed;
+
+    Parsing() {
+        app.name("morvu");
+        declareRoot(app, completionShell);
+        typed.emplace(app);
+    }
+};
+
+// Parses the words, typed in this order, on the tree. Throws the parser's refusal; a switch given
+// a value is named first: it is what went wrong where the value was taken for a word of its own
+// ("-n=false" leaves "-=false"), and help or the version must not be printed for it either.
+void parse(Parsing& tree, const std::vector<std::string>& words) {
+    std::vector<std::string> reversed = marked(words);
+    if (std::any_of(reversed.begin(), reversed.end(), endsWithMark)) takeMarksOff(tree.app);
+    std::reverse(reversed.begin(), reversed.end());
+    tree.typed->expect(words);
+    try {
+        tree.app.parse(reversed);
+    } catch (const CLI::ParseError&) {
+        SwitchValues::refuse(tree.typed->read());
+        throw;
+    }
+    SwitchValues::refuse(tree.typed->read());
+    refuseBytesThatArentText(tree.app);
 }
 
 } // namespace
 
-std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) {
-    return prepared(processArgs).list;
-}
+std::vector<std::string> Morvu::arguments(const std::vector<std::string>& processArgs) { return prepared(processArgs); }
 
 int Morvu::main(int argc, char** argv) {
     // A closed pipe on standard output is not an error worth dying for.
@@ -201,51 +233,42 @@ int Morvu::main(int argc, char** argv) {
     Spinner::enabled = Console::spins();
     TextStyle::current().on = Console::styles();
 
-    Words words = prepared(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    std::vector<std::string> args = prepared(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     // `help X Y` asks for the help of `X Y`.
-    if (!words.list.empty() && words.list[0] == "help") {
-        words.list.erase(words.list.begin());
-        words.withValue.erase(words.withValue.begin());
-        words.add("--help", false);
+    if (!args.empty() && args[0] == "help") {
+        args.erase(args.begin());
+        args.push_back("--help");
     }
-    const std::vector<std::string>& args = words.list;
 
-    CLI::App app;
-    app.name("morvu");
-    std::string completionShell;
-    declareRoot(app, completionShell);
-    SwitchValues switchValues(app);
-
+    auto tree = std::make_unique<Parsing>();
+    // Options typed before a subcommand's word are read again after it, on a tree of their own;
+    // the first stays, as the checks it holds are its nodes'.
+    std::unique_ptr<Parsing> first;
     try {
-        try {
-            std::vector<std::string> reversed(args.rbegin(), args.rend());
-            switchValues.expect(reversed.size());
-            app.parse(reversed);
-        } catch (const CLI::ParseError&) {
-            // A switch given a value is named first: it is what went wrong where the value was
-            // taken for an argument of its own ("--dry-run=" leaves an empty one), and help or
-            // the version must not be printed for it either.
-            switchValues.check(args, words.withValue);
-            throw;
+        parse(*tree, args);
+        if (auto words = tree->typed->optionsAfterTheirSubcommands()) {
+            first = std::move(tree);
+            resetChosenCommand();
+            tree = std::make_unique<Parsing>();
+            parse(*tree, *words);
         }
-        switchValues.check(args, words.withValue);
-        refuseBytesThatArentText(app);
     } catch (const CLI::ExtrasError& e) {
-        return failWith(CLI::FailureMessage::simple(&app, inTypedOrder(app, e)), 2);
+        return failWith(CLI::FailureMessage::simple(&tree->app, inTypedOrder(tree->app, e)), 2);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             // Help and the version go through the one writer of standard output, which notes a
             // failed write.
             std::ostringstream text;
-            app.exit(e, text, text);
+            tree->app.exit(e, text, text);
             printText(text.str());
             return finished(0);
         }
-        return failWith(CLI::FailureMessage::simple(&app, e), 2);
+        return failWith(CLI::FailureMessage::simple(&tree->app, e), 2);
     }
+    CLI::App& app = tree->app;
 
     // Like the help, the script is the parser's answer: no command runs, and no update notice.
-    if (auto shell = Completion::shell(completionShell)) {
+    if (auto shell = Completion::shell(tree->completionShell)) {
         printText(Completion::script(app, *shell));
         return finished(0);
     }

@@ -10,8 +10,7 @@ struct Morvu {
     // Runs the whole command line and returns the exit status.
     static int main(int argc, char** argv);
     // The arguments to parse: the process's arguments without the program path, with the
-    // moved words rewritten and an empty `--name=` value made an argument of its own. Writes at
-    // most one line to standard error.
+    // moved words rewritten. Writes at most one line to standard error.
     static std::vector<std::string> arguments(const std::vector<std::string>& processArgs);
 };
 

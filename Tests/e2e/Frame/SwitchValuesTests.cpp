@@ -38,6 +38,15 @@ TEST_F(SwitchValues, ASwitchGivenAValueIsRefusedWithNothingSent) {
         {{"reviews", "list", "--json=false"}, "--json" + alone + "false."},
         {{"reviews", "list", "--unread=off"}, "--unread" + alone + "off."},
         {{"builds", "wait", "45", "--help=no"}, "--help" + alone + "no."},
+        // The short names alike, named as typed, and in a cluster the one given the value.
+        {{"kit", "flags", "set", "k", "on", "-n=false"}, "-n" + alone + "false."},
+        {{"kit", "flags", "set", "k", "on", "-n="}, "-n" + alone + "."},
+        {{"prices", "set", "4.99", "-y=true"}, "-y" + alone + "true."},
+        {{"prices", "set", "4.99", "-yn=1"}, "-n" + alone + "1."},
+        {{"prices", "set", "4.99", "-ny=1", "--dry-run"}, "-y" + alone + "1."},
+        // Help and its short name: one rule, no help printed.
+        {{"reviews", "list", "-h=x"}, "-h" + alone + "x."},
+        {{"reviews", "list", "--help=x"}, "--help" + alone + "x."},
     };
     FakeService service;
     for (const auto& c : cases) {
@@ -68,6 +77,40 @@ TEST_F(SwitchValues, AnOptionThatTakesAValueStillTakesItAfterTheEqualsSign) {
     EXPECT_NE(upload.exit, 0);
     EXPECT_EQ(upload.err.find("takes no value"), std::string::npos) << upload.err;
     EXPECT_EQ(upload.err.find("--version"), std::string::npos) << upload.err;
+}
+
+// A word an option takes as its value is that option's text, every byte of it, however much it
+// looks like a switch given a value.
+TEST_F(SwitchValues, AValueThatLooksLikeASwitchIsTakenAsTyped) {
+    FakeService service;
+    service.on("POST", "/v1/apps/1234567/reviews/replies").json(200, R"({"waits":false})");
+    for (const std::string text : {"--dry-run=please", "--json=", "--yes", "-n=false", "--text="}) {
+        SCOPED_TRACE(text);
+        const auto before = service.requests().size();
+        auto reply = morvu::test::Run{"reviews", "reply", "123", "--text", text, "--app", "1234567"}.service(service).token("t").go();
+        EXPECT_EQ(reply.exit, 0) << reply.err;
+        const auto sent = service.requests();
+        if (sent.size() != before + 1) {
+            ADD_FAILURE() << "no reply sent";
+            continue;
+        }
+        EXPECT_EQ(sent.back().json().at("replies").at(0).at("body"), text) << sent.back().body;
+    }
+
+    service.on("GET", "/v1/apps/1234567/reviews").json(200, R"({"hasMore":false,"reviews":[]})");
+    for (const Words& words : {Words{"reviews", "list", "--search", "--x=", "--app", "1234567"},
+                               Words{"reviews", "list", "--search=--x=", "--app", "1234567"}}) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        const auto before = service.requests().size();
+        auto search = morvu::test::Run(words).service(service).token("t").go();
+        EXPECT_EQ(search.exit, 0) << search.err;
+        const auto sent = service.requests();
+        if (sent.size() != before + 1) {
+            ADD_FAILURE() << "no listing asked for";
+            continue;
+        }
+        EXPECT_EQ(sent.back().query("q").value_or("(none)"), "--x=");
+    }
 }
 
 } // namespace SwitchValuesTests

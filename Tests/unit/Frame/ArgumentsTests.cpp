@@ -32,11 +32,13 @@ TEST(Arguments, MovedWordsAndThePppWord) {
     }
 }
 
-TEST(Arguments, AnEmptyValueAfterTheEqualsSignStaysEmpty) {
+// Only the command word is rewritten: a value after "=", empty or not, reaches the parser as
+// typed, so that one taken as another option's value keeps every byte.
+TEST(Arguments, WordsWithAnEqualsSignStayAsTyped) {
     struct Case {
         Words given, parsed;
     } cases[] = {
-        {{"email", "--search=", "--app", "1"}, {"email", "--search", "", "--app", "1"}},
+        {{"email", "--search=", "--app", "1"}, {"email", "--search=", "--app", "1"}},
         {{"reviews", "--search=-x", "--search=a=", "--x=y"}, {"reviews", "--search=-x", "--search=a=", "--x=y"}},
         {{"a", "--=", "-s=", "--"}, {"a", "--=", "-s=", "--"}},
         {{"a", "--", "--search="}, {"a", "--", "--search="}},

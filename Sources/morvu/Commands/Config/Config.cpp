@@ -9,21 +9,14 @@
 
 namespace morvu::commands::config {
 
-// `morvu config` alone runs `config show`, with the group's own output options; named with a
-// subcommand, runs that one. The group's node is parsed after its subcommand's, so it decides.
+// `morvu config` alone runs `config show`, with show's output options; named with a subcommand,
+// runs that one.
 void add(CLI::App& root) {
-    auto group = std::make_shared<CommandGroup>();
     auto byDefault = std::make_shared<show::Show>();
-
-    auto* config = addCommand(root, "config", "The repo's settings in its morvu.json: show them, or set one.", group);
-    config->require_subcommand(0, 1);
-    byDefault->options.add(*config);
-
-    const Subcommand shown = show::add(*config);
-    const Subcommand folders = screenshotFolders::add(*config);
-
-    group->subcommands = {shown, folders};
-    group->fallback = byDefault;
+    const auto [config, group] =
+        addFamilyWithDefault(root, "config", "The repo's settings in its morvu.json: show them, or set one.", byDefault,
+                             [&byDefault](CLI::App& cli) { byDefault->options.add(cli); });
+    group->subcommands = {show::add(*config), screenshotFolders::add(*config)};
 }
 
 } // namespace morvu::commands::config

@@ -51,10 +51,10 @@ Table rows(const OfferList& list) {
 } // namespace offerlist_detail
 
 void List::add(CLI::App& cli) {
-    addProductId(cli, productId, false);
+    addProductId(cli, productId, true);
     target.add(cli);
-    // Checked here rather than by the parser: on the family's own node the argument is the
-    // default command's, and is only needed when no subcommand was named.
+    // The family's own node asks the parser for none of it: there the argument is needed only when
+    // no subcommand was named.
     addValidation(cli, [this, &cli] {
         if (!cli.get_subcommands().empty()) return;
         if (productId.empty()) throw CLI::ValidationError("product-id is required: morvu offer-codes list <product ID>.");

@@ -14,14 +14,14 @@
 namespace morvu::commands::offercodes {
 
 // `offer-codes` given a product ID lists its offers, with list's options; named with a
-// subcommand, runs that one. The product ID argument shows in its help, the options don't.
+// subcommand, runs that one. Its help lists none of list's: they are list's.
 void add(CLI::App& root) {
     auto list = std::make_shared<list::List>();
     const auto [family, group] = addFamilyWithDefault(
         root, "offer-codes",
         "An in-app purchase's or a subscription's offer codes: list them, make one, generate and download its codes, "
         "or turn one off for good.",
-        list, Positionals::shown);
+        list);
     group->subcommands = {list::add(*family, list), create::add(*family), generate::add(*family),
                           download::add(*family), deactivate::add(*family)};
 

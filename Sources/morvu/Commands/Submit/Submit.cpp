@@ -11,11 +11,10 @@
 namespace morvu::commands::submit {
 
 // `submit` given a version (or nothing) sends, with send's arguments; named with a subcommand,
-// runs that one. The version argument shows in its help, the options don't.
+// runs that one. Its help lists none of send's: they are send's.
 void add(CLI::App& root) {
     auto send = std::make_shared<send::Send>();
-    const auto [submit, group] = addFamilyWithDefault(root, "submit", "Send a version to App Review, or take it back.",
-                                                      send, Positionals::shown);
+    const auto [submit, group] = addFamilyWithDefault(root, "submit", "Send a version to App Review, or take it back.", send);
     group->subcommands = {send::add(*submit, send), cancel::add(*submit)};
 
     // Set last: subcommands made after it would show the group's discussion as their own.

@@ -1,0 +1,185 @@
+// Families that run one of their commands when named alone (`submit 1.2`, `versions`): the
+// default command's options and arguments belong to it, not to the family's other commands nor
+// to the family's help.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "MorvuCLI/Core/Json.h"
+#include "support/Answers.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+#include "support/Run.h"
+
+// Named for the file: the end-to-end tests are compiled in batches.
+namespace FamilyDefaultTests {
+
+using morvu::Json;
+using morvu::test::FakeService;
+using morvu::test::RecordedRequest;
+using morvu::test::RunResult;
+using morvu::test::TempDir;
+
+using FamilyDefault = morvu::test::ToolTest;
+
+using Words = std::vector<std::string>;
+
+Words joined(std::initializer_list<Words> parts) {
+    Words words;
+    for (const auto& part : parts) words.insert(words.end(), part.begin(), part.end());
+    return words;
+}
+
+// What a run did: how it ended, what it printed and every request it sent.
+struct Outcome {
+    RunResult result;
+    std::vector<std::string> requests;
+};
+
+std::string described(const RecordedRequest& request) {
+    return request.method + " " + request.path + "?" + request.rawQuery + " " + request.body;
+}
+
+// Answers that let the commands below get as far as sending: versions with App Review, a review,
+// a flag. Anything else the service doesn't know.
+void serve(FakeService& service) {
+    using morvu::test::Answers::version;
+    const std::string versions =
+        Json{{"versions",
+              {version("ver_ios_12", "ios", "1.2", "metadatarejected"),
+               version("ver_mac_20", "macos", "2.0", "inreview", {{"inReview", true}})}}}
+            .dump();
+    for (const std::string app : {"1234567", "7654321"}) {
+        service.on("GET", "/v1/apps/" + app + "/versions").json(200, versions);
+        service.on("POST", "/v1/apps/" + app + "/versions/ver_ios_12/cancel").json(200, "{}");
+        service.on("POST", "/v1/apps/" + app + "/versions/ver_mac_20/cancel").json(200, "{}");
+        service.on("POST", "/v1/apps/" + app + "/reviews/replies").json(200, R"({"waits":false})");
+        service.on("PUT", "/v1/apps/" + app + "/flags/dark/appstore").json(200, R"({"result":{"ok":true}})");
+    }
+}
+
+// In a repository linked to app 1234567, as the user who types another app's ID.
+Outcome run(const TempDir& repo, const Words& words) {
+    FakeService service;
+    serve(service);
+    Outcome outcome{morvu::test::Run(words).service(service).token("t").cwd(repo.path()).go(), {}};
+    for (const auto& request : service.requests()) outcome.requests.push_back(described(request));
+    return outcome;
+}
+
+// An option typed between the family's word and its subcommand's word is that subcommand's, read
+// exactly as if typed after its word; one the subcommand doesn't have is refused with nothing sent.
+TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    struct Case {
+        Words family, options, subcommand;
+    };
+    const Words app{"--app", "1234567"};
+    const std::vector<Case> taken{
+        {{"submit"}, {"-n"}, {"cancel", "1.2"}},
+        {{"submit"}, {"--dry-run"}, {"cancel", "1.2"}},
+        {{"submit"}, {"-a", "7654321"}, {"cancel", "1.2"}},
+        {{"submit"}, {"--json"}, {"cancel", "1.2"}},
+        {{"submit"}, {"--output", "json"}, {"cancel", "1.2"}},
+        {{"submit"}, {"--platform", "macos"}, {"cancel"}},
+        {{"submit"}, {"--app=7654321", "-n"}, {"cancel", "1.2"}},
+        {{"reviews"}, {"-a", "7654321"}, {"reply", "55", "--text", "hi"}},
+        {{"reviews"}, {"--json"}, {"reply", "55", "--text", "hi"}},
+        {{"kit", "flags"}, {"-a", "7654321"}, {"set", "dark", "off"}},
+        {{"kit", "flags"}, {"--json"}, {"set", "dark", "off"}},
+        // Through two families: kit's options, then flags', are set's.
+        {{"kit"}, {"-a", "7654321"}, {"flags", "set", "dark", "off"}},
+        {{"builds"}, {"-a", "7654321"}, {"latest"}},
+        {{"testers"}, {"-a", "7654321"}, {"remove", "a@example.com"}},
+        {{"versions"}, {"-a", "7654321"}, {"create", "1.3"}},
+        {{"versions"}, {"--platform", "macos"}, {"create", "1.3"}},
+        {{"events"}, {"-a", "7654321"}, {"view", "e1"}},
+        {{"products"}, {"-a", "7654321"}, {"view", "com.x"}},
+        {{"email"}, {"-a", "7654321"}, {"view", "5"}},
+        {{"availability"}, {"-a", "7654321"}, {"add", "--regions", "fr"}},
+        {{"offer-codes"}, {"-a", "7654321"}, {"deactivate", "com.x", "--offer", "o1"}},
+        {{"testflight", "info"}, {"-a", "7654321"}, {"set", "--sign-in-required"}},
+        {{"kit", "whats-new"}, {"-a", "7654321"}, {"testflight", "1", "on"}},
+        {{"kit", "experiments"}, {"-a", "7654321"}, {"delete", "x"}},
+        {{"kit", "update-prompts"}, {"-a", "7654321"}, {"strict", "on"}},
+        {{"metadata", "categories"}, {"-a", "7654321"}, {"set", "--primary", "Games"}},
+        {{"config"}, {"--json"}, {"screenshot-folders"}},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(testing::PrintToString(joined({c.family, c.options, c.subcommand})));
+        const Outcome before = run(repo, joined({c.family, c.options, c.subcommand}));
+        const Outcome after = run(repo, joined({c.family, {c.subcommand.front()}, c.options,
+                                                Words(c.subcommand.begin() + 1, c.subcommand.end())}));
+        const Outcome without = run(repo, joined({c.family, c.subcommand}));
+        EXPECT_EQ(before.result.exit, after.result.exit) << before.result.err;
+        EXPECT_EQ(before.result.out, after.result.out);
+        EXPECT_EQ(before.result.err, after.result.err);
+        EXPECT_EQ(before.requests, after.requests);
+        // The option changes what the command does, so the two above agreeing says it was read.
+        EXPECT_TRUE(after.result.out != without.result.out || after.result.err != without.result.err ||
+                    after.requests != without.requests)
+            << after.result.out << after.result.err;
+    }
+
+    struct Refused {
+        Words words;
+        std::string said;
+    };
+    const std::vector<Refused> refused{
+        // The family's default command has the option, the named subcommand hasn't.
+        {{"reviews", "--unread", "reply", "55", "--text", "hi"}, "--unread"},
+        {{"kit", "flags", "--testflight", "rollout", "dark", "--steps", "5,25", "--every", "1"}, "--testflight"},
+        // The default command's argument given to another command.
+        {{"submit", "1.2", "cancel"}, "1.2"},
+        {{"offer-codes", "com.x", "create", "com.y", "--name", "n", "--for", "all"}, "com.x"},
+        {{"kit", "flags", "--dry-run", "set", "dark", "off"}, "--dry-run"},
+        // Neither has it.
+        {{"versions", "--bogus", "list"}, "--bogus"},
+        {{"submit", "--yes", "cancel", "1.2"}, "--yes"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const Outcome outcome = run(repo, c.words);
+        EXPECT_EQ(outcome.result.exit, 2) << outcome.result.err;
+        EXPECT_NE(outcome.result.err.find(c.said), std::string::npos) << outcome.result.err;
+        EXPECT_EQ(outcome.result.out, "");
+        EXPECT_TRUE(outcome.requests.empty());
+    }
+}
+
+// A family named alone runs its default command, so that command's options and arguments work on
+// the family, but its help lists only what the family itself takes.
+TEST_F(FamilyDefault, TheHelpOfAFamilyListsNoneOfItsDefaultCommands) {
+    for (const Words& family : std::vector<Words>{{"submit"}, {"offer-codes"}, {"config"}, {"versions"}, {"builds"},
+                                                  {"testers"}, {"reviews"}, {"kit"}, {"kit", "flags"},
+                                                  {"testflight", "info"}, {"events"}, {"products"}, {"availability"}}) {
+        SCOPED_TRACE(testing::PrintToString(family));
+        const auto help = Run(joined({family, {"--help"}})).go();
+        EXPECT_EQ(help.exit, 0) << help.err;
+        std::string path;
+        for (const auto& word : family) path += " " + word;
+        EXPECT_NE(help.out.find("\nUsage: morvu" + path + " [OPTIONS] [SUBCOMMAND]\n"), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find("Positionals:"), std::string::npos) << help.out;
+        // Help's own option, alone in its section.
+        const auto options = help.out.find("\nOptions:\n");
+        ASSERT_NE(options, std::string::npos) << help.out;
+        const auto listed = help.out.substr(options + 1, help.out.find("\n\n", options + 1) - options - 1);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+        EXPECT_NE(listed.find("-h,--help"), std::string::npos) << listed;
+    }
+
+    // A required argument of the default command shows as required where it is that command's.
+    const auto list = Run{"offer-codes", "list", "--help"}.go();
+    EXPECT_NE(list.out.find("\nUsage: morvu offer-codes list [OPTIONS] product-id\n"), std::string::npos) << list.out;
+    auto missing = Run{"offer-codes", "list", "--app", "1234567"}.token("t").go();
+    EXPECT_EQ(missing.exit, 2);
+    EXPECT_NE(missing.err.find("product-id is required"), std::string::npos) << missing.err;
+    auto alone = Run{"offer-codes", "--app", "1234567"}.token("t").go();
+    EXPECT_EQ(alone.exit, 2);
+    EXPECT_NE(alone.err.find("product-id is required"), std::string::npos) << alone.err;
+}
+
+} // namespace FamilyDefaultTests

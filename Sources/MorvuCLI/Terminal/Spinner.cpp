@@ -135,7 +135,7 @@ void stopForExit() {
     if (!lineTaken && !drawing) return;
     // Back to column 0 with the line erased, and whatever style was open closed, so the shell's
     // prompt starts on a clean line.
-    Files::writeAll(Console::streams().error, "\r\x1b[2K\x1b[0m");
+    Files::writeAll(Console::streams().error, std::string(clearing) + "\x1b[0m");
     lineTaken = false;
 }
 

@@ -10,7 +10,7 @@
 namespace morvu {
 
 void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help) {
-    cli.add_option("--timeout", timeout, help)->option_text("<minutes>");
+    cli.add_option("--timeout", timeout, help)->option_text("<timeout>");
     addValidation(cli, [&timeout] {
         if (Waiting::timeoutSeconds(timeout)) return;
         const std::int64_t most = std::numeric_limits<std::int64_t>::max() / 60;

@@ -11,7 +11,7 @@ class App;
 
 namespace morvu {
 
-// Declares `--timeout <minutes>` into `timeout`. It becomes seconds on the clock; a count of
+// Declares `--timeout <timeout>` (minutes) into `timeout`. It becomes seconds on the clock; a count of
 // minutes that can't is refused before anything is sent, with or without --wait.
 void addTimeout(CLI::App& cli, std::int64_t& timeout, const std::string& help);
 

@@ -181,6 +181,10 @@ TEST_F(Help, ValuesAreNamedNotTyped) {
         for (const auto& line : optionLines(help)) {
             for (const auto& word : typeWords)
                 EXPECT_FALSE(hasWords(line, word)) << "morvu " << joined(path) << ": " << line;
+            // One option, one name for its value, in every family that waits.
+            if (hasWords(line, "--timeout")) {
+                EXPECT_TRUE(hasWords(line, "--timeout <timeout>")) << "morvu " << joined(path) << ": " << line;
+            }
         }
     }
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Files {
@@ -252,6 +254,11 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
+// How long a write waits for a lock on its folder held by another program (flock(1) on the
+// folder, say). A writer of this tool holds it only for a handful of unlinks; a holder that keeps
+// it longer is stuck, and a write must not wait for it without end.
+constexpr std::chrono::seconds folderPatience{10};
+
 // The folder a write lands in, held for the length of the write. A writer killed between making
 // its temporary file and putting it at the path leaves that file behind, beside the user's file;
 // the next write of the same file removes such leftovers. A write in progress (even one stopped)
@@ -262,14 +269,13 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
 // systems) nothing is removed and the write goes on as usual.
 class WriteFolder {
 public:
+    // Throws CLIError (failed) naming the folder when another holder keeps it locked for the
+    // whole of folderPatience: nothing is written then.
     WriteFolder(const fs::path& folder, const std::string& name)
         : dir_{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)} {
         if (dir_.fd < 0) return;
         if (::flock(dir_.fd, LOCK_EX | LOCK_NB) == 0) removeLeftovers(name);
-        // Turns the exclusive lock into the shared one, or waits for another writer's removal of
-        // leftovers (a handful of unlinks) to end.
-        while (::flock(dir_.fd, LOCK_SH) != 0 && errno == EINTR) {
-        }
+        share(folder, name);
     }
 
     // Makes the rename survive a crash; a folder that cannot be synced is no failure.
@@ -278,6 +284,33 @@ public:
     }
 
 private:
+    // Turns the exclusive lock into the shared one, or waits for another writer's removal of
+    // leftovers to end, on the tool's clock, for at most folderPatience.
+    void share(const fs::path& folder, const std::string& name) const {
+        using namespace std::chrono_literals;
+        const auto deadline = Clock::monotonic() + folderPatience;
+        auto pause = 5ms;
+        for (;;) {
+            if (::flock(dir_.fd, LOCK_SH | LOCK_NB) == 0) return;
+            if (errno == EINTR) continue;
+            // A folder that can't be locked at all is written in as usual.
+            if (errno != EWOULDBLOCK) return;
+            if (Clock::monotonic() >= deadline) {
+                std::error_code ignored;
+                // The folder in full, without a trailing "/" (a relative "." is the working folder).
+                fs::path shown = fs::absolute(folder, ignored).lexically_normal();
+                if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();
+                if (shown.empty()) shown = folder;
+                throw CLIError(CLIError::Kind::failed,
+                               shown.string() + " is locked by another program that hasn't let go of it in " +
+                                   std::to_string(folderPatience.count()) + " seconds, so " + name +
+                                   " wasn't written. Run this again once it's done.");
+            }
+            Clock::sleep(pause);
+            pause = std::min<std::chrono::milliseconds>(pause * 2, 100ms);
+        }
+    }
+
     void removeLeftovers(const std::string& name) const {
         // Close-on-exec like every descriptor the tool holds: a program started meanwhile by
         // another thread must not keep the folder's lock.
@@ -439,6 +472,13 @@ void judgeInRepository(const fs::path& root, const fs::path& path) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) return;
     if (!fs::is_regular_file(fs::status(path, error)) || error) refuse(path);
+}
+
+void refuseLinkOut(const fs::path& root, const fs::path& path) {
+    const auto out = wayOut(root, path);
+    if (!out) return;
+    const std::string reason = *out == path ? "it isn't written." : path.string() + " isn't written.";
+    throw CLIError(CLIError::Kind::failed, out->string() + " is a link to outside the repository, so " + reason);
 }
 
 bool isSafeName(std::string_view name) {

@@ -98,7 +98,9 @@ private:
 // over the target (and the folder flushed). With Existing::refuse the complete temporary file is
 // put at the path only if nothing is there (a rename that never replaces, or a hard link and the
 // removal of the temporary name where the file system has no such rename). On failure the
-// temporary file is removed and WriteError is thrown: nothing half-written is ever left. A
+// temporary file is removed and WriteError is thrown: nothing half-written is ever left. Where
+// another program keeps the folder locked (flock) for 10 seconds on the tool's clock, nothing is
+// written and CLIError (failed) naming the folder is thrown. A
 // temporary file that a killed writer left beside the same file is removed by the next write of
 // it (see WriteFolder in Files.cpp).
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes, Privacy privacy = Privacy::usual,
@@ -142,6 +144,12 @@ void copyInRepository(const std::filesystem::path& root, const std::filesystem::
 // file it will write before it changes anything. A path whose folders don't exist yet passes
 // when the part of it that exists stays inside `root`.
 void judgeInRepository(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// For a command that locks a file of the repository before it changes it (morvu.json): where the
+// way from `root` to `path` leads out through a link (wayOut), throws CLIError (failed) "<link>
+// is a link to outside the repository, so it isn't written." before anything there is opened,
+// even to lock it; the writer would refuse it anyway.
+void refuseLinkOut(const std::filesystem::path& root, const std::filesystem::path& path);
 
 // Whether `name` may be used as one path segment below a folder: not empty, no "/" or "\",
 // no "..", no NUL byte, and not hidden (a leading ".", which also covers "." itself).

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Files {
@@ -335,11 +336,14 @@ private:
 
 // The temporary files that writes in progress have made, so that a process ended by a signal
 // can remove them (abandonUnfinished): otherwise half of a file, a half of one-time codes among
-// them, would stay hidden beside the user's file. Made and kept for the life of the process, never
-// destroyed, so a signal that comes while the process exits still finds it.
+// them, would stay hidden beside the user's file. The temporary folders too (TemporaryFolder),
+// or a pull's downloads would stay in the user's temporary folder, hundreds of MB a time. Made
+// and kept for the life of the process, never destroyed, so a signal that comes while the process
+// exits still finds it.
 struct Unfinished {
     std::mutex lock;
     std::vector<std::string> paths;
+    std::vector<std::string> folders;
 };
 
 Unfinished& unfinished() {
@@ -438,11 +442,71 @@ void copyInRepository(const fs::path& root, const fs::path& from, const fs::path
     writeWhole(path, Content{{}, source.fd}, Privacy::usual, Existing::replace, &root);
 }
 
+namespace {
+
+// Removes a temporary folder while other threads may still be writing into it (downloads going
+// on at the moment of the signal): it is first moved aside under a name no one writes to, so no
+// new file can appear in it while it is emptied.
+void removeFolderForGood(const std::string& folder) {
+    std::string aside = folder + ".gone";
+    const fs::path gone = ::rename(folder.c_str(), aside.c_str()) == 0 ? fs::path(aside) : fs::path(folder);
+    std::error_code ignored;
+    fs::remove_all(gone, ignored);
+}
+
+} // namespace
+
 void abandonUnfinished() {
     auto& all = unfinished();
-    // Never unlocked: no write makes a new temporary file after this, and none unlists one.
+    // Never unlocked: no write makes a new temporary file after this, no temporary folder is made,
+    // and none is unlisted.
     all.lock.lock();
     for (const auto& path : all.paths) ::unlink(path.c_str());
+    for (const auto& folder : all.folders) removeFolderForGood(folder);
+}
+
+fs::path temporaryFolder() {
+    const char* named = std::getenv("TMPDIR");
+    const fs::path folder = named && *named ? fs::path(named) : fs::path("/tmp");
+    std::error_code made;
+    fs::create_directories(folder, made);
+    // Looked at whether or not it was made here: another process may have made it meanwhile.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) fail("cannot use the temporary folder", folder, made ? made.value() : errno);
+    if (!S_ISDIR(info.st_mode)) fail("cannot use the temporary folder", folder, ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        fail("cannot use the temporary folder", folder, errno);
+    return folder;
+}
+
+TemporaryFolder::TemporaryFolder(std::string_view prefix) {
+    const fs::path base = temporaryFolder();
+    auto& all = unfinished();
+    for (int attempt = 0;; ++attempt) {
+        fs::path candidate = base / (std::string(prefix) + UUID::random().upper());
+        int error = 0;
+        {
+            // Made and listed as one step, as a write's temporary file is.
+            std::lock_guard guard(all.lock);
+            if (::mkdir(candidate.c_str(), 0700) == 0) {
+                all.folders.push_back(candidate.string());
+                path_ = std::move(candidate);
+                return;
+            }
+            error = errno;
+        }
+        if (error != EEXIST || attempt >= 8) fail("cannot make a temporary folder", candidate, error);
+    }
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    // Removed before it is unlisted: a signal in between finds it listed, or finds it gone.
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+    auto& all = unfinished();
+    std::lock_guard guard(all.lock);
+    auto found = std::find(all.folders.begin(), all.folders.end(), path_.string());
+    if (found != all.folders.end()) all.folders.erase(found);
 }
 
 std::optional<fs::path> wayOut(const fs::path& root, const fs::path& path) {

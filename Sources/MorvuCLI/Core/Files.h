@@ -107,9 +107,34 @@ void writeAtomically(const std::filesystem::path& path, std::string_view bytes, 
                      Existing existing = Existing::replace);
 
 // For a process ending on a signal: removes the temporary file of every write in progress, in
-// any thread, and keeps any write from making another (a write that tries waits until the process
-// ends). Files already in place stay. Call it once, as the last thing before the process ends.
+// any thread, and every TemporaryFolder that exists, with what it holds; and keeps any write from
+// making another temporary file and any TemporaryFolder from being made (one that tries waits
+// until the process ends). Files already in place stay. Call it once, as the last thing before the
+// process ends.
 void abandonUnfinished();
+
+// The user's temporary folder: TMPDIR, or /tmp when TMPDIR is unset or empty; made, with any
+// missing parents, when it isn't there yet. The one reader of TMPDIR. Throws
+// std::filesystem::filesystem_error naming that folder when it can't be made or used (a file
+// there or on its way: ENOTDIR; no right to make files in it: EACCES).
+std::filesystem::path temporaryFolder();
+
+// A private folder (0700) in the user's temporary folder with a fresh name, `prefix` and an
+// upper-case UUID ("morvu-assets-0F3C…"), for what the tool keeps there for a while (downloads, an
+// archive, a script): removed with everything in it when the value goes away (a failure to remove
+// is ignored), and by abandonUnfinished when a signal ends the process first. Throws the file
+// system's error (std::filesystem::filesystem_error) when it can't be made.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(std::string_view prefix);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // The writer of every file of a repository (or of a folder the user named), for any file whose
 // path or link could have come from the repository's own content: writeAtomically with the usual

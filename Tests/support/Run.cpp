@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,7 +81,7 @@ public:
         sigemptyset(&signals);
         // Nor do the signals the tests send, or a file-size limit, depend on how the tests
         // were started (nohup ignores SIGHUP, a shell's background job SIGINT).
-        for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) sigaddset(&signals, signal);
+        for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) sigaddset(&signals, signal);
         posix_spawnattr_setsigdefault(&attributes_, &signals);
         sigemptyset(&signals);
         posix_spawnattr_setsigmask(&attributes_, &signals);
@@ -247,6 +248,11 @@ Run& Run::signalWhenShown(std::string text, int signal) {
     return *this;
 }
 
+Run& Run::stopOutputWhenShown(std::string text) {
+    stopOutputWhenShown_ = std::move(text);
+    return *this;
+}
+
 Run& Run::fileSizeLimit(unsigned long long bytes) {
     fileSizeLimit_ = bytes;
     return *this;
@@ -332,6 +338,7 @@ RunResult Run::go() {
     const auto rows = static_cast<unsigned short>(height_);
 
     int outRead = -1, errRead = -1, inWrite = -1;
+    int terminalSide = -1; // the tool's end of its terminal, kept to stop the terminal's output
     bool inputIsTerminal = false;
     pid_t pid = -1;
     int spawnError = 0;
@@ -345,6 +352,7 @@ RunResult Run::go() {
         spawn.dup(STDIN_FILENO, STDOUT_FILENO);
         spawn.dup(STDIN_FILENO, STDERR_FILENO);
         pid = spawn.start(folder, argv.data(), envp.data(), spawnError);
+        if (stopOutputWhenShown_) terminalSide = fcntl(terminal.slave, F_DUPFD_CLOEXEC, 0);
         outRead = terminal.releaseMaster();
         inWrite = outRead;
         inputIsTerminal = true;
@@ -380,6 +388,7 @@ RunResult Run::go() {
         inWrite = in.releaseWrite();
     }
     if (pid < 0) {
+        closeFd(terminalSide);
         closeFd(outRead);
         closeFd(errRead);
         if (!inputIsTerminal) closeFd(inWrite);
@@ -447,6 +456,7 @@ RunResult Run::go() {
                 kill(pid, SIGCONT);
             } else {
                 exitedAt = now;
+                closeFd(terminalSide); // so the terminal ends for the reader too
             }
         }
         if (exitedAt && outRead < 0 && errRead < 0) break;
@@ -486,6 +496,11 @@ RunResult Run::go() {
         drain(outRead, result.out);
         drain(errRead, result.err);
         lookForPrompts();
+        if (stopOutputWhenShown_ && terminalSide >= 0 && seen.find(*stopOutputWhenShown_) != std::string::npos) {
+            // What Ctrl-S does: the terminal takes no more output, and a write to it waits.
+            if (tcflow(terminalSide, TCOOFF) != 0) ADD_FAILURE() << "tcflow: " << std::strerror(errno);
+            stopOutputWhenShown_.reset();
+        }
         if (signalWhenShown_ && !exitedAt && seen.find(signalWhenShown_->first) != std::string::npos) {
             kill(pid, signalWhenShown_->second);
             signalWhenShown_.reset();
@@ -496,6 +511,7 @@ RunResult Run::go() {
         }
     }
     if (!exitedAt && !result.timedOut) waitpid(pid, &status, 0);
+    closeFd(terminalSide);
     closeFd(outRead);
     closeFd(errRead);
     closeFd(exitFd);

@@ -92,6 +92,10 @@ public:
     Run& signalWhenStopped(int signal);
     // Sends `signal` to the tool once its output (standard output and error together) shows `text`.
     Run& signalWhenShown(std::string text, int signal);
+    // On a terminal (terminal mode): once the output shows `text`, the terminal stops taking the
+    // tool's output, as Ctrl-S makes it do, and takes none until the run ends. Comes before a
+    // signal sent on the same text.
+    Run& stopOutputWhenShown(std::string text);
     // Runs the tool with a file-size limit of that many bytes (as `ulimit -f` sets it, through
     // prlimit(1)).
     Run& fileSizeLimit(unsigned long long bytes);
@@ -123,6 +127,7 @@ private:
     std::function<void()> whenStopped_;
     int signalWhenStopped_ = 0;
     std::optional<std::pair<std::string, int>> signalWhenShown_;
+    std::optional<std::string> stopOutputWhenShown_;
     std::optional<unsigned long long> fileSizeLimit_;
     std::unique_ptr<TempDir> ownHome_;
 };

@@ -1,8 +1,5 @@
 #include "MorvuCLI/Assets/AssetPull.h"
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -254,27 +251,6 @@ Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool pl
     return out;
 }
 
-TemporaryFolder::TemporaryFolder(std::string_view prefix) {
-    const fs::path base = fs::temp_directory_path();
-    fs::create_directories(base);
-    for (int attempt = 0;; ++attempt) {
-        fs::path candidate = base / (std::string(prefix) + UUID::random().upper());
-        if (::mkdir(candidate.c_str(), 0700) == 0) {
-            path_ = std::move(candidate);
-            return;
-        }
-        const int error = errno;
-        if (error != EEXIST || attempt >= 8)
-            throw fs::filesystem_error("cannot make a temporary folder", candidate,
-                                       std::error_code(error, std::generic_category()));
-    }
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
 std::map<std::string, Download> download(const std::vector<Display>& displays, const fs::path& folder,
                                          const Fetch& fetch) {
     using pull_detail::Unique;
@@ -451,7 +427,7 @@ Outcome pull(const Client& client, const Request& request, const Output& output,
     Records records;
     for (AssetKind kind : kinds) records.pulled[kind] = repo.pulled[kind];
     if (!walked.displays.empty()) {
-        TemporaryFolder temporary;
+        Files::TemporaryFolder temporary("morvu-assets-");
         const auto downloads = download(walked.displays, temporary.path(), fetch);
         place(walked.displays, downloads, root, records);
         record(walked.displays, records, root);

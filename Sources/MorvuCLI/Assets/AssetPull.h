@@ -94,21 +94,6 @@ struct Walk {
 // the digest throws.
 Walk walk(const ShownAssets& shown, const std::vector<AssetKind>& kinds, bool plurals, Repository& repo);
 
-// A private folder (0700) with a fresh name "morvu-assets-<UUID>" (or another prefix's) in the
-// user's temporary folder, removed with everything in it when the value goes away (a failure to
-// remove is ignored). Throws the file system's error when it can't be made.
-class TemporaryFolder {
-public:
-    explicit TemporaryFolder(std::string_view prefix = "morvu-assets-");
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // One asset's bytes in the temporary folder.
 struct Download {
     std::filesystem::path file;

@@ -8,7 +8,7 @@ namespace morvu::Files {
 
 // An exclusive flock(2) on the file at a path, held until the lock is destroyed (or the process
 // ends, however it ends). The file's folder is not locked: the atomic writer holds a lock of its
-// own on the folder for every write, which a folder lock held here would wait on for ever.
+// own on the folder for every write, which a folder lock held here would keep it from taking.
 //
 // The writer replaces a file by renaming a new one over it, and a lock belongs to the file it was
 // taken on, not to the path: once the lock is taken, the path must still name that same file, or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Files {
@@ -252,6 +255,11 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
+// How long a write waits for a lock on its folder held by another program (flock(1) on the
+// folder, say). A writer of this tool holds it only for a handful of unlinks; a holder that keeps
+// it longer is stuck, and a write must not wait for it without end.
+constexpr std::chrono::seconds folderPatience{10};
+
 // The folder a write lands in, held for the length of the write. A writer killed between making
 // its temporary file and putting it at the path leaves that file behind, beside the user's file;
 // the next write of the same file removes such leftovers. A write in progress (even one stopped)
@@ -262,14 +270,13 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
 // systems) nothing is removed and the write goes on as usual.
 class WriteFolder {
 public:
+    // Throws CLIError (failed) naming the folder when another holder keeps it locked for the
+    // whole of folderPatience: nothing is written then.
     WriteFolder(const fs::path& folder, const std::string& name)
         : dir_{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)} {
         if (dir_.fd < 0) return;
         if (::flock(dir_.fd, LOCK_EX | LOCK_NB) == 0) removeLeftovers(name);
-        // Turns the exclusive lock into the shared one, or waits for another writer's removal of
-        // leftovers (a handful of unlinks) to end.
-        while (::flock(dir_.fd, LOCK_SH) != 0 && errno == EINTR) {
-        }
+        share(folder, name);
     }
 
     // Makes the rename survive a crash; a folder that cannot be synced is no failure.
@@ -278,6 +285,33 @@ public:
     }
 
 private:
+    // Turns the exclusive lock into the shared one, or waits for another writer's removal of
+    // leftovers to end, on the tool's clock, for at most folderPatience.
+    void share(const fs::path& folder, const std::string& name) const {
+        using namespace std::chrono_literals;
+        const auto deadline = Clock::monotonic() + folderPatience;
+        auto pause = 5ms;
+        for (;;) {
+            if (::flock(dir_.fd, LOCK_SH | LOCK_NB) == 0) return;
+            if (errno == EINTR) continue;
+            // A folder that can't be locked at all is written in as usual.
+            if (errno != EWOULDBLOCK) return;
+            if (Clock::monotonic() >= deadline) {
+                std::error_code ignored;
+                // The folder in full, without a trailing "/" (a relative "." is the working folder).
+                fs::path shown = fs::absolute(folder, ignored).lexically_normal();
+                if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();
+                if (shown.empty()) shown = folder;
+                throw CLIError(CLIError::Kind::failed,
+                               shown.string() + " is locked by another program that hasn't let go of it in " +
+                                   std::to_string(folderPatience.count()) + " seconds, so " + name +
+                                   " wasn't written. Run this again once it's done.");
+            }
+            Clock::sleep(pause);
+            pause = std::min<std::chrono::milliseconds>(pause * 2, 100ms);
+        }
+    }
+
     void removeLeftovers(const std::string& name) const {
         // Close-on-exec like every descriptor the tool holds: a program started meanwhile by
         // another thread must not keep the folder's lock.
@@ -302,11 +336,14 @@ private:
 
 // The temporary files that writes in progress have made, so that a process ended by a signal
 // can remove them (abandonUnfinished): otherwise half of a file, a half of one-time codes among
-// them, would stay hidden beside the user's file. Made and kept for the life of the process, never
-// destroyed, so a signal that comes while the process exits still finds it.
+// them, would stay hidden beside the user's file. The temporary folders too (TemporaryFolder),
+// or a pull's downloads would stay in the user's temporary folder, hundreds of MB a time. Made
+// and kept for the life of the process, never destroyed, so a signal that comes while the process
+// exits still finds it.
 struct Unfinished {
     std::mutex lock;
     std::vector<std::string> paths;
+    std::vector<std::string> folders;
 };
 
 Unfinished& unfinished() {
@@ -405,11 +442,71 @@ void copyInRepository(const fs::path& root, const fs::path& from, const fs::path
     writeWhole(path, Content{{}, source.fd}, Privacy::usual, Existing::replace, &root);
 }
 
+namespace {
+
+// Removes a temporary folder while other threads may still be writing into it (downloads going
+// on at the moment of the signal): it is first moved aside under a name no one writes to, so no
+// new file can appear in it while it is emptied.
+void removeFolderForGood(const std::string& folder) {
+    std::string aside = folder + ".gone";
+    const fs::path gone = ::rename(folder.c_str(), aside.c_str()) == 0 ? fs::path(aside) : fs::path(folder);
+    std::error_code ignored;
+    fs::remove_all(gone, ignored);
+}
+
+} // namespace
+
 void abandonUnfinished() {
     auto& all = unfinished();
-    // Never unlocked: no write makes a new temporary file after this, and none unlists one.
+    // Never unlocked: no write makes a new temporary file after this, no temporary folder is made,
+    // and none is unlisted.
     all.lock.lock();
     for (const auto& path : all.paths) ::unlink(path.c_str());
+    for (const auto& folder : all.folders) removeFolderForGood(folder);
+}
+
+fs::path temporaryFolder() {
+    const char* named = std::getenv("TMPDIR");
+    const fs::path folder = named && *named ? fs::path(named) : fs::path("/tmp");
+    std::error_code made;
+    fs::create_directories(folder, made);
+    // Looked at whether or not it was made here: another process may have made it meanwhile.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) fail("cannot use the temporary folder", folder, made ? made.value() : errno);
+    if (!S_ISDIR(info.st_mode)) fail("cannot use the temporary folder", folder, ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        fail("cannot use the temporary folder", folder, errno);
+    return folder;
+}
+
+TemporaryFolder::TemporaryFolder(std::string_view prefix) {
+    const fs::path base = temporaryFolder();
+    auto& all = unfinished();
+    for (int attempt = 0;; ++attempt) {
+        fs::path candidate = base / (std::string(prefix) + UUID::random().upper());
+        int error = 0;
+        {
+            // Made and listed as one step, as a write's temporary file is.
+            std::lock_guard guard(all.lock);
+            if (::mkdir(candidate.c_str(), 0700) == 0) {
+                all.folders.push_back(candidate.string());
+                path_ = std::move(candidate);
+                return;
+            }
+            error = errno;
+        }
+        if (error != EEXIST || attempt >= 8) fail("cannot make a temporary folder", candidate, error);
+    }
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    // Removed before it is unlisted: a signal in between finds it listed, or finds it gone.
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+    auto& all = unfinished();
+    std::lock_guard guard(all.lock);
+    auto found = std::find(all.folders.begin(), all.folders.end(), path_.string());
+    if (found != all.folders.end()) all.folders.erase(found);
 }
 
 std::optional<fs::path> wayOut(const fs::path& root, const fs::path& path) {
@@ -439,6 +536,13 @@ void judgeInRepository(const fs::path& root, const fs::path& path) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) return;
     if (!fs::is_regular_file(fs::status(path, error)) || error) refuse(path);
+}
+
+void refuseLinkOut(const fs::path& root, const fs::path& path) {
+    const auto out = wayOut(root, path);
+    if (!out) return;
+    const std::string reason = *out == path ? "it isn't written." : path.string() + " isn't written.";
+    throw CLIError(CLIError::Kind::failed, out->string() + " is a link to outside the repository, so " + reason);
 }
 
 bool isSafeName(std::string_view name) {

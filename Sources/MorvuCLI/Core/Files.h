@@ -98,16 +98,43 @@ private:
 // over the target (and the folder flushed). With Existing::refuse the complete temporary file is
 // put at the path only if nothing is there (a rename that never replaces, or a hard link and the
 // removal of the temporary name where the file system has no such rename). On failure the
-// temporary file is removed and WriteError is thrown: nothing half-written is ever left. A
+// temporary file is removed and WriteError is thrown: nothing half-written is ever left. Where
+// another program keeps the folder locked (flock) for 10 seconds on the tool's clock, nothing is
+// written and CLIError (failed) naming the folder is thrown. A
 // temporary file that a killed writer left beside the same file is removed by the next write of
 // it (see WriteFolder in Files.cpp).
 void writeAtomically(const std::filesystem::path& path, std::string_view bytes, Privacy privacy = Privacy::usual,
                      Existing existing = Existing::replace);
 
 // For a process ending on a signal: removes the temporary file of every write in progress, in
-// any thread, and keeps any write from making another (a write that tries waits until the process
-// ends). Files already in place stay. Call it once, as the last thing before the process ends.
+// any thread, and every TemporaryFolder that exists, with what it holds; and keeps any write from
+// making another temporary file and any TemporaryFolder from being made (one that tries waits
+// until the process ends). Files already in place stay. Call it once, as the last thing before the
+// process ends.
 void abandonUnfinished();
+
+// The user's temporary folder: TMPDIR, or /tmp when TMPDIR is unset or empty; made, with any
+// missing parents, when it isn't there yet. The one reader of TMPDIR. Throws
+// std::filesystem::filesystem_error naming that folder when it can't be made or used (a file
+// there or on its way: ENOTDIR; no right to make files in it: EACCES).
+std::filesystem::path temporaryFolder();
+
+// A private folder (0700) in the user's temporary folder with a fresh name, `prefix` and an
+// upper-case UUID ("morvu-assets-0F3C…"), for what the tool keeps there for a while (downloads, an
+// archive, a script): removed with everything in it when the value goes away (a failure to remove
+// is ignored), and by abandonUnfinished when a signal ends the process first. Throws the file
+// system's error (std::filesystem::filesystem_error) when it can't be made.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(std::string_view prefix);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // The writer of every file of a repository (or of a folder the user named), for any file whose
 // path or link could have come from the repository's own content: writeAtomically with the usual
@@ -142,6 +169,12 @@ void copyInRepository(const std::filesystem::path& root, const std::filesystem::
 // file it will write before it changes anything. A path whose folders don't exist yet passes
 // when the part of it that exists stays inside `root`.
 void judgeInRepository(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// For a command that locks a file of the repository before it changes it (morvu.json): where the
+// way from `root` to `path` leads out through a link (wayOut), throws CLIError (failed) "<link>
+// is a link to outside the repository, so it isn't written." before anything there is opened,
+// even to lock it; the writer would refuse it anyway.
+void refuseLinkOut(const std::filesystem::path& root, const std::filesystem::path& path);
 
 // Whether `name` may be used as one path segment below a folder: not empty, no "/" or "\",
 // no "..", no NUL byte, and not hidden (a leading ".", which also covers "." itself).

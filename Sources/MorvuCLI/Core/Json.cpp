@@ -139,20 +139,127 @@ static bool nestedTooDeeply(std::string_view bytes) {
 // parser hands such a token over as a double only when it lies beyond 64 bits.
 static bool writtenWhole(std::string_view text) { return text.find_first_of(".eE") == std::string_view::npos; }
 
+// Whether the text is one number token of JSON: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+static bool isNumberToken(std::string_view text) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    if (i < text.size() && text[i] == '0') {
+        ++i;
+    } else if (digits() == 0) {
+        return false;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// Whether a number token lies beyond a double's range (1e400, -1.5e999, a whole number of 400
+// digits): the parser refuses such a number outright, before any callback sees it. One too small
+// to tell from zero (1e-400) is read as zero, and kept as its text by the readers below.
+static bool tooLargeForADouble(std::string_view token) {
+    // Most numbers are told at a glance: without an exponent it takes over 308 digits.
+    const bool exponent = token.find_first_of("eE") != std::string_view::npos;
+    if (token.size() < 5 || (!exponent && token.size() < 309)) return false;
+    if (!isNumberToken(token)) return false;
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc::result_out_of_range || end != token.data() + token.size()) return false;
+    const auto digits = ExactNumber::digitsOf(token);
+    return digits && static_cast<long long>(digits->digits.size()) + digits->exponent > 0;
+}
+
+// A number too large for a double costs the parse the whole document, though it may stand in a
+// member that no model reads. So before the parse each such token is found and stood in for by
+// a zero of the same length ("0e000", which keeps every position of the text), and the readers
+// put the token's own text back in the tree as an ExactNumber node. Tokens are counted in the
+// order they come, as the parser hands numbers to the readers.
+struct StandIns {
+    // The text with the stand-ins; empty when it needs none.
+    std::string text;
+    // The token each stand-in replaced, by the count of number tokens before it.
+    std::map<std::size_t, std::string> tokens;
+
+    // The text to parse: `bytes` itself unless some number needed a stand-in.
+    std::string_view read(std::string_view bytes) const { return tokens.empty() ? bytes : std::string_view(text); }
+
+    // The replaced token where the number the parser hands over next is a stand-in.
+    std::optional<std::string> next() {
+        auto found = tokens.find(count_++);
+        if (found == tokens.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    std::size_t count_ = 0;
+};
+
+// The stand-ins `bytes` needs. Outside text, a number token starts with "-" or a digit and runs
+// over the characters a number is written with; in JSON nothing else of those characters may
+// follow a value, so each such run is one token in a document the parser takes (a run that is no
+// number token leaves the document to be refused).
+static StandIns standInsFor(std::string_view bytes) {
+    StandIns out;
+    auto isNumberCharacter = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
+                if (bytes[i] == '\\') ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        std::size_t end = i;
+        while (end < bytes.size() && isNumberCharacter(bytes[end])) ++end;
+        const std::string_view token = bytes.substr(i, end - i);
+        if (tooLargeForADouble(token)) {
+            if (out.tokens.empty()) out.text.assign(bytes);
+            // Never shorter than five characters ("1e309"), so the stand-in fits.
+            out.text.replace(i, token.size(), "0e" + std::string(token.size() - 2, '0'));
+            out.tokens.emplace(count, std::string(token));
+        }
+        ++count;
+        i = end - 1;
+    }
+    return out;
+}
+
 // The parser's own tree builder, except that a number a double can't carry as written becomes an
 // ExactNumber node holding the text the parser read it from. A whole number beyond 64 bits is
 // one even where the double holds its value (18446744073709551616), since the double would be
 // written back in exponent form.
 class ExactReader {
 public:
-    explicit ExactReader(Json& root) : dom_(root, true) {}
+    ExactReader(Json& root, StandIns& standIns) : dom_(root, true), standIns_(standIns) {}
 
     bool null() { return dom_.null(); }
     bool boolean(bool value) { return dom_.boolean(value); }
-    bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t& text) {
-        if (!writtenWhole(text) && ExactNumber::carried(text, value)) return dom_.number_float(value, text);
+    bool number_integer(Json::number_integer_t value) {
+        standIns_.next();
+        return dom_.number_integer(value);
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        standIns_.next();
+        return dom_.number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const Json::string_t& read) {
+        const auto replaced = standIns_.next();
+        const std::string& text = replaced ? *replaced : read;
+        if (!replaced && !writtenWhole(text) && ExactNumber::carried(text, value)) return dom_.number_float(value, text);
         Json::binary_t exact(Json::binary_t::container_type(text.begin(), text.end()), ExactNumber::subtype);
         return dom_.binary(exact);
     }
@@ -169,14 +276,17 @@ public:
 
 private:
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    StandIns& standIns_;
 };
 
 Json parse(std::string_view bytes) {
     if (nestedTooDeeply(bytes)) throw DecodeError("nested too deeply");
     try {
         Json root;
-        ExactReader reader(root);
-        Json::sax_parse(bytes.begin(), bytes.end(), &reader);
+        StandIns standIns = standInsFor(bytes);
+        const std::string_view text = standIns.read(bytes);
+        ExactReader reader(root, standIns);
+        Json::sax_parse(text.begin(), text.end(), &reader);
         return root;
     } catch (const std::exception& e) {
         throw DecodeError(e.what());
@@ -207,13 +317,22 @@ std::string pointerSegment(std::string_view key) {
 // other whole numbers are written back digit for digit anyway.
 class NumberKeeper {
 public:
-    NumberKeeper(Json& root, NumberTexts& numbers) : root_(root), numbers_(numbers) {}
+    NumberKeeper(Json& root, NumberTexts& numbers, StandIns& standIns)
+        : root_(root), numbers_(numbers), standIns_(standIns) {}
 
     bool null() { return place(Json(nullptr)); }
     bool boolean(bool value) { return place(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) {
+        standIns_.next();
+        return place(Json(value));
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        standIns_.next();
+        return place(Json(value));
+    }
     bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        // A number no double holds stays its own text in the tree, which every writer gives back.
+        if (auto replaced = standIns_.next()) return place(ExactNumber::make(*replaced));
         numbers_[pointerOfNext()] = text;
         return place(Json(value), true);
     }
@@ -280,6 +399,7 @@ private:
 
     Json& root_;
     NumberTexts& numbers_;
+    StandIns& standIns_;
     std::vector<Frame> stack_;
 };
 
@@ -287,9 +407,11 @@ std::optional<Json> tryParseKeepingNumbers(std::string_view bytes, NumberTexts& 
     numbers.clear();
     if (nestedTooDeeply(bytes)) return std::nullopt;
     Json root;
-    NumberKeeper keeper(root, numbers);
+    StandIns standIns = standInsFor(bytes);
+    const std::string_view text = standIns.read(bytes);
+    NumberKeeper keeper(root, numbers, standIns);
     try {
-        if (!Json::sax_parse(bytes.begin(), bytes.end(), &keeper)) {
+        if (!Json::sax_parse(text.begin(), text.end(), &keeper)) {
             numbers.clear();
             return std::nullopt;
         }

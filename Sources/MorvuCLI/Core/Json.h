@@ -5,6 +5,7 @@
 // (3.5 becomes 3), so models read their fields through the helpers here instead, most of them
 // through a field list (Core/Fields.h).
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <map>
@@ -182,7 +183,12 @@ template <class T> T decodeValue(const Json& j, std::string_view path) {
         fail("a whole number", path);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!isNumber(j)) fail("a number", path);
-        if (auto exact = ExactNumber::text(j)) return static_cast<T>(std::strtod(exact->c_str(), nullptr));
+        if (auto exact = ExactNumber::text(j)) {
+            // Kept as its text, a number may lie beyond the range of T: no value it can hold.
+            const T value = static_cast<T>(std::strtod(exact->c_str(), nullptr));
+            if (!std::isfinite(value)) fail("a number in range", path);
+            return value;
+        }
         return j.get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) fail("text", path);

@@ -46,11 +46,9 @@ std::optional<double> floatingPoint(std::string_view text) {
     return negative ? -value : value;
 }
 
-// The nearest double of a JSON number, also of one kept as its own text.
-double doubleOfNumber(const Json& value) {
-    if (auto exact = ExactNumber::text(value)) return std::strtod(exact->c_str(), nullptr);
-    return value.get<double>();
-}
+// The nearest double of a JSON number, also of one kept as its own text. One beyond a double's
+// range (1e400) has none: DecodeError.
+double doubleOfNumber(const Json& value) { return decodeValue<double>(value); }
 
 } // namespace
 
@@ -68,7 +66,11 @@ JSONValue JSONValue::parse(std::string_view text, bool asText) {
     if (text.front() == '{' || text.front() == '[') {
         auto parsed = JsonText::tryParse(text);
         if (!parsed) throw CLIError(CLIError::Kind::failed, "That isn't JSON: " + std::string(text));
-        return any(*parsed);
+        try {
+            return any(*parsed);
+        } catch (const DecodeError&) {
+            throw CLIError(CLIError::Kind::failed, "That isn't a number JSON can carry: " + std::string(text));
+        }
     }
     return string(std::string(text));
 }

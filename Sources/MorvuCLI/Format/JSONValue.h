@@ -31,12 +31,14 @@ public:
     // A value typed on the command line. With `asText` it is always text. Otherwise true/on and
     // false/off (any letter case) are Booleans, a whole text that reads as a number is a number
     // (one JSON can't carry, infinity, NaN or 1e999, is CLIError failed "That isn't a number JSON
-    // can carry: …"), text starting with "{" or "[" must be a JSON object or array (else CLIError
+    // can carry: …", also inside an object or array), text starting with "{" or "[" must be a JSON object or array (else CLIError
     // failed "That isn't JSON: …"), and anything else is text as typed.
     static JSONValue parse(std::string_view text, bool asText = false);
     // From the result of a JSON reader: true and false are Booleans, every other number a number.
+    // A number beyond a double's range (1e400) is none: DecodeError.
     static JSONValue any(const Json& value);
-    // As a model field: the one value that stands there. Throws DecodeError for what is none.
+    // As a model field: the one value that stands there. Throws DecodeError for what is none,
+    // also for a number beyond a double's range.
     static JSONValue decode(const Json& value);
     // The matching JSON value; whole numbers are written without a fraction (1, not 1.0).
     Json encode() const;

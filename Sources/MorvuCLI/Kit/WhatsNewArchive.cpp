@@ -8,8 +8,8 @@
 
 #include <zip.h>
 
-#include "MorvuCLI/Assets/AssetPull.h"
 #include "MorvuCLI/Core/Files.h"
+#include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Core/ZipLibrary.h"
 #include "MorvuCLI/Format/Format.h"
@@ -106,7 +106,7 @@ std::string zipped(const fs::path& folder) {
     // A folder with nothing but hidden files (or only empty folders) gives no page.
     if (std::none_of(all.begin(), all.end(), [](const Entry& e) { return !e.file.empty(); })) throw couldNotZip(folder);
 
-    AssetPull::TemporaryFolder temporary("morvu-whatsnew-");
+    Files::TemporaryFolder temporary("morvu-whatsnew-");
     const fs::path archivePath = temporary.path() / ("morvu-whatsnew-" + UUID::random().upper() + ".zip");
     write(archivePath, all, folder);
     const std::uintmax_t size = fs::file_size(archivePath);

@@ -4,9 +4,14 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -56,6 +61,30 @@ std::optional<std::int64_t> columnsVariable() {
     }
     if (magnitude > largest) return std::nullopt;
     return static_cast<std::int64_t>(magnitude);
+}
+
+// Writes the bytes from a thread of its own and waits for it no longer than `bound`. A write to a
+// terminal whose output is stopped waits until it is started again, maybe never; a write that is
+// still waiting when the process ends goes with it. Not a pause of the tool's, so not the clock's.
+void writeWithin(int fd, std::string bytes, std::chrono::milliseconds bound) {
+    struct Written {
+        std::mutex lock;
+        std::condition_variable told;
+        bool done = false;
+    };
+    auto written = std::make_shared<Written>();
+    try {
+        std::thread([fd, bytes = std::move(bytes), written] {
+            Files::writeAll(fd, bytes);
+            std::lock_guard guard(written->lock);
+            written->done = true;
+            written->told.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return; // no thread to spare: the line is left as it is
+    }
+    std::unique_lock guard(written->lock);
+    written->told.wait_for(guard, bound, [&] { return written->done; });
 }
 
 std::string up(int rows) { return "\x1b[" + std::to_string(rows) + "A"; }
@@ -189,8 +218,9 @@ void peek(const std::vector<std::string>& beside) {
 }
 
 void tidyForExit() {
-    Spinner::stopForExit();
-    if (cursorHidden) Files::writeAll(errorFd.load(), "\x1b[?25h");
+    std::string bytes = Spinner::stopForExit();
+    if (cursorHidden) bytes += "\x1b[?25h";
+    if (!bytes.empty()) writeWithin(errorFd.load(), std::move(bytes), std::chrono::seconds(1));
 }
 
 } // namespace morvu::Console

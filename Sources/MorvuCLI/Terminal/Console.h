@@ -50,7 +50,9 @@ bool styles();
 void peek(const std::vector<std::string>& beside);
 
 // For a process ending on a signal: the terminal as the shell expects it back, with no spinner
-// frame or progress line on the line (Spinner::stopForExit) and the cursor shown. Takes no lock.
+// frame or progress line on the line (Spinner::stopForExit) and the cursor shown. Takes no lock,
+// and waits on standard error for at most about a second: a terminal whose output is stopped
+// (Ctrl-S), or a pipe no one reads, is left as it is rather than keeping the process alive.
 void tidyForExit();
 
 } // namespace morvu::Console

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -14,7 +15,7 @@
 namespace morvu::Signals {
 namespace {
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The handler only hands the signal's number over this pipe: what the end needs (removing files
 // whose names are kept in a list under a lock, writing to the terminal) is more than a handler may
@@ -29,8 +30,19 @@ void heard(int signal) {
 }
 
 [[noreturn]] void endOn(int signal) {
+    // The files first: the terminal may keep the tidying waiting (a while, never for good).
     Files::abandonUnfinished();
     Console::tidyForExit();
+    // Ctrl-\ would also leave a core file, in the working folder (the user's repository) where
+    // the limit lets one be written, with the sign-in token among the rest of the memory. The end
+    // is the same without it, and the shell still says it was SIGQUIT.
+    if (signal == SIGQUIT) {
+        struct rlimit core {};
+        if (::getrlimit(RLIMIT_CORE, &core) == 0) {
+            core.rlim_cur = 0;
+            ::setrlimit(RLIMIT_CORE, &core);
+        }
+    }
     // Ended by the signal itself, not by an exit status that only looks like it, so that a
     // shell or a script running the tool sees what happened (and a shell loop stops on Ctrl-C).
     ::signal(signal, SIG_DFL);

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "MorvuCLI/Core/Clock.h"
-#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Terminal/Console.h"
 
 namespace morvu::Spinner {
@@ -126,17 +125,17 @@ void hold(bool held) {
     lineTaken = held;
 }
 
-void stopForExit() {
+std::string stopForExit() {
     ending = true;
     // A frame being written is let finish (a few bytes); a writer stuck on a stopped terminal is
     // not waited for beyond a moment. (Not a pause of the tool's, so not the clock's: no test
     // speeds it up or records it.)
     for (int wait = 0; drawing && wait < 200; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!lineTaken && !drawing) return;
+    if (!lineTaken && !drawing) return {};
+    lineTaken = false;
     // Back to column 0 with the line erased, and whatever style was open closed, so the shell's
     // prompt starts on a clean line.
-    Files::writeAll(Console::streams().error, std::string(clearing) + "\x1b[0m");
-    lineTaken = false;
+    return std::string(clearing) + "\x1b[0m";
 }
 
 } // namespace morvu::Spinner

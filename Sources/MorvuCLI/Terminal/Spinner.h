@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -50,9 +51,11 @@ template <class Body> void writing(Body&& body) {
 // lets the next tick draw again. Works whether or not the spinner is enabled.
 void hold(bool held);
 
-// For a process ending on a signal: no frame is drawn any more, and a frame or progress line on
-// the terminal is erased (and any open style closed). Takes no lock, so a thread stuck writing
-// while it holds one can't keep the process from ending.
-void stopForExit();
+// For a process ending on a signal: no frame is drawn any more. Gives the bytes that erase a frame
+// or progress line standing on the terminal (and close any open style), empty when nothing of the
+// spinner's is there, for the caller to write as far as the terminal takes them
+// (Console::tidyForExit). Takes no lock, so a thread stuck writing while it holds one can't keep
+// the process from ending.
+std::string stopForExit();
 
 } // namespace morvu::Spinner

@@ -1,9 +1,17 @@
 #pragma once
 // The command families under the root command, and the one table of them in help order (in
-// Families.cpp). Each registration is declared here and defined in its family's folder of the
-// commands: Commands/<Family>/<Family>.cpp, or the file of a family's one command. So the frame
-// names every family without including any of the commands, and adding a family is a line here
-// and a line in the table.
+// Families.cpp), each with the word that names it. Each registration is declared here and defined
+// in its family's folder of the commands: Commands/<Family>/<Family>.cpp, or the file of a
+// family's one command. So the frame names every family without including any of the commands,
+// and adding a family is a line here and a line in the table.
+//
+// Declaring a family costs its whole branch of the command tree, so a start builds only the
+// family its words name (none for `morvu --version`), and every family only where all of them are
+// shown or the words don't plainly name one.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -103,7 +111,27 @@ void add(CLI::App& root);
 
 namespace morvu {
 
+// A family under the root command: the word that names it and its registration.
+struct Family {
+    std::string_view word;
+    void (*add)(CLI::App& root);
+};
+
+// Every family, in the order the root help lists them.
+std::span<const Family> families();
+
+// The families a start needs, in help order, given the words the parser will read (moved words
+// already rewritten, `help X` already `X --help`): the one named by the first word that isn't a
+// root switch, none when the words are only `--version`, and every family where the root's help,
+// a family's help or a completion script is asked for, for `morvu` alone, and where the words
+// start with anything else (an unknown word or option, "--"), so that the parser's answer is
+// the one the whole tree gives.
+std::vector<const Family*> familiesFor(const std::vector<std::string>& words);
+
 // Adds every family under the root command, in the order the root help lists them.
 void addFamilies(CLI::App& root);
+
+// Adds the families `familiesFor(words)` gives.
+void addFamilies(CLI::App& root, const std::vector<std::string>& words);
 
 } // namespace morvu

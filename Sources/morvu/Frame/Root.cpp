@@ -63,7 +63,8 @@ CLI::App* deepest(CLI::App& root) {
     }
 }
 
-void declareRoot(CLI::App& app, std::string& completionShell) {
+// The root command, with the families the words it will parse need (Families.h).
+void declareRoot(CLI::App& app, std::string& completionShell, const std::vector<std::string>& words) {
     app.description(abstract);
     app.footer(std::string(discussion) + "\n\n" + CLIError::help());
     app.set_version_flag("--version", std::string(CLI::version), "Show the version.");
@@ -73,7 +74,7 @@ void declareRoot(CLI::App& app, std::string& completionShell) {
     app.add_option("--generate-completion-script", completionShell, "The completion script for bash, zsh or fish.")
         ->check(CLI::IsMember(Completion::shellWords()))
         ->group("");
-    addFamilies(app);
+    addFamilies(app, words);
     Integers::readAsTyped(app);
 }
 
@@ -218,15 +219,16 @@ std::vector<std::string> prepared(const std::vector<std::string>& processArgs) {
     return args;
 }
 
-// The command tree, built anew for each parse: the parser fills its commands as it reads.
+// The command tree, built anew for each parse, for the words it will parse: the parser fills its
+// commands as it reads.
 struct Parsing {
     CLI::App app;
     std::string completionShell;
     std::optional<TypedWords> typed;
 
-    Parsing() {
+    explicit Parsing(const std::vector<std::string>& words) {
         app.name("morvu");
-        declareRoot(app, completionShell);
+        declareRoot(app, completionShell, words);
         typed.emplace(app);
     }
 };
@@ -273,7 +275,7 @@ int Morvu::main(int argc, char** argv) {
         args.push_back("--help");
     }
 
-    auto tree = std::make_unique<Parsing>();
+    auto tree = std::make_unique<Parsing>(args);
     try {
         parse(*tree, args);
     } catch (const CLI::ExtrasError& e) {

@@ -209,7 +209,11 @@ TEST_F(Link, NeverReplacesWhatALinkFileLinksToOutsideTheRepoOrASpecialFile) {
         auto result = Run{"link", "koala"}.service(service).token("t").cwd(repo.path()).timeLimit(std::chrono::seconds(10)).go();
         EXPECT_FALSE(result.timedOut) << target;
         EXPECT_EQ(result.exit, 1) << target;
-        EXPECT_EQ(result.err, "Couldn't use " + file.string() + ": Operation not permitted.\n") << target;
+        // Leading out, it is refused in words; a FIFO inside is refused by the writer.
+        EXPECT_EQ(result.err, target == outside
+                                  ? file.string() + " is a link to outside the repository, so it isn't written.\n"
+                                  : "Couldn't use " + file.string() + ": Operation not permitted.\n")
+            << target;
         EXPECT_TRUE(fs::is_symlink(file)) << target;
     }
     EXPECT_EQ(readFile(outside), "theirs");

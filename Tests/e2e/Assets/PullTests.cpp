@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -425,6 +426,61 @@ TEST_F(AssetsPull, AFailedDownloadLeavesTheDisplayFoldersAsTheyWere) {
     EXPECT_EQ(test::pathsBelow(repo.root), before);
     EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/1.png"), screenshot(40));
     EXPECT_EQ(test::entryNames(repo.tmp.path()), Lines{}) << "the temporary folder is removed on failure too";
+}
+
+// The downloads go to the user's temporary folder as TMPDIR names it: /tmp when it is empty or
+// unset, made with its parents when it isn't there yet; one that can't be used is named, and
+// nothing is written.
+TEST_F(AssetsPull, TheTemporaryFolderIsMadeWhenMissingAndNamedWhenItCantBeUsed) {
+    struct Case {
+        std::string what;
+        std::function<std::optional<std::string>(const Repo&)> tmpdir; // nothing: unset
+        std::string error;                                               // "": the pull succeeds
+    };
+    const auto below = [](std::string relative) {
+        return [relative](const Repo& repo) { return std::optional((repo.tmp.path() / relative).string()); };
+    };
+    const auto aFile = [](std::string relative) {
+        return [relative](const Repo& repo) {
+            repo.tmp.write("file", "not a folder");
+            return std::optional((repo.tmp.path() / relative).string());
+        };
+    };
+    const std::vector<Case> cases{
+        {"not made yet", below("not/made/yet"), ""},
+        {"empty", [](const Repo&) { return std::optional<std::string>(""); }, ""},
+        {"unset", [](const Repo&) { return std::optional<std::string>(); }, ""},
+        {"a file", aFile("file"), "Not a directory"},
+        {"below a file", aFile("file/below"), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Repo repo;
+        Cdn cdn;
+        FakeService service;
+        serve(service, cdn,
+              shown({{"en-US", Json::array({display("screenshots", "IPHONE_69",
+                                                    Json::array({asset("S1", url(service, "/cdn/s1.png"))}))})}}));
+        const auto tmpdir = c.tmpdir(repo);
+        test::Run run{"assets", "pull", "--app", "1234567"};
+        run.service(service).token("t").cwd(repo.root);
+        if (tmpdir)
+            run.env("TMPDIR", *tmpdir);
+        else
+            run.unset("TMPDIR");
+        const auto result = run.go();
+        if (c.error.empty()) {
+            ASSERT_EQ(result.exit, 0) << result.err;
+            EXPECT_EQ(repo.read(shots + "en-US/iPhone 6.9/01.jpg"), cdn.s1);
+            if (tmpdir && !tmpdir->empty()) {
+                EXPECT_EQ(test::pathsBelow(*tmpdir), Lines{}) << "made, and left empty";
+            }
+        } else {
+            EXPECT_EQ(result.exit, 1);
+            EXPECT_EQ(result.err, "Couldn't use " + *tmpdir + ": " + c.error + ".\n");
+            EXPECT_FALSE(repo.has(shots + "en-US"));
+        }
+    }
 }
 
 // Every path below the folder with what it holds: a file's digest, a link's target, "" for a folder.

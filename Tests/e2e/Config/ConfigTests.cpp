@@ -134,7 +134,7 @@ TEST_F(Config, SettingNeverWritesThroughALinkLeadingOutOfTheRepo) {
     fs::create_symlink(outside, repo.path() / "morvu.json");
     auto result = Run{"config", "screenshot-folders", "ids"}.cwd(repo.path()).go();
     EXPECT_EQ(result.exit, 1);
-    EXPECT_EQ(result.err, "Couldn't use " + (repo.path() / "morvu.json").string() + ": Operation not permitted.\n");
+    EXPECT_EQ(result.err, (repo.path() / "morvu.json").string() + " is a link to outside the repository, so it isn't written.\n");
     EXPECT_EQ(readFile(outside), theirs);
     EXPECT_EQ(morvu::test::entryNames(elsewhere.path()), std::vector<std::string>{"theirs.json"});
     EXPECT_TRUE(fs::is_symlink(repo.path() / "morvu.json"));

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <string>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
 
@@ -145,6 +146,73 @@ TEST_F(LinkAndConfig, AHolderThatNeverLetsGoIsWaitedForWithABound) {
     auto released = Run(configWords()).cwd(linked.repo.path()).go();
     EXPECT_EQ(released.exit, 0) << released.err;
     EXPECT_NE(readFile(linked.file()).find("\"screenshotFolders\" : \"ids\""), std::string::npos);
+}
+
+TEST_F(LinkAndConfig, AFolderLockedByAnotherProgramIsWaitedForWithABound) {
+    FakeService service;
+    service.on("GET", "/v1/apps").json(200, koala);
+    LinkedRepo linked;
+    // Another program holding the repository folder, as `flock . <command>` does.
+    const int held = ::open(linked.repo.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string folder = fs::canonical(linked.repo.path()).string();
+    for (const auto& words : {linkWords(), configWords()}) {
+        SCOPED_TRACE(words.front());
+        PauseLog pauses;
+        auto result = Run(words)
+                          .service(service)
+                          .token("t")
+                          .cwd(linked.repo.path())
+                          .env(PauseLog::variable(), pauses.file())
+                          .timeLimit(std::chrono::seconds(20))
+                          .go();
+        ASSERT_FALSE(result.timedOut) << "waited without end";
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, folder + " is locked by another program that hasn't let go of it in 10 seconds, so "
+                                       "morvu.json wasn't written. Run this again once it's done.\n");
+        EXPECT_EQ(readFile(linked.file()), LinkedRepo::before);
+        EXPECT_EQ(morvu::test::entryNames(linked.repo.path()), (std::vector<std::string>{".git", "morvu.json"}));
+        const auto taken = pauses.taken();
+        const auto waited = std::accumulate(taken.begin(), taken.end(), std::chrono::milliseconds(0));
+        EXPECT_GE(waited, std::chrono::seconds(10));
+        EXPECT_LE(waited, std::chrono::milliseconds(10100));
+    }
+    ::close(held);
+
+    auto released = Run(configWords()).cwd(linked.repo.path()).go();
+    EXPECT_EQ(released.exit, 0) << released.err;
+    EXPECT_NE(readFile(linked.file()).find("\"screenshotFolders\" : \"ids\""), std::string::npos);
+}
+
+// A morvu.json that is a link to a file outside the repository is refused in words, and the file it
+// leads to is never opened for writing, not even to lock it.
+TEST_F(LinkAndConfig, ALinkFileLeadingOutIsNeverOpenedForWriting) {
+    FakeService service;
+    service.on("GET", "/v1/apps").json(200, koala);
+    TempDir repo, elsewhere;
+    fs::create_directory(repo.path() / ".git");
+    const auto outside = elsewhere.write("theirs.json", LinkedRepo::before);
+    const auto file = repo.path() / "morvu.json";
+    fs::create_symlink(outside, file);
+    for (const auto& words : {linkWords(), configWords()}) {
+        SCOPED_TRACE(words.front());
+        // Closing a file that was open for writing is noted, whether or not anything was written.
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, outside.c_str(), IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB), 0);
+        auto result = Run(words).service(service).token("t").cwd(repo.path()).go();
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.err, file.string() + " is a link to outside the repository, so it isn't written.\n");
+        char events[4096];
+        const auto got = ::read(watch, events, sizeof events);
+        EXPECT_EQ(got, -1) << "the file outside was opened for writing";
+        ::close(watch);
+        EXPECT_EQ(readFile(outside), LinkedRepo::before);
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(morvu::test::entryNames(elsewhere.path()), std::vector<std::string>{"theirs.json"});
+    }
 }
 
 } // namespace LinkAndConfigAtOnceTests

@@ -1,6 +1,7 @@
-// Ctrl-C, a kill or a closed terminal while the tool waits with its spinner turning: the tool ends
-// as that signal ends a program, and the line it drew on is left erased, so the shell's prompt
-// starts on a clean line instead of after the last frame.
+// Ctrl-C, Ctrl-\, a kill or a closed terminal while the tool waits with its spinner turning: the
+// tool ends as that signal ends a program, and the line it drew on is left erased, so the shell's
+// prompt starts on a clean line instead of after the last frame. A terminal that holds the tool's
+// output (Ctrl-S) never keeps it from ending.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,7 +64,7 @@ std::vector<Wait> waits() {
 TEST_F(InterruptedWaits, ASignalWhileTheSpinnerTurnsEndsTheToolWithItsLineErased) {
     morvu::test::TempDir folder;
     for (const Wait& wait : waits())
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
             SCOPED_TRACE(wait.what + ", " + sigabbrev_np(signal));
             FakeService service;
             wait.serve(service);
@@ -80,6 +81,33 @@ TEST_F(InterruptedWaits, ASignalWhileTheSpinnerTurnsEndsTheToolWithItsLineErased
             // Nothing after the last frame but its erasing: the prompt comes next.
             const std::string after = result.out.substr(result.out.find(']', lastFrame) + 1);
             EXPECT_EQ(after, cleared) << result.out;
+        }
+}
+
+// Ctrl-S stops the terminal's output while the spinner turns, then a kill, a supervisor or
+// `timeout` sends a signal: the tool ends by it at once, whatever it still had to say to the
+// terminal, and leaves nothing in its temporary folder or the working folder.
+TEST_F(InterruptedWaits, ASignalEndsTheToolWhileTheTerminalHoldsItsOutput) {
+    for (const Wait& wait : waits())
+        for (int signal : {SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(wait.what + ", " + sigabbrev_np(signal));
+            morvu::test::TempDir folder, temporary;
+            FakeService service;
+            wait.serve(service);
+            const auto result = Run(wait.words)
+                                    .service(service)
+                                    .token("t")
+                                    .cwd(folder.path())
+                                    .env("TMPDIR", temporary.path().string())
+                                    .terminal(80)
+                                    .stopOutputWhenShown(std::string(frameStart))
+                                    .signalWhenShown(std::string(frameStart), signal)
+                                    .timeLimit(std::chrono::seconds(20))
+                                    .go();
+            EXPECT_FALSE(result.timedOut) << "the tool waited on the stopped terminal";
+            EXPECT_EQ(result.signal, signal) << "exit " << result.exit << "\n" << result.out;
+            EXPECT_EQ(morvu::test::pathsBelow(folder.path()), std::vector<std::string>{});
+            EXPECT_EQ(morvu::test::pathsBelow(temporary.path()), std::vector<std::string>{});
         }
 }
 

@@ -208,18 +208,18 @@ std::vector<Written> writers() {
 }
 
 // The run of `written` in `folder`, against a service of its own; sent `signal` where it writes
-// `stopAt`.
+// `stopAt`. Its temporary folder (TMPDIR) is `temporary`, else one of its own.
 morvu::test::RunResult run(const Written& written, const TempDir& folder, std::optional<std::string> stopAt,
-                           int signal = SIGKILL) {
+                           int signal = SIGKILL, const TempDir* temporary = nullptr) {
     FakeService service;
     written.serve(service);
-    TempDir temporary;
+    TempDir own;
     morvu::test::PauseLog pauses; // on manual time: a sign-in's polls take no real time
     morvu::test::Run tool(written.words);
     tool.service(service)
         .token("t")
         .cwd(folder.path())
-        .env("TMPDIR", temporary.path().string())
+        .env("TMPDIR", (temporary ? *temporary : own).path().string())
         .env(pauses.variable(), pauses.file());
     if (stopAt) tool.env("MORVU_TEST_STOP_WRITING", *stopAt).signalWhenStopped(signal);
     return tool.go();
@@ -273,12 +273,13 @@ TEST_F(InterruptedWrites, AKilledWriteLeavesTheOldFileAndTheNextRunTheNewOneAndN
     for (const Written& written : writers()) killAndRunAgain(written);
 }
 
-// Ctrl-C, a kill or a closed terminal in the middle of a write: the tool ends as that signal ends
-// a program, and the temporary file goes with it. The file is the old one, or the new one whole
-// when the write got to its end first; files written before it stay. Each writer meets one of the
-// three signals, in turn.
+// Ctrl-C, Ctrl-\, a kill or a closed terminal in the middle of a write: the tool ends as that
+// signal ends a program, and the temporary file goes with it, as does whatever the run keeps in
+// the temporary folder (the pull's downloads). The file is the old one, or the new one whole when
+// the write got to its end first; files written before it stay. Each writer meets one of the four
+// signals, in turn.
 TEST_F(InterruptedWrites, ASignalInTheMiddleOfAWriteEndsTheToolAndLeavesNoTemporaryFile) {
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    const int signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
     const std::vector<Written> all = writers();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Written& written = all[i];
@@ -291,13 +292,14 @@ TEST_F(InterruptedWrites, ASignalInTheMiddleOfAWriteEndsTheToolAndLeavesNoTempor
         ASSERT_EQ(run(written, clean, std::nullopt).exit, 0);
         const std::string fresh = readFile(clean.path() / written.file);
 
-        TempDir folder;
+        TempDir folder, temporary;
         written.before(folder);
-        const auto ended = run(written, folder, name, signal);
+        const auto ended = run(written, folder, name, signal, &temporary);
         ASSERT_TRUE(ended.killedAtStop) << "the run never wrote " << written.file << ": exit " << ended.exit << "\n"
                                         << ended.err;
         EXPECT_EQ(ended.signal, signal) << "exit " << ended.exit << "\n" << ended.err;
         EXPECT_EQ(temporaries(folder.path()), Names{});
+        EXPECT_EQ(morvu::test::pathsBelow(temporary.path()), Names{}) << "nothing left in the temporary folder";
         const fs::path file = folder.path() / written.file;
         if (fs::exists(fs::symlink_status(file))) {
             const std::string now = readFile(file);

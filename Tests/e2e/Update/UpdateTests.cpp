@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -146,6 +148,42 @@ TEST_F(Update, WithoutNotesTheReportIsOneLine) {
     EXPECT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(result.out, "Updating with morvu.example's install script: " + script() + "\n" +
                               "\u2713 Updated morvu CLI from " + own + " to 9.9.9.\n");
+}
+
+// A signal that ends the tool while the installer runs (Ctrl-C reaches both) takes the script's
+// file with it. Here the installer signals the tool itself, and waits until it is gone.
+TEST_F(Update, ASignalWhileTheInstallerRunsLeavesNothingInTheTemporaryFolder) {
+    host.on("GET", "/cli/latest.txt").body("text/plain", "9.9.9\n");
+    const std::string program = installed("opt/morvu/bin/morvu");
+    for (int signal : {SIGTERM, SIGQUIT}) {
+        const std::string name = sigabbrev_np(signal);
+        host.on("GET", "/cli/install.sh")
+            .body("text/plain", "kill -" + name + " $PPID\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.05; done\n");
+        auto result = update(program);
+        EXPECT_EQ(result.signal, signal) << name << ": exit " << result.exit << "\n" << result.err;
+        EXPECT_EQ(morvu::test::pathsBelow(scratch.path()), std::vector<std::string>{}) << name;
+    }
+}
+
+// The script's folder goes where TMPDIR says, made when it isn't there yet; a TMPDIR that can't
+// be used is named, and nothing runs.
+TEST_F(Update, TheTemporaryFolderIsMadeWhenMissingAndNamedWhenItCantBeUsed) {
+    host.on("GET", "/cli/latest.txt").body("text/plain", "9.9.9\n");
+    host.on("GET", "/cli/install.sh").body("text/plain", "echo installer ran\n");
+    const std::string program = installed("opt/morvu/bin/morvu");
+    const fs::path missing = scratch.path() / "not/made/yet";
+    const fs::path file = scratch.write("file", "not a folder");
+
+    auto made = Run{"update"}.program(program).env("MORVU_DOWNLOAD_URL", base()).env("TMPDIR", missing.string()).go();
+    EXPECT_EQ(made.exit, 0) << made.err;
+    EXPECT_NE(made.out.find("installer ran\n"), std::string::npos) << made.out;
+    EXPECT_TRUE(fs::is_directory(missing) && fs::is_empty(missing));
+
+    auto refused = Run{"update"}.program(program).env("MORVU_DOWNLOAD_URL", base()).env("TMPDIR", file.string()).go();
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_EQ(refused.out, "Updating with morvu.example's install script: " + script() + "\n");
+    EXPECT_EQ(refused.err, "Couldn't keep the install script in a temporary file: " + file.string() +
+                               ": Not a directory.\nThe update didn't finish: " + script() + " says why above.\n");
 }
 
 TEST_F(Update, HomebrewUpgradesWithBrew) {

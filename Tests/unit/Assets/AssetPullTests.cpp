@@ -189,34 +189,6 @@ TEST(AssetPull, TheFirstFailedDownloadIsThrown) {
     }
 }
 
-TEST(AssetPull, TheTemporaryFolderIsPrivateFreshAndRemovedWithItsFiles) {
-    TempDir dir;
-    test::ScopedEnv tmp("TMPDIR", dir.path().string());
-    fs::path kept;
-    {
-        AssetPull::TemporaryFolder one;
-        AssetPull::TemporaryFolder two;
-        kept = one.path();
-        EXPECT_NE(one.path(), two.path());
-        EXPECT_EQ(one.path().parent_path(), dir.path());
-        const std::string name = one.path().filename().string();
-        ASSERT_EQ(name.size(), std::string("morvu-assets-").size() + 36) << name;
-        EXPECT_EQ(name.rfind("morvu-assets-", 0), 0u);
-        const std::string uuid = name.substr(13);
-        for (std::size_t i = 0; i < uuid.size(); ++i) {
-            if (i == 8 || i == 13 || i == 18 || i == 23)
-                EXPECT_EQ(uuid[i], '-') << uuid;
-            else
-                EXPECT_TRUE(std::isdigit(uuid[i]) || (uuid[i] >= 'A' && uuid[i] <= 'F')) << uuid;
-        }
-        EXPECT_EQ(test::fileMode(one.path()) & 0777, 0700u);
-        fs::create_directories(one.path() / "deep");
-        Files::writeAtomically(one.path() / "deep" / "0.jpg", "bytes");
-    }
-    EXPECT_FALSE(fs::exists(kept));
-    EXPECT_EQ(test::entryNames(dir.path()), Lines{});
-}
-
 // A download in the temporary folder, as `download` leaves it.
 AssetPull::Download downloaded(const TempDir& dir, const std::string& name, const std::string& bytes) {
     return {dir.write("tmp/" + name, bytes), MD5::hexOfBytes(bytes)};

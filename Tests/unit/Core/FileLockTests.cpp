@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -10,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/FileLock.h"
 #include "MorvuCLI/Core/Files.h"
@@ -93,6 +97,44 @@ TEST(FileLock, WhatCantBeLockedIsToldApart) {
         EXPECT_EQ(lock.state(), c.state);
         EXPECT_EQ(lock.error(), c.error);
     }
+}
+
+// The writer's own lock on the folder it writes in, held by another program (flock(1) on the
+// folder): waited for ten seconds on the tool's clock, then nothing is written, and the refusal
+// names the folder.
+TEST(FilesWriteFolderLock, AFolderHeldElsewhereIsWaitedForTenSecondsAtMost) {
+    Clock::ManualTime clock;
+    test::TempDir dir;
+    const auto file = dir.write("morvu.json", "old\n");
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    try {
+        Files::writeInRepository(dir.path(), file, "new\n");
+        ADD_FAILURE() << "written under another program's lock";
+    } catch (const CLIError& refusal) {
+        EXPECT_EQ(refusal.kind(), CLIError::Kind::failed);
+        EXPECT_EQ(refusal.description(),
+                  fs::canonical(dir.path()).string() +
+                      " is locked by another program that hasn't let go of it in 10 seconds, so morvu.json wasn't "
+                      "written. Run this again once it's done.");
+    }
+    const auto pauses = clock.takePauses();
+    ASSERT_FALSE(pauses.empty());
+    EXPECT_EQ(pauses.front(), 5ms);
+    EXPECT_GE(total(pauses), 10s);
+    EXPECT_LE(total(pauses), 10100ms);
+    EXPECT_EQ(test::readFile(file), "old\n");
+    EXPECT_EQ(test::entryNames(dir.path()), std::vector<std::string>{"morvu.json"});
+
+    // A shared hold is another write in progress, which never keeps a write waiting.
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    Files::writeAtomically(file, "shared\n");
+    EXPECT_EQ(test::readFile(file), "shared\n");
+    ::close(held);
+    Files::writeAtomically(file, "new\n");
+    EXPECT_EQ(test::readFile(file), "new\n");
+    EXPECT_TRUE(clock.pauses().empty());
 }
 
 } // namespace FileLockTests

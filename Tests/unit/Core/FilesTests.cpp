@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -472,6 +478,115 @@ TEST(FilesRead, AUsersTextLosesOnlyItsLeadingByteOrderMark) {
 TEST(FilesRead, AFileLargerThanItSaysStopsAtTheCap) {
     auto code = readFailure("/proc/self/maps", 16);
     EXPECT_TRUE(code == std::errc::file_too_large) << code.message();
+}
+
+TEST(FilesTemporaryFolder, IsTmpdirOrTmpMadeWhenMissingAndNamedWhenItCantBeUsed) {
+    test::TempDir dir;
+    dir.write("file", "not a folder");
+    struct Case {
+        std::string what;
+        std::optional<std::string> tmpdir; // nothing: unset
+        std::string expected;              // the folder given, or the path a failure names
+        int error = 0;
+    };
+    const std::string missing = (dir.path() / "not/made/yet").string();
+    const std::string file = (dir.path() / "file").string();
+    const std::string belowFile = (dir.path() / "file/below").string();
+    const std::vector<Case> cases{
+        {"unset", std::nullopt, "/tmp"},
+        {"empty", "", "/tmp"},
+        {"there", dir.path().string(), dir.path().string()},
+        {"not made yet", missing, missing},
+        {"a file", file, file, ENOTDIR},
+        {"below a file", belowFile, belowFile, ENOTDIR},
+    };
+    test::ScopedEnv tmpdir("TMPDIR", std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tmpdir.set(c.tmpdir);
+        try {
+            const fs::path got = Files::temporaryFolder();
+            EXPECT_EQ(c.error, 0) << "no failure";
+            EXPECT_EQ(got, fs::path(c.expected));
+            EXPECT_TRUE(fs::is_directory(got));
+        } catch (const fs::filesystem_error& failure) {
+            EXPECT_EQ(failure.code().value(), c.error) << failure.what();
+            EXPECT_EQ(failure.path1(), fs::path(c.expected));
+        }
+    }
+    // Where no rights make files in it (no test for root, whom nothing stops).
+    if (::geteuid() != 0) {
+        const fs::path locked = dir.path() / "locked";
+        fs::create_directory(locked, dir.path());
+        fs::permissions(locked, fs::perms(0500));
+        tmpdir.set(locked.string());
+        try {
+            Files::temporaryFolder();
+            ADD_FAILURE() << "no failure";
+        } catch (const fs::filesystem_error& failure) {
+            EXPECT_EQ(failure.code().value(), EACCES);
+            EXPECT_EQ(failure.path1(), locked);
+        }
+        fs::permissions(locked, fs::perms(0700));
+    }
+}
+
+TEST(FilesTemporaryFolder, IsPrivateFreshAndRemovedWithItsFiles) {
+    test::TempDir dir;
+    test::ScopedEnv tmp("TMPDIR", dir.path().string());
+    fs::path kept;
+    {
+        Files::TemporaryFolder one("morvu-assets-");
+        Files::TemporaryFolder two("morvu-assets-");
+        kept = one.path();
+        EXPECT_NE(one.path(), two.path());
+        EXPECT_EQ(one.path().parent_path(), dir.path());
+        const std::string name = one.path().filename().string();
+        ASSERT_EQ(name.size(), std::string("morvu-assets-").size() + 36) << name;
+        EXPECT_EQ(name.rfind("morvu-assets-", 0), 0u);
+        const std::string uuid = name.substr(13);
+        for (std::size_t i = 0; i < uuid.size(); ++i) {
+            if (i == 8 || i == 13 || i == 18 || i == 23)
+                EXPECT_EQ(uuid[i], '-') << uuid;
+            else
+                EXPECT_TRUE(std::isdigit(uuid[i]) || (uuid[i] >= 'A' && uuid[i] <= 'F')) << uuid;
+        }
+        EXPECT_EQ(fileMode(one.path()) & 0777, 0700u);
+        fs::create_directories(one.path() / "deep");
+        Files::writeAtomically(one.path() / "deep" / "0.jpg", "bytes");
+    }
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string>{});
+}
+
+// The end on a signal takes every temporary folder with what it holds, even while another thread
+// still makes files in it (downloads going on); what a write had put in place stays. It ends the
+// process's writing for good, so it runs in a child (a death test).
+TEST(FilesTemporaryFolder, TheEndOnASignalRemovesThemWhileFilesAreStillBeingMade) {
+    test::TempDir dir, repo;
+    test::ScopedEnv tmp("TMPDIR", dir.path().string());
+    EXPECT_EXIT(
+        {
+            Files::TemporaryFolder downloads("morvu-assets-");
+            Files::TemporaryFolder archive("morvu-whatsnew-");
+            Files::writeAtomically(archive.path() / "page.zip", "zip");
+            Files::writeAtomically(repo.path() / "placed.json", "{}");
+            std::atomic<bool> made{false};
+            std::thread([&] {
+                for (int n = 0;; ++n) {
+                    const fs::path file = downloads.path() / (std::to_string(n) + ".jpg");
+                    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                    if (fd >= 0) ::close(fd);
+                    made = true;
+                }
+            }).detach();
+            while (!made) std::this_thread::yield();
+            Files::abandonUnfinished();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(entryNames(repo.path()), std::vector<std::string>{"placed.json"});
 }
 
 TEST(FilesNames, OnlyPlainSegmentsAreSafe) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/JsonFile.h"
 
 namespace morvu::JsonTests {
 
@@ -78,6 +80,49 @@ TEST(JsonText, ANumberADoubleCantCarryKeepsItsDigits) {
     // A whole number in 64 bits is a whole number as before; doubles come out as the library writes them.
     EXPECT_EQ(JsonText::compact(JsonText::parse(R"([18446744073709551615,-9223372036854775808,1.0,0.1])")),
               "[18446744073709551615,-9223372036854775808,1.0,0.1]");
+}
+
+// A number beyond a double's range either way is still a number: the answer or the file reads, the
+// number keeps its text and is written back as it came, and only a member read as a number refuses it.
+TEST(JsonText, ANumberBeyondADoublesRangeKeepsItsText) {
+    const std::string huge = "1" + std::string(400, '0');
+    const std::vector<std::string> cases{
+        "1e400", "-1.5e999", "1E+400", "1e-400", "-1e-400", "2.5e308", "1e999999999999", huge, "-" + huge,
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size() > 20 ? c.substr(0, 20) + "…" : c);
+        const std::string text = R"({"id":"7","x":[)" + c + R"(,"after"]})";
+        const Json tree = JsonText::parse(text);
+        ASSERT_EQ(ExactNumber::text(tree["x"][0]), c);
+        EXPECT_TRUE(isNumber(tree["x"][0]));
+        EXPECT_EQ(tree["x"][1], "after") << "the rest of the document is read as well";
+        EXPECT_EQ(JsonText::compact(tree), text);
+        EXPECT_EQ(JsonText::body(Body(tree)), text);
+
+        // The user's own files, through the same reader.
+        JsonText::NumberTexts numbers;
+        const auto kept = JsonText::tryParseKeepingNumbers(text, numbers);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_TRUE(isNumber((*kept)["x"][0]));
+        EXPECT_EQ(JsonFile::text(*kept, numbers), "{\n  \"id\": \"7\",\n  \"x\": [\n    " + c + ",\n    \"after\"\n  ]\n}\n");
+
+        // Read as a number by a model, one a double can't hold is refused; one that is merely too
+        // small to tell from zero reads as zero, as it always has.
+        const bool tooSmall = c.find("e-") != std::string::npos;
+        if (tooSmall) {
+            EXPECT_EQ(decodeValue<double>(tree["x"][0], "x"), 0.0);
+        } else {
+            EXPECT_THROW(decodeValue<double>(tree["x"][0], "x"), DecodeError);
+            EXPECT_THROW(decodeValue<std::optional<float>>(tree["x"][0], "x"), DecodeError);
+        }
+        EXPECT_THROW(decodeValue<std::int64_t>(tree["x"][0], "x"), DecodeError);
+    }
+    // What isn't a number token is refused as before, and so is a number cut short.
+    for (const char* broken : {"[1e400x]", "[1e400.5]", "[1e]", "[-]", "[01e400]", "[1e400 2]", "[\"1e400]", "1e400 ]"})
+        EXPECT_FALSE(JsonText::tryParse(broken).has_value()) << broken;
+    // The token's text inside a string is only text.
+    EXPECT_EQ(JsonText::parse(R"(["1e400", {"1e400": 1e400}])"),
+              Json::array({"1e400", Json{{"1e400", ExactNumber::make("1e400")}}}));
 }
 
 // Every reader asks one question of a value, and a number kept as its text is a number there too.

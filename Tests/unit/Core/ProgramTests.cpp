@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -262,6 +265,35 @@ TEST(Program, ChildrenGetTheDefaultPipeSignal) {
     unsigned long long mask = std::stoull(status->substr(at + 8, 16), nullptr, 16);
     EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << "a child must not inherit an ignored SIGPIPE";
     EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "a child must not inherit an ignored SIGXFSZ";
+}
+
+// The tool catches the signals that end it, to remove its temporary files first, and the thread
+// that starts a program may have some blocked; the program starts with them at their default and
+// none blocked, so Ctrl-C, Ctrl-\ or a kill ends it as usual.
+TEST(Program, ChildrenGetTheEndingSignalsAtTheirDefault) {
+    const int ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    std::vector<std::unique_ptr<PipeSignal>> caught;
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    for (int signal : ending) {
+        caught.push_back(std::make_unique<PipeSignal>([](int) {}, signal));
+        sigaddset(&blocked, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    auto status = CLI::output("/bin/cat", {"/proc/self/status"});
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(status);
+    auto mask = [&](const std::string& name) {
+        auto at = status->find(name + ":\t");
+        EXPECT_NE(at, std::string::npos) << name;
+        return at == std::string::npos ? 0ull : std::stoull(status->substr(at + name.size() + 2, 16), nullptr, 16);
+    };
+    for (int signal : ending) {
+        const unsigned long long bit = 1ull << (signal - 1);
+        EXPECT_EQ(mask("SigBlk") & bit, 0u) << sigabbrev_np(signal) << " blocked";
+        EXPECT_EQ(mask("SigIgn") & bit, 0u) << sigabbrev_np(signal) << " ignored";
+        EXPECT_EQ(mask("SigCgt") & bit, 0u) << sigabbrev_np(signal) << " caught";
+    }
 }
 
 TEST(Program, RunFeedsTheInputAndReportsTheStatus) {

@@ -47,8 +47,10 @@ TEST(JSONValueParse, WordsNumbersAndText) {
 }
 
 TEST(JSONValueParse, NumbersJsonCannotCarryFailWithTheTypedText) {
-    // JSON has no infinity or NaN, and a number past a double's range would be one.
-    for (const char* typed : {"nan", "NaN", "inf", "-Infinity", "1e400", "-1e999", "0x1p99999"}) {
+    // JSON has no infinity or NaN, and a number past a double's range would be one, also inside
+    // an object or a list (where it would otherwise go out as null).
+    for (const char* typed : {"nan", "NaN", "inf", "-Infinity", "1e400", "-1e999", "0x1p99999", "[1e400]",
+                              R"({"a":[1,-1.5e999]})"}) {
         try {
             JSONValue::parse(typed);
             ADD_FAILURE() << typed << " was taken";
@@ -90,6 +92,11 @@ TEST(JSONValueDecode, KeepsOneAndTrueApart) {
     EXPECT_EQ(JSONValue::any(body), JSONValue::decode(body));
     // As a model field, through the strict reader.
     EXPECT_EQ(morvu::decodeValue<JSONValue>(body["b"]), JSONValue::boolean(true));
+    // A number beyond a double's range is no value it can hold; one too small to tell from zero is zero.
+    const auto far = morvu::JsonText::parse(R"({"big":[1e400],"small":1e-400})");
+    EXPECT_THROW(JSONValue::decode(far), morvu::DecodeError);
+    EXPECT_THROW(JSONValue::any(far["big"]), morvu::DecodeError);
+    EXPECT_EQ(JSONValue::decode(far["small"]), JSONValue::number(0));
 }
 
 TEST(JSONValueEncode, WritesTheSameJson) {

@@ -10,6 +10,7 @@
 #include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Apps/ProjectApp.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
@@ -35,6 +36,8 @@ struct Link : Command {
         // An ID is looked up like any other text: only the account's own apps can be linked.
         const App& chosen = app ? AppChoice::match(*app, apps) : ProjectApp::of(apps, root);
 
+        // A link file that leads out of the repo is never written, so nothing there is opened to lock it.
+        Files::refuseLinkOut(root, root / Project::fileName);
         // Held from the read of the old link to the write of the new one, so that a setting
         // config writes meanwhile is carried over rather than written back to what it was.
         const auto lock = Project::lockForChange(root / Project::fileName);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MorvuCLI/Apps/Project.h"
+#include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Terminal/Output.h"
@@ -38,6 +39,9 @@ struct ScreenshotFolders : Command {
         // Whatever the old word was, even one no command could read, it is replaced.
         bool ids = *naming == Naming::ids;
         std::string word = folderWord(ids);
+        // The file is written in its own folder: a link leading out of it is never written, so
+        // nothing there is opened to lock it.
+        Files::refuseLinkOut(file.parent_path(), file);
         // The link is read again under the lock: a link run meanwhile may have tied the repo to
         // another app, which must not be written back to the one read before.
         const auto lock = Project::lockForChange(file);

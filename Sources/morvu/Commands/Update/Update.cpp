@@ -1,16 +1,12 @@
 // `morvu update`: replaces the running tool with the newest release, the way it was installed.
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/CLIError.h"
@@ -33,38 +29,22 @@ CLIError didntFinish(const std::string& command) {
     return CLIError(CLIError::Kind::failed, "The update didn't finish: " + command + " says why above.");
 }
 
-// The install script in a file of the temporary folder that only this user can read, for
-// /bin/sh to run; removed when it goes away. The script is not handed over with "-c": one
+// The install script in a private folder of the user's temporary folder (Files::TemporaryFolder),
+// in a file only this user can read, for /bin/sh to run; removed when it goes away, or when a
+// signal ends the tool while the installer runs. The script is not handed over with "-c": one
 // argument can't hold more than 128 KiB.
 class ScriptFile {
 public:
-    // Throws std::system_error when the file can't be made whole.
-    explicit ScriptFile(std::string_view script) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvu-install-XXXXXX").string();
-        int fd = ::mkostemp(pattern.data(), O_CLOEXEC); // mode 0600, a name no one else holds
-        if (fd < 0) throw std::system_error(errno, std::generic_category(), "mkostemp");
-        auto fail = [&](int error) {
-            ::unlink(pattern.c_str());
-            return std::system_error(error, std::generic_category(), pattern);
-        };
-        if (!Files::writeAll(fd, script)) {
-            int error = errno;
-            ::close(fd);
-            throw fail(error);
-        }
-        if (::close(fd) != 0) throw fail(errno);
-        path_ = pattern;
+    // Throws std::filesystem::filesystem_error when the file can't be made whole.
+    explicit ScriptFile(std::string_view script) : folder_("morvu-install-"), path_(folder_.path() / "install.sh") {
+        Files::writeAtomically(path_, script, Files::Privacy::ownerOnly, Files::Existing::refuse);
     }
-    ~ScriptFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    ScriptFile(const ScriptFile&) = delete;
-    ScriptFile& operator=(const ScriptFile&) = delete;
 
-    const std::string& path() const { return path_; }
+    std::string path() const { return path_.string(); }
 
 private:
-    std::string path_;
+    Files::TemporaryFolder folder_;
+    std::filesystem::path path_;
 };
 
 // Runs the install script, fetched whole first: a script that is missing, cut off or too large
@@ -81,8 +61,9 @@ Program::Finished runInstallScript(const std::string& command) {
     std::optional<ScriptFile> file;
     try {
         file.emplace(script);
-    } catch (const std::system_error& failure) {
-        Console::error("Couldn't keep the install script in a temporary file: " + failure.code().message() + ".");
+    } catch (const std::filesystem::filesystem_error& failure) {
+        Console::error("Couldn't keep the install script in a temporary file: " + failure.path1().string() + ": " +
+                       failure.code().message() + ".");
         throw didntFinish(command);
     }
     return CLI::run("/bin/sh", {file->path()});

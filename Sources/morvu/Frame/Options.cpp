@@ -95,16 +95,20 @@ void addReleaseType(CLI::App& app, std::optional<std::string>& into) {
                 text = *word;
                 return {};
             },
-            "manual|afterapproval|scheduled"));
+            // No description: the help shows the words where the option is declared, and the
+            // completion scripts read them there.
+            ""))
+        ->option_text("manual|afterapproval|scheduled");
 }
 
 void addEarliest(CLI::App& app, std::optional<std::string>& into) {
-    app.add_option("--earliest", into, "A scheduled release's earliest moment, as 2026-11-02T09:00:00Z.")
+    auto* option = app.add_option("--earliest", into, "A scheduled release's earliest moment, as 2026-11-02T09:00:00Z.")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 return IsoDate::parse(text) ? std::string() : "a moment as 2026-11-02T09:00:00Z, not " + text;
             },
-            "MOMENT"));
+            ""));
+    valueNamed(option, "earliest");
 }
 
 void GlobalOptions::add(CLI::App& app) {

@@ -128,7 +128,8 @@ int finished(int status) {
 // `--search=` (as a shell passes --search='') gives the option the empty text, but the parser
 // takes the word after it for the value instead. While the parser reads, a character no argument
 // can hold (arguments are C strings) ends such a word, so that its value is not empty; it comes
-// off every value before any option keeps it. Nothing after "--" is marked.
+// off every value before any option keeps it. Nothing after the "--" that ends the options is
+// marked (one an option takes as its value ends nothing).
 constexpr char emptyMark = '\0';
 
 bool endsWithMark(const std::string& word) { return !word.empty() && word.back() == emptyMark; }
@@ -138,10 +139,10 @@ std::string unmarked(std::string word) {
     return word;
 }
 
-std::vector<std::string> marked(const std::vector<std::string>& words) {
+std::vector<std::string> marked(const std::vector<std::string>& words, std::size_t optionsEnd) {
     std::vector<std::string> out = words;
-    for (auto& word : out) {
-        if (word == "--") break;
+    for (std::size_t at = 0; at < optionsEnd && at < out.size(); ++at) {
+        std::string& word = out[at];
         if (word.size() > 3 && word.starts_with("--") && word.find('=') == word.size() - 1) word += emptyMark;
     }
     return out;
@@ -154,6 +155,32 @@ void takeMarksOff(CLI::App& app) {
         option->transform([](std::string value) { return unmarked(std::move(value)); }, "", "");
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) takeMarksOff(*sub);
 }
+
+// The parser leaves an option without a group out of the help, and names it "" in its messages.
+// While it reads the words, each such option (a family's default command's, --json,
+// --generate-completion-script) stands in a group, so that a message names it as it would the
+// same option shown; it leaves the group again before anything is shown.
+class NamedWhileRead {
+public:
+    explicit NamedWhileRead(CLI::App& root) {
+        collect(root);
+        for (CLI::Option* option : options_) option->group("Hidden");
+    }
+    ~NamedWhileRead() {
+        for (CLI::Option* option : options_) option->group("");
+    }
+    NamedWhileRead(const NamedWhileRead&) = delete;
+    NamedWhileRead& operator=(const NamedWhileRead&) = delete;
+
+private:
+    void collect(CLI::App& app) {
+        for (CLI::Option* option : app.get_options([](const CLI::Option* option) { return option->get_group().empty(); }))
+            options_.push_back(option);
+        for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) collect(*sub);
+    }
+
+    std::vector<CLI::Option*> options_;
+};
 
 // The words the first command that was left with some didn't expect, as typed; the parser checks
 // the commands in this order.
@@ -206,21 +233,27 @@ struct Parsing {
     }
 };
 
-// Parses the words, typed in this order, on the tree. Throws the parser's refusal; a switch given
-// a value is named first: it is what went wrong where the value was taken for a word of its own
-// ("-n=false" leaves "-=false"), and help or the version must not be printed for it either.
+// Parses the words, typed in this order, on the tree, once: read where they stand first, with
+// the options typed before a subcommand's word put after it. Throws the parser's refusal. A switch
+// given a value is named first: it is what went wrong where the value was taken for a word of its
+// own ("-n=false" leaves "-=false"), and help or the version must not be printed for it either.
+// Then a help request, wherever it stands, asks for the help of the last command named, whatever
+// else the words lack or get wrong, as `morvu help` does.
 void parse(Parsing& tree, const std::vector<std::string>& words) {
-    std::vector<std::string> reversed = marked(words);
-    if (std::any_of(reversed.begin(), reversed.end(), endsWithMark)) takeMarksOff(tree.app);
-    std::reverse(reversed.begin(), reversed.end());
-    tree.typed->expect(words);
-    try {
-        tree.app.parse(reversed);
-    } catch (const CLI::ParseError&) {
-        SwitchValues::refuse(tree.typed->read());
-        throw;
+    TypedWords& typed = *tree.typed;
+    typed.expect(words);
+    SwitchValues::refuse(typed.read());
+    std::vector<std::string> line;
+    if (typed.asksForHelp()) {
+        line = typed.commandWords();
+        line.push_back("--help");
+    } else {
+        line = typed.placed(marked(words, typed.optionsEnd()));
     }
-    SwitchValues::refuse(tree.typed->read());
+    if (std::any_of(line.begin(), line.end(), endsWithMark)) takeMarksOff(tree.app);
+    std::reverse(line.begin(), line.end());
+    const NamedWhileRead named(tree.app);
+    tree.app.parse(line);
     refuseBytesThatArentText(tree.app);
 }
 
@@ -243,17 +276,8 @@ int Morvu::main(int argc, char** argv) {
     }
 
     auto tree = std::make_unique<Parsing>(args);
-    // Options typed before a subcommand's word are read again after it, on a tree of their own;
-    // the first stays, as the checks it holds are its nodes'.
-    std::unique_ptr<Parsing> first;
     try {
         parse(*tree, args);
-        if (auto words = tree->typed->optionsAfterTheirSubcommands()) {
-            first = std::move(tree);
-            resetChosenCommand();
-            tree = std::make_unique<Parsing>(*words);
-            parse(*tree, *words);
-        }
     } catch (const CLI::ExtrasError& e) {
         return failWith(CLI::FailureMessage::simple(&tree->app, inTypedOrder(tree->app, e)), 2);
     } catch (const CLI::ParseError& e) {

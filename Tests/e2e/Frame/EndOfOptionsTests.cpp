@@ -61,4 +61,36 @@ TEST_F(EndOfOptions, EveryFamilyTakesTheWordsAfterIt) {
     }
 }
 
+// A "--" that an option takes as its value is that value: it ends nothing, and the words after it
+// are read as any words are (an empty value given with "=" included).
+TEST_F(EndOfOptions, ADoubleDashTakenAsAValueIsAValue) {
+    FakeService service;
+    service.on("POST", "/v1/apps/1234567/reviews/replies").json(200, R"({"waits":false})");
+    service.on("GET", "/v1/apps/1234567/reviews").json(200, R"({"reviews":[]})");
+    struct Case {
+        std::vector<std::string> words, asValue; // the same line with another value than "--"
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"reviews", "reply", "123", "--text", "--", "--app=", "1234567"},
+              {"reviews", "reply", "123", "--text", "hi", "--app=", "1234567"}},
+             {{"reviews", "-a", "1234567", "--search", "--", "--before=", "7"},
+              {"reviews", "-a", "1234567", "--search", "x", "--before=", "7"}},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const auto before = service.requests().size();
+        const auto typed = morvu::test::Run(c.words).service(service).token("t").go();
+        const auto other = morvu::test::Run(c.asValue).service(service).token("t").go();
+        EXPECT_EQ(typed.exit, 2) << typed.err;
+        EXPECT_EQ(typed.exit, other.exit);
+        EXPECT_EQ(typed.err, other.err);
+        EXPECT_EQ(service.requests().size(), before);
+    }
+
+    // Alone as the value, it is sent as typed.
+    auto reply = morvu::test::Run{"reviews", "reply", "123", "--text", "--", "--app", "1234567"}.service(service).token("t").go();
+    EXPECT_EQ(reply.exit, 0) << reply.err;
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_NE(service.requests().back().body.find(R"("--")"), std::string::npos) << service.requests().back().body;
+}
+
 } // namespace EndOfOptionsTests

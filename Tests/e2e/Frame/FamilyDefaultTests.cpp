@@ -107,6 +107,14 @@ TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
         {{"kit", "update-prompts"}, {"-a", "7654321"}, {"strict", "on"}},
         {{"metadata", "categories"}, {"-a", "7654321"}, {"set", "--primary", "Games"}},
         {{"config"}, {"--json"}, {"screenshot-folders"}},
+        // Options the family's default command lacks, or reads otherwise, are the subcommand's too.
+        {{"kit", "flags"}, {"--dry-run"}, {"set", "dark", "off"}},
+        {{"reviews"}, {"-n"}, {"reply", "55", "--text", "hi"}},
+        {{"reviews"}, {"--text="}, {"reply", "55"}},
+        {{"availability"}, {"-a", "7654321", "--regions", "FR"}, {"add", "-yn"}},
+        // Refused alike, the option named as the subcommand names it.
+        {{"submit"}, {"-p", "xyz"}, {"cancel", "1.2"}},
+        {{"submit"}, {"-a", "\xff"}, {"cancel", "1.2"}},
     };
     for (const auto& c : taken) {
         SCOPED_TRACE(testing::PrintToString(joined({c.family, c.options, c.subcommand})));
@@ -135,7 +143,8 @@ TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
         // The default command's argument given to another command.
         {{"submit", "1.2", "cancel"}, "1.2"},
         {{"offer-codes", "com.x", "create", "com.y", "--name", "n", "--for", "all"}, "com.x"},
-        {{"kit", "flags", "--dry-run", "set", "dark", "off"}, "--dry-run"},
+        // An option's value stays with it, and only the option is named.
+        {{"reviews", "--before", "5", "reply", "55", "--text", "hi"}, "not expected: --before\n"},
         // Neither has it.
         {{"versions", "--bogus", "list"}, "--bogus"},
         {{"submit", "--yes", "cancel", "1.2"}, "--yes"},
@@ -148,6 +157,87 @@ TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
         EXPECT_EQ(outcome.result.out, "");
         EXPECT_TRUE(outcome.requests.empty());
     }
+}
+
+// Options typed before several subcommand words are the last command's, wherever they stand.
+TEST_F(FamilyDefault, OptionsBeforeSeveralSubcommandWordsAreTheLastCommands) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    struct Case {
+        Words typed, asIfTyped;
+    };
+    const std::vector<Case> cases{
+        {{"kit", "-a", "7654321", "flags", "-n", "set", "dark", "on"},
+         {"kit", "flags", "set", "dark", "on", "-a", "7654321", "-n"}},
+        {{"kit", "-n", "flags", "--app=7654321", "set", "dark", "on"},
+         {"kit", "flags", "set", "dark", "on", "-n", "--app=7654321"}},
+        {{"kit", "--json", "flags", "set", "dark", "on", "-a", "7654321"},
+         {"kit", "flags", "set", "dark", "on", "-a", "7654321", "--json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        const Outcome typed = run(repo, c.typed);
+        const Outcome expected = run(repo, c.asIfTyped);
+        EXPECT_EQ(typed.result.exit, expected.result.exit) << typed.result.err;
+        EXPECT_EQ(typed.result.out, expected.result.out);
+        EXPECT_EQ(typed.result.err, expected.result.err);
+        EXPECT_EQ(typed.requests, expected.requests);
+        EXPECT_FALSE(expected.requests.empty()) << expected.result.err;
+    }
+}
+
+// The parser's message about an option of a family's default command names the option as the
+// same words after the default command's word do, whatever the family.
+TEST_F(FamilyDefault, AMessageAboutTheDefaultCommandsOptionNamesIt) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    struct Case {
+        Words family;
+        std::string byDefault; // the word of the command the family runs alone
+        Words words;
+        std::string named;
+    };
+    const Words twoApps{"-a", "1234567", "-a", "7654321"};
+    const std::vector<Case> cases{
+        {{"submit"}, "send", {"1.2", "--timeout", "abc"}, "--timeout: "},
+        {{"submit"}, "send", {"-p", "xyz"}, "--platform: "},
+        {{"submit"}, "send", {"-a", "\xff"}, "The value of --app isn't"},
+        {{"submit"}, "send", {"\xff"}, "The argument <version> isn't"},
+        {{"versions"}, "list", {"-o", "xml"}, "--output: "},
+        {{"versions"}, "list", twoApps, "--app: "},
+        {{"reviews"}, "list", {"--before", "xyz"}, "--before: "},
+        {{"events"}, "list", {"-o", "xml"}, "--output: "},
+        {{"config"}, "show", {"-o", "xml"}, "--output: "},
+        {{"testers"}, "list", twoApps, "--app: "},
+        {{"products"}, "list", twoApps, "--app: "},
+        {{"email"}, "list", twoApps, "--app: "},
+        {{"offer-codes"}, "list", twoApps, "--app: "},
+        {{"availability"}, "list", twoApps, "--app: "},
+        {{"builds"}, "list", twoApps, "--app: "},
+        {{"kit"}, "view", twoApps, "--app: "},
+        {{"kit", "flags"}, "list", twoApps, "--app: "},
+        {{"kit", "experiments"}, "list", twoApps, "--app: "},
+        {{"kit", "update-prompts"}, "view", twoApps, "--app: "},
+        {{"kit", "whats-new"}, "list", twoApps, "--app: "},
+        {{"testflight", "info"}, "view", twoApps, "--app: "},
+        {{"metadata", "categories"}, "view", twoApps, "--app: "},
+        {{"metadata", "age-rating"}, "view", twoApps, "--app: "},
+        {{"metadata", "content-rights"}, "view", twoApps, "--app: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(joined({c.family, c.words})));
+        const Outcome alone = run(repo, joined({c.family, c.words}));
+        const Outcome named = run(repo, joined({c.family, {c.byDefault}, c.words}));
+        EXPECT_EQ(alone.result.exit, 2) << alone.result.err;
+        EXPECT_EQ(alone.result.err, named.result.err);
+        EXPECT_NE(alone.result.err.find(c.named), std::string::npos) << alone.result.err;
+        EXPECT_TRUE(alone.requests.empty());
+    }
+
+    // The root's own option, left out of its help like --help, is named too.
+    const auto script = Run{"--generate-completion-script", "powershell"}.go();
+    EXPECT_EQ(script.exit, 2);
+    EXPECT_EQ(script.err.rfind("--generate-completion-script: powershell not in {bash,zsh,fish}\n", 0), 0u) << script.err;
 }
 
 // A family named alone runs its default command, so that command's options and arguments work on

@@ -167,8 +167,9 @@ TEST_F(Help, ACommandShowsOnlyItsOwnDiscussion) {
 bool hasWords(const std::string& line, const std::string& words) {
     for (auto at = line.find(words); at != std::string::npos; at = line.find(words, at + 1)) {
         const auto end = at + words.size();
-        const bool starts = at == 0 || line[at - 1] == ' ' || line[at - 1] == ',' || line[at - 1] == '[';
-        const bool ends = end == line.size() || line[end] == ' ' || line[end] == '=' || line[end] == ']';
+        // "TEXT:MOMENT", "TEXT:a|b": a type word and its checks' words.
+        const bool starts = at == 0 || line[at - 1] == ' ' || line[at - 1] == ',' || line[at - 1] == '[' || line[at - 1] == ':';
+        const bool ends = end == line.size() || line[end] == ' ' || line[end] == '=' || line[end] == ']' || line[end] == ':';
         if (starts && ends) return true;
     }
     return false;
@@ -176,7 +177,7 @@ bool hasWords(const std::string& line, const std::string& words) {
 
 // A value is named for what it is, as `--version <version>` is, never by the parser's type word.
 TEST_F(Help, ValuesAreNamedNotTyped) {
-    const Words typeWords{"TEXT", "INT", "UINT", "FLOAT", "NUMBER", "BOOLEAN", "ENUM", "REQUIRED"};
+    const Words typeWords{"TEXT", "INT", "UINT", "FLOAT", "NUMBER", "BOOLEAN", "ENUM", "REQUIRED", "MOMENT"};
     for (const auto& [path, help] : everyHelp()) {
         for (const auto& line : optionLines(help)) {
             for (const auto& word : typeWords)
@@ -208,6 +209,46 @@ TEST_F(Help, ValuesAreNamedNotTyped) {
         bool shown = false;
         for (const auto& line : optionLines(helpOf(c.path))) shown = shown || hasWords(line, c.named);
         EXPECT_TRUE(shown) << "morvu " << joined(c.path) << " lacks " << c.named << "\n" << helpOf(c.path);
+    }
+}
+
+// A help request anywhere among the words shows the help of the deepest command they name, as
+// `morvu help` does, whatever else the line lacks or gets wrong; and a word another option takes
+// as its value is no help request.
+TEST_F(Help, AskedAnywhereItIsTheDeepestCommandsHelp) {
+    struct Case {
+        Words words, path;
+    };
+    const std::vector<Case> cases{
+        {{"builds", "-h", "upload"}, {"builds", "upload"}},
+        {{"events", "-h", "view"}, {"events", "view"}},
+        {{"offer-codes", "-h", "list"}, {"offer-codes", "list"}},
+        {{"availability", "--help", "add"}, {"availability", "add"}},
+        {{"kit", "-h", "flags", "set"}, {"kit", "flags", "set"}},
+        {{"kit", "flags", "-h", "set"}, {"kit", "flags", "set"}},
+        {{"kit", "-a", "1234567", "flags", "-nh", "set"}, {"kit", "flags", "set"}},
+        {{"submit", "-h", "cancel"}, {"submit", "cancel"}},
+        {{"builds", "upload", "--platform", "xyz", "-h"}, {"builds", "upload"}},
+        {{"reviews", "reply", "-h", "--bogus"}, {"reviews", "reply"}},
+        {{"-h", "reviews", "reply"}, {"reviews", "reply"}},
+        {{"versions", "-h", "1.2", "list"}, {"versions", "list"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(joined(c.words));
+        const auto result = Run(c.words).token("t").go();
+        EXPECT_EQ(result.exit, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, helpOf(c.path));
+    }
+
+    // Given to an option, or after "--", it is a word like any other.
+    for (const Words& words : {Words{"reviews", "reply", "55", "--text", "-h", "--app"},
+                               Words{"reviews", "reply", "--text", "--help", "55", "--app"},
+                               Words{"reviews", "reply", "--text", "hi", "--app", "1234567", "--", "-h"}}) {
+        SCOPED_TRACE(joined(words));
+        const auto result = Run(words).token("t").go();
+        EXPECT_EQ(result.exit, 2) << result.out;
+        EXPECT_EQ(result.out, "");
     }
 }
 

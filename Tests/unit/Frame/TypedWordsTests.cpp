@@ -13,7 +13,7 @@ using Words = std::vector<std::string>;
 using Role = TypedWords::Role;
 
 // `family [--text T] [-n] [-a APP] [argument] sub [--text T] [-n] [-y] [-a APP] [words...]`, and
-// `family sub deeper`, parsed as the tool parses.
+// `family sub deeper [-a APP] [-n]`, read as the tool reads them before it parses.
 struct Line {
     CLI::App root;
     std::string text, app, argument;
@@ -33,17 +33,14 @@ struct Line {
         sub->add_flag("-y,--yes", yes);
         sub->add_option("-a,--app", app);
         sub->add_option("words", rest);
-        sub->add_subcommand("deeper")->add_option("-a,--app", app);
+        auto* deeper = sub->add_subcommand("deeper");
+        deeper->add_option("-a,--app", app);
+        deeper->add_flag("-n,--dry-run", dryRun);
         typed.emplace(root);
     }
 
     std::vector<TypedWords::Word> read(const Words& words) {
         typed->expect(words);
-        std::vector<std::string> reversed(words.rbegin(), words.rend());
-        try {
-            root.parse(reversed);
-        } catch (const CLI::ParseError&) {
-        }
         return typed->read();
     }
 };
@@ -110,30 +107,85 @@ TEST(TypedWords, ASwitchGivenAValueIsNamedAsTyped) {
 TEST(TypedWords, OptionsBeforeASubcommandWordGoAfterIt) {
     struct Case {
         Words words;
-        std::optional<Words> moved;
+        Words placed;
     } cases[] = {
-        {{"family", "-n", "sub", "w"}, Words{"family", "sub", "-n", "w"}},
-        {{"family", "--text", "sub", "-a", "1", "sub", "w"}, Words{"family", "sub", "--text", "sub", "-a", "1", "w"}},
-        {{"family", "-a", "1", "sub", "-n", "deeper", "-a", "2"}, Words{"family", "sub", "deeper", "-a", "1", "-n", "-a", "2"}},
-        {{"family", "sub", "-n", "w"}, std::nullopt},
-        {{"family", "-n"}, std::nullopt},
-        {{"family", "sub", "deeper"}, std::nullopt},
+        {{"family", "-n", "sub", "w"}, {"family", "sub", "-n", "w"}},
+        {{"family", "--text", "sub", "-a", "1", "sub", "w"}, {"family", "sub", "--text", "sub", "-a", "1", "w"}},
+        {{"family", "-a", "1", "sub", "-n", "deeper", "-a", "2"}, {"family", "sub", "deeper", "-a", "1", "-n", "-a", "2"}},
+        // One the family hasn't, and how many words it takes, are the subcommand's.
+        {{"family", "-y", "sub", "w"}, {"family", "sub", "-y", "w"}},
+        {{"family", "-yn", "sub", "w"}, {"family", "sub", "-yn", "w"}},
+        {{"family", "--yes", "--text=", "sub"}, {"family", "sub", "--yes", "--text="}},
+        // Nothing before a subcommand word: as typed.
+        {{"family", "sub", "-n", "w"}, {"family", "sub", "-n", "w"}},
+        {{"family", "-n"}, {"family", "-n"}},
+        {{"family", "sub", "deeper"}, {"family", "sub", "deeper"}},
+        {{"family", "-n", "sub", "--", "deeper"}, {"family", "sub", "-n", "--", "deeper"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         Line line;
         line.read(c.words);
-        EXPECT_EQ(line.typed->optionsAfterTheirSubcommands(), c.moved);
+        EXPECT_EQ(line.typed->placed(c.words), c.placed);
     }
 
-    // An argument there is no command's that runs.
+    // The words placed are the ones given, changed or not, where the typed ones stand.
     Line line;
-    line.read({"family", "-n", "one", "sub"});
-    try {
-        line.typed->optionsAfterTheirSubcommands();
-        ADD_FAILURE() << "the argument was moved";
-    } catch (const CLI::ExtrasError& e) {
-        EXPECT_STREQ(e.what(), "The following argument was not expected: one");
+    line.read({"family", "--text=", "sub", "w"});
+    EXPECT_EQ(line.typed->placed({"family", "--text=!", "sub", "w"}), (Words{"family", "sub", "--text=!", "w"}));
+
+    // An argument there is no command's that runs; an option the last command hasn't is refused
+    // without its value. Both are named as typed.
+    struct Refused {
+        Words words;
+        std::string said;
+    } refused[] = {
+        {{"family", "-n", "one", "sub"}, "The following argument was not expected: one"},
+        {{"family", "--text", "t", "sub", "deeper"}, "The following argument was not expected: --text"},
+        {{"family", "one", "sub", "-y", "deeper", "two"}, "The following arguments were not expected: one -y"},
+        {{"family", "--nope", "sub"}, "The following argument was not expected: --nope"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        Line line;
+        line.read(c.words);
+        try {
+            line.typed->placed(c.words);
+            ADD_FAILURE() << "the words were placed";
+        } catch (const CLI::ExtrasError& e) {
+            EXPECT_EQ(e.what(), c.said);
+        }
+    }
+}
+
+// The commands named, a help request among the words, and the "--" that ends the options, each as
+// the words stand.
+TEST(TypedWords, WhatTheWordsAskFor) {
+    struct Case {
+        Words words;
+        Words commands;
+        bool help;
+        std::size_t optionsEnd;
+    } cases[] = {
+        {{"family", "-h", "sub", "deeper"}, {"family", "sub", "deeper"}, true, 4},
+        {{"-h", "family", "sub"}, {"family", "sub"}, true, 3},
+        {{"family", "sub", "-yh"}, {"family", "sub"}, true, 3},
+        {{"family", "sub", "--help", "--text"}, {"family", "sub"}, true, 4},
+        {{"family", "sub", "--text", "-h"}, {"family", "sub"}, false, 4},
+        {{"family", "sub", "--text", "--help"}, {"family", "sub"}, false, 4},
+        {{"family", "sub", "--help=no"}, {"family", "sub"}, false, 3},
+        {{"family", "sub", "--", "-h"}, {"family", "sub"}, false, 2},
+        {{"family", "sub", "--text", "--", "-h", "--", "x"}, {"family", "sub"}, true, 5},
+        {{"family", "--text", "sub", "w"}, {"family"}, false, 4},
+        {{}, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        Line line;
+        line.read(c.words);
+        EXPECT_EQ(line.typed->commandWords(), c.commands);
+        EXPECT_EQ(line.typed->asksForHelp(), c.help);
+        EXPECT_EQ(line.typed->optionsEnd(), c.optionsEnd);
     }
 }
 

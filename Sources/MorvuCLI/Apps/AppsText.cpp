@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MorvuCLI/Apps/AppStates.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Terminal/Columns.h"
@@ -36,9 +37,10 @@ std::vector<std::string> apps(const std::vector<App>& apps, std::optional<std::i
     std::vector<Columns::Row> rows;
     for (std::size_t i = 0; i < apps.size(); ++i) {
         const App& app = apps[i];
-        Columns::Row row{(app.preLaunch ? style.dim("○") : style.green("●")) + " " + Format::shown(app.name),
-                        app.version ? Format::shown(*app.version) : style.dim("–"),
-                        style.dim(Format::shown(app.bundleId)), style.dim(std::to_string(app.id))};
+        // A cell is one line: a line break or a tab in the service's text shows as a space.
+        Columns::Row row{(app.preLaunch ? style.dim("○") : style.green("●")) + " " + Unicode::onOneLine(app.name),
+                        app.version ? Unicode::onOneLine(*app.version) : style.dim("–"),
+                        style.dim(Unicode::onOneLine(app.bundleId)), style.dim(std::to_string(app.id))};
         if (marked) row.push_back(style.dim(marks[i]));
         rows.push_back(std::move(row));
     }

@@ -21,8 +21,8 @@ std::vector<std::string> kindLines(const AssetDisplays& kind, TextStyle style) {
     std::vector<Columns::Row> rows;
     for (const auto& display : kind.displays)
         // Names and groups come from Apple's catalog: shown without control characters.
-        rows.push_back({Format::shown(display.name), std::to_string(display.max) + " at most",
-                        style.dim(Format::shown(display.group))});
+        rows.push_back({Unicode::onOneLine(display.name), std::to_string(display.max) + " at most",
+                        style.dim(Unicode::onOneLine(display.group))});
     const auto tableLines = Columns::lines(rows);
     std::vector<std::string> out;
     for (std::size_t i = 0; i < kind.displays.size() && i < tableLines.size(); ++i) {

@@ -202,6 +202,23 @@ std::vector<std::string_view> nonEmptyLines(std::string_view text) {
     return lines;
 }
 
+std::string lineBreaksAsSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (std::size_t length = lineBreakAt(text, i)) {
+            out += ' ';
+            i += length;
+        } else {
+            out += text[i] == '\t' ? ' ' : text[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string onOneLine(std::string_view text) { return withoutControls(lineBreaksAsSpaces(text)); }
+
 } // namespace morvu::Unicode
 
 namespace morvu {

@@ -60,6 +60,13 @@ bool startsWithCaseless(std::string_view text, std::string_view prefix);
 std::size_t lineBreakAt(std::string_view text, std::size_t at);
 // The text's lines split at every line break, empty lines left out.
 std::vector<std::string_view> nonEmptyLines(std::string_view text);
+// The text on one line: each line break (CR LF as one) and each tab becomes one space, every
+// other byte stays. A row of a table or a title shows outside text this way before the filter
+// takes the control characters, so that no break of it joins two words or ends the line.
+std::string lineBreaksAsSpaces(std::string_view text);
+// Outside text for one line of a page: its line breaks and tabs as spaces, then its other control
+// characters removed by the one filter (withoutControls).
+std::string onOneLine(std::string_view text);
 
 } // namespace morvu::Unicode
 

@@ -10,7 +10,7 @@ namespace morvu::EmailText {
 namespace {
 
 // A cell or a heading is one line: every control character goes, line feeds too.
-std::string oneLine(std::string_view text) { return Unicode::withoutControls(text); }
+std::string oneLine(std::string_view text) { return Unicode::onOneLine(text); }
 
 std::string marks(const EmailThread& thread) {
     std::string out;

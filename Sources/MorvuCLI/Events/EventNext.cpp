@@ -2,11 +2,14 @@
 
 namespace morvu::NextFor {
 
-// Suggested commands name an event by its own name, else (without one, or with an empty one) its
-// ID: StoreEvent::label.
+// Suggested commands name an event by its own name, else (without one, with an empty one, or with
+// one no shell word can hold) its ID.
+const std::string& eventWord(const StoreEvent& event) {
+    return Next::canName(event.label()) ? event.label() : event.eventId;
+}
 
 std::vector<Next::Need> needs(const EventDetails& details) {
-    const std::string& r = details.event.label();
+    const std::string& r = eventWord(details.event);
     return Next::matched(
         details.missing,
         {
@@ -23,7 +26,7 @@ std::vector<Next::Need> needs(const EventDetails& details) {
 }
 
 Next::Commands event(const StoreEvent& event, std::int64_t app) {
-    const std::string& r = event.label();
+    const std::string& r = eventWord(event);
     Next::Commands map{{"view", Next::command(Next::words("events view", {r}), app)}};
     if (event.editable) map["submit"] = Next::command(Next::words("events submit", {r}), app);
     if (event.inReview) map["cancel"] = Next::command(Next::words("events cancel", {r}), app);
@@ -36,7 +39,7 @@ Next::Commands event(const StoreEvent& event, std::int64_t app) {
 Next::Commands eventDetails(const EventDetails& details, std::int64_t app) {
     if (!details.missing.empty()) return Next::commandsFor(needs(details), app);
     if (details.event.editable)
-        return {{"submit", Next::command(Next::words("events submit", {details.event.label()}), app)}};
+        return {{"submit", Next::command(Next::words("events submit", {eventWord(details.event)}), app)}};
     return event(details.event, app);
 }
 

@@ -5,7 +5,9 @@
 namespace morvu::EventsShown {
 namespace {
 
-void clean(std::string& text) { text = Unicode::withoutControls(text); }
+// Every text of an event is shown on a line of its own (a row, a title, a label's value): a line
+// break or a tab shows as a space, where the filter alone would run two words together.
+void clean(std::string& text) { text = Unicode::onOneLine(text); }
 
 void clean(std::optional<std::string>& text) {
     if (text) clean(*text);

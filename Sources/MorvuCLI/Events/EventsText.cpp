@@ -81,7 +81,8 @@ Lines languages(const EventDetails& details, TextStyle style) {
 }
 
 // The commands of the closing block name the event by its own text (quoted for the shell, so
-// they still reach it when pasted), never by the text people are shown of it.
+// they still reach it when pasted), never by the text people are shown of it; by its ID when no
+// shell word can hold that text.
 Lines closing(const EventDetails& details, TextStyle style) {
     if (!details.missing.empty()) {
         std::vector<Columns::Row> rows;
@@ -91,7 +92,7 @@ Lines closing(const EventDetails& details, TextStyle style) {
     }
     if (details.event.editable)
         return {"Ready for App Review.",
-                style.dim("Next: morvu " + Next::words("events submit", {details.event.label()}))};
+                style.dim("Next: morvu " + Next::words("events submit", {NextFor::eventWord(details.event)}))};
     return {};
 }
 

@@ -49,6 +49,10 @@ struct Next {
         Item(const char* t) : text(t) {}
     };
     static Item blank(std::string_view text);
+    // Whether a text can name an item in a command to paste. No shell word holds a NUL: the shell
+    // ends the word there, and the command would reach another item, or none. An item whose name
+    // can't is named by its ID instead; an item without an ID gets no such command.
+    static bool canName(std::string_view text);
 
     // The command words, the items, then the options: "events set Launch --ends <time>". An item
     // that starts with "-" would be read as an option (and "--help" would print help), so then the

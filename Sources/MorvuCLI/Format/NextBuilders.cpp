@@ -39,6 +39,8 @@ Next::Item Next::blank(std::string_view text) {
     return item;
 }
 
+bool Next::canName(std::string_view text) { return text.find('\0') == std::string_view::npos; }
+
 std::string Next::words(std::string_view command, std::initializer_list<Item> items, std::string_view options) {
     std::string quoted;
     bool dashed = false;

@@ -11,7 +11,8 @@ namespace morvu::MorvuKitText {
 namespace checkins_detail {
 
 // The service's words reach a terminal.
-std::string fromService(std::string_view text) { return Unicode::withoutControls(text); }
+// On one line, as everything of a page is: a line break or a tab shows as a space.
+std::string fromService(std::string_view text) { return Unicode::onOneLine(text); }
 
 std::string joinedBy(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;

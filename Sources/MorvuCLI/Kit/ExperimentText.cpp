@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "MorvuCLI/Core/Fmt.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Terminal/Columns.h"
@@ -31,10 +32,11 @@ std::string goalCell(const Goal& goal) {
 std::vector<std::string> variants(const std::vector<Variant>& live, TextStyle style) {
     std::vector<Columns::Row> rows;
     Columns::Row header{"Variant", "Users"};
-    for (const auto& goal : live.front().goals) header.push_back(Format::shown(goal.label()));
+    // A cell is one line: a line break or a tab in the service's text shows as a space.
+    for (const auto& goal : live.front().goals) header.push_back(Unicode::onOneLine(goal.label()));
     rows.push_back(std::move(header));
     for (const auto& variant : live) {
-        Columns::Row row{Format::shown(variant.name), Format::number(variant.people)};
+        Columns::Row row{Unicode::onOneLine(variant.name), Format::number(variant.people)};
         for (const auto& goal : variant.goals) row.push_back(goalCell(goal));
         rows.push_back(std::move(row));
     }

@@ -5,6 +5,13 @@
 #include "MorvuCLI/Kit/KitText.h"
 
 namespace morvu::MorvuKitText {
+namespace flaglist_detail {
+
+// A line break or a tab shows as a space, as in every table, rather than running words together;
+// filtered here so that a cell of control characters alone is empty, and trimmed as such.
+std::string cell(std::string_view text) { return Unicode::onOneLine(text); }
+
+} // namespace flaglist_detail
 
 std::vector<std::string> flags(const FlagList& list, const TextStyle& style, Clock::Moment now) {
     if (list.flags.empty()) return {"No flags yet.", style.dim("Make one with morvu kit flags create <key>.")};
@@ -15,9 +22,8 @@ std::vector<std::string> flags(const FlagList& list, const TextStyle& style, Clo
         std::string testFlight = flag.off          ? "off"
                                  : flag.testFlight ? Format::serve(*flag.testFlight, now)
                                                    : "as the App Store";
-        rows.push_back({dot(flag, style, now) + " " + Unicode::withoutControls(flag.key),
-                        Unicode::withoutControls(flag.type), Unicode::withoutControls(appStore),
-                        Unicode::withoutControls(testFlight)});
+        rows.push_back({dot(flag, style, now) + " " + flaglist_detail::cell(flag.key), flaglist_detail::cell(flag.type),
+                        flaglist_detail::cell(appStore), flaglist_detail::cell(testFlight)});
     }
     auto lines = table(rows);
     lines.front() = style.dim(lines.front());

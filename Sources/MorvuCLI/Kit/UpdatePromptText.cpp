@@ -16,7 +16,8 @@ namespace {
 
 std::string latest(const UpdatePlatform& platform, Clock::Moment now) {
     if (!platform.latest) return "not on the App Store yet";
-    return "latest " + Format::shown(platform.latest->version) + ", released " + Format::ago(platform.latest->releasedAt, now);
+    return "latest " + Unicode::onOneLine(platform.latest->version) + ", released " +
+           Format::ago(platform.latest->releasedAt, now);
 }
 
 // ICU writes "sv_SE" where a person types "sv-SE"; both name no language when they come back.
@@ -33,7 +34,7 @@ std::vector<std::string> updatePrompts(const UpdatePolicy& policy, TextStyle sty
     std::vector<Columns::Row> rows;
     for (const auto& platform : policy.platforms)
         rows.push_back({Format::platform(platform.platform), latest(platform, now),
-                        platform.minimumVersion ? "minimum " + Format::shown(*platform.minimumVersion)
+                        platform.minimumVersion ? "minimum " + Unicode::onOneLine(*platform.minimumVersion)
                                                 : style.dim("no minimum")});
     const std::string messages = policy.messages.empty()
                                      ? std::string("MorvuKit's")

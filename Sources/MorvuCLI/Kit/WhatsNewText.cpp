@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
@@ -14,7 +15,8 @@ std::vector<std::string> pages(const WhatsNewList& list, TextStyle style) {
         return {"No pages yet.", style.dim("Upload one with morvu kit whats-new upload <folder> --version <version>.")};
     std::vector<Columns::Row> rows;
     for (const auto& page : list.pages) {
-        const std::string version = Format::shown(page.version);
+        // A cell is one line: a line break or a tab in the service's text shows as a space.
+        const std::string version = Unicode::onOneLine(page.version);
         std::string mark;
         std::string state;
         if (page.status == "live") {
@@ -25,7 +27,7 @@ std::vector<std::string> pages(const WhatsNewList& list, TextStyle style) {
             state = "published once " + version + " is out";
         } else {
             mark = style.dim("\u25CB");
-            state = Format::shown(page.status);
+            state = Unicode::onOneLine(page.status);
         }
         rows.push_back({mark + " " + Format::platform(page.platform), version, state,
                         page.testFlight ? "in TestFlight" : ""});

@@ -60,7 +60,8 @@ std::vector<Lines> worked(const DaroroAnswer& answer, std::string_view productId
 
 } // namespace daroropage_detail
 
-std::string shown(std::string_view text) { return Unicode::withoutControls(text); }
+// On one line, as everything of a page is: a line break or a tab shows as a space.
+std::string shown(std::string_view text) { return Unicode::onOneLine(text); }
 
 std::string code(std::string_view storefront) { return shown(Format::storefrontCode(storefront)); }
 

@@ -7,23 +7,27 @@ namespace morvu::NextFor {
 std::vector<Next::Need> needs(const ProductDetails& details) {
     const std::string& id = details.product.productId;
     const std::string p = Format::shellWord(id);
-    const std::string g = Format::shellWord(details.group && details.group->name ? *details.group->name : "");
-    return Next::matched(details.missing,
-                   {
-                       {"localization",
-                        {"localize", "a language",
-                         Next::words("products localize", {id},
-                                     "--language en-US --display-name <name> --description <text>")}},
-                       {"grouplocalization",
-                        {"localizeGroup", "the group's language",
-                         "products localize --group " + g + " --language en-US --display-name <name>"}},
-                       {"reviewscreenshot",
-                        {"reviewScreenshot", "a review screenshot",
-                         Next::words("products review-screenshot", {id, Next::blank("<file>")})}},
-                       {"price", {"price", "a price", "prices set --product " + p + " <price>"}},
-                       {"availability",
-                        {"availability", "where it's on sale", "availability set --product " + p + " --regions <regions>"}},
-                   });
+    const std::string group = details.group && details.group->name ? *details.group->name : "";
+    const std::string g = Format::shellWord(group);
+    std::vector<Next::NeedRow> rows{
+        {"localization",
+         {"localize", "a language",
+          Next::words("products localize", {id},
+                      "--language en-US --display-name <name> --description <text>")}},
+        {"grouplocalization",
+         {"localizeGroup", "the group's language",
+          "products localize --group " + g + " --language en-US --display-name <name>"}},
+        {"reviewscreenshot",
+         {"reviewScreenshot", "a review screenshot",
+          Next::words("products review-screenshot", {id, Next::blank("<file>")})}},
+        {"price", {"price", "a price", "prices set --product " + p + " <price>"}},
+        {"availability",
+         {"availability", "where it's on sale", "availability set --product " + p + " --regions <regions>"}},
+    };
+    // A group goes by its name alone: one that no shell word can hold gets no command.
+    if (!Next::canName(group))
+        std::erase_if(rows, [](const Next::NeedRow& row) { return row.missing == "grouplocalization"; });
+    return Next::matched(details.missing, rows);
 }
 
 Next::Commands product(const StoreProduct& product, std::int64_t app) {

@@ -19,7 +19,8 @@ constexpr std::int64_t textWidth = pageWidth - 7;
 constexpr std::int64_t replyWidth = pageWidth - 7 - 2;
 constexpr std::string_view replyIndent = "         ";
 
-std::string shown(std::string_view text) { return Unicode::withoutControls(text); }
+// A title, a fact or a paragraph is one line: a line break or a tab in it shows as a space.
+std::string shown(std::string_view text) { return Unicode::onOneLine(text); }
 
 std::int64_t characters(std::string_view text) { return static_cast<std::int64_t>(Unicode::graphemeCount(text)); }
 

@@ -19,7 +19,8 @@ namespace moneytext_detail {
 // How many countries the page lists without `all`: the service sends them most downloads first.
 constexpr std::size_t topCountries = 5;
 
-std::string shown(std::string_view serviceText) { return Unicode::withoutControls(serviceText); }
+// On one line, as everything of a page is: a line break or a tab shows as a space.
+std::string shown(std::string_view serviceText) { return Unicode::onOneLine(serviceText); }
 
 std::string money(const Decimal& amount, std::string_view currency) {
     return Format::money(amount, shown(currency), false);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu::Columns {
@@ -22,13 +23,11 @@ std::vector<std::size_t> columnWidths(const std::vector<Row>& rows) {
 
 // One cell as it may be shown: every cell comes from outside or holds outside text, so the layout
 // filters each one itself (before measuring it) and no caller can forget to. A row is one line
-// and its columns line up, so the line feed and the tab that the filter keeps for running text
-// show as a space here: either would push the rest of the row out of its columns.
-std::string shownCell(std::string_view cell) {
-    std::string shown = TextStyle::shown(cell);
-    std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
-    return shown;
-}
+// and its columns line up, so each line break (VT, FF, CR, NEL, LS and PS as well as the line
+// feed) and each tab shows as a space: a break would end the row or vanish in the filter and run
+// two words together, and a tab would push the rest of the row out of its columns. They become
+// spaces before the filter, which would take most of them; our styles' marks hold none.
+std::string shownCell(std::string_view cell) { return TextStyle::shown(Unicode::lineBreaksAsSpaces(cell)); }
 
 std::vector<Row> shownCells(const std::vector<Row>& rows) {
     std::vector<Row> shown;

@@ -2,7 +2,8 @@
 // The one column layout of text for people: cells padded to the visible width of their column
 // (styles not counted), two spaces apart, without borders. Every cell is shown through
 // TextStyle::shown first: no control character or escape from outside reaches the terminal,
-// only the tool's own styles. A row is one line: a line feed or a tab in a cell shows as a space.
+// only the tool's own styles. A row is one line: each line break (CR LF as one) or tab in a cell
+// shows as a space.
 #include <cstddef>
 #include <set>
 #include <string>

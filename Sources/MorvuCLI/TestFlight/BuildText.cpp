@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/Next.h"
@@ -45,12 +46,13 @@ std::vector<std::string> builds(const std::vector<ManagedBuild>& list, const Tex
         std::string state = Format::buildState(build.state);
         if (build.stuck) state += " (stuck)";
         std::string last;
-        if (build.uploadError) last = Format::shown(*build.uploadError);
+        // A cell is one line: a line break or a tab in the service's text shows as a space.
+        if (build.uploadError) last = Unicode::onOneLine(*build.uploadError);
         else if (build.state != "expired") last = style.dim(daysLeft(build.expiresAt, now));
         table.push_back({
             buildDot(build.state, style) + " " + Format::platform(build.platform),
-            build.version ? Format::shown(*build.version) : std::string(),
-            style.dim("(" + Format::shown(build.number) + ")"),
+            build.version ? Unicode::onOneLine(*build.version) : std::string(),
+            style.dim("(" + Unicode::onOneLine(build.number) + ")"),
             state,
             "uploaded " + Format::ago(build.uploadedAt, now),
             last,

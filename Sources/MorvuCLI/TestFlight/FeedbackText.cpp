@@ -12,7 +12,8 @@ namespace morvu::TestFlightText {
 namespace feedbackTextDetail {
 
 // One cell of one line: no control character of any kind stays in it.
-std::string cell(std::string_view text) { return Unicode::withoutControls(text); }
+// A line break or a tab shows as a space, as in every table, rather than running words together.
+std::string cell(std::string_view text) { return Unicode::onOneLine(text); }
 
 std::string buildCell(const FeedbackBuild& build, const TextStyle& style) {
     std::optional<std::string> version;

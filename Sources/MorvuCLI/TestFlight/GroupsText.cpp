@@ -23,8 +23,9 @@ std::vector<std::string> groups(const std::vector<TesterGroup>& groups, const Te
         if (group.morvu) notes.emplace_back("morvu's group");
         std::string joined;
         for (const auto& note : notes) joined += (joined.empty() ? "" : " \u00B7 ") + note;
-        // A name is one cell of one line: no control character of any kind stays in it.
-        table.push_back({Unicode::withoutControls(group.name.value_or(group.groupId)),
+        // A name is one cell of one line: a line break or a tab shows as a space, and no other
+        // control character stays in it.
+        table.push_back({Unicode::onOneLine(group.name.value_or(group.groupId)),
                          group.internal ? "internal" : "external", labels[i], style.dim(joined)});
     }
     return rows(table);

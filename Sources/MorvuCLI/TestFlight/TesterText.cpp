@@ -11,7 +11,8 @@ namespace morvu::TestFlightText {
 namespace testerTextDetail {
 
 // Text from a tester or the service as one cell or one line: no control character of any kind.
-std::string cell(std::string_view text) { return Unicode::withoutControls(text); }
+// A line break or a tab shows as a space, as in every table, rather than running words together.
+std::string cell(std::string_view text) { return Unicode::onOneLine(text); }
 
 std::string stateDot(const std::optional<std::string>& state, const TextStyle& style) {
     const std::string dot = "\u25CF";

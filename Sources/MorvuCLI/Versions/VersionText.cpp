@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Format/Words.h"
@@ -45,10 +46,11 @@ Lines versions(const std::vector<StoreVersion>& versions, TextStyle style, Clock
     cells.reserve(versions.size());
     for (const auto& v : versions) {
         std::string build;
-        if (v.build) build = style.dim("(" + Format::shown(v.build->number.value_or("?")) + ")");
+        // A cell is one line: a line break or a tab in the service's text shows as a space.
+        if (v.build) build = style.dim("(" + Unicode::onOneLine(v.build->number.value_or("?")) + ")");
         cells.push_back({
             dot(v, style) + " " + Format::platform(v.platform),
-            Format::shown(v.version),
+            Unicode::onOneLine(v.version),
             build,
             v.live ? "on the App Store" : Format::storeState(v.state),
             style.dim(note(v, now)),

@@ -86,7 +86,8 @@ TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
       {"eventId":"1","name":"-x","schedules":[],"editable":true,"deletable":true},
       {"eventId":"2","name":"x\r\ny","schedules":[],"deletable":true},
       {"eventId":"3","name":"--help","schedules":[],"deletable":true},
-      {"eventId":"4","name":"","schedules":[],"deletable":true}]})");
+      {"eventId":"4","name":"","schedules":[],"deletable":true},
+      {"eventId":"5","name":"N\u0000ul","schedules":[],"editable":true,"deletable":true}]})");
     auto listing = Run{"events", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
     ASSERT_EQ(listing.exit, 0) << listing.err;
     const auto answer = Json::parse(listing.out);
@@ -94,6 +95,8 @@ TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
     EXPECT_EQ(answer["events"][1]["next"]["view"], "morvu events view $'x\\r\\ny' --app 1234567");
     // An empty name names nothing: '' is refused before any request is made.
     EXPECT_EQ(answer["events"][3]["next"]["view"], "morvu events view 4 --app 1234567");
+    // No shell word holds a NUL (bash ends the word there, naming another event): by its ID.
+    EXPECT_EQ(answer["events"][4]["next"]["view"], "morvu events view 5 --app 1234567");
 
     struct Case {
         std::size_t event;
@@ -108,6 +111,8 @@ TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
              {2, "view", "GET", "--help"},
              {3, "view", "GET", "4"},
              {3, "delete", "DELETE", "4"},
+             {4, "view", "GET", "5"},
+             {4, "delete", "DELETE", "5"},
          }) {
         const auto line = answer["events"][c.event]["next"][c.action].get<std::string>();
         FakeService event;
@@ -136,6 +141,7 @@ TEST_F(Events, ViewHintForPeopleSubmitsTheSameEvent) {
              {R"(x\r\ny)", "Next: morvu events submit $'x\\r\\ny'", "x%0D%0Ay"},
              {R"(Winter\u001b[2JClimb)", "Next: morvu events submit $'Winter\\033[2JClimb'", "Winter%1B%5B2JClimb"},
              {"", "Next: morvu events submit 6447000002", "6447000002"},
+             {R"(N\u0000ul)", "Next: morvu events submit 6447000002", "6447000002"},
          }) {
         FakeService service;
         service.on("GET", std::string(eventsPath) + "/6447000002")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Terminal/TextStyle.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
@@ -158,6 +159,102 @@ TEST_F(OutsideRows, ATabOrALineFeedInANameShowsAsOneSpaceInTheTable) {
     EXPECT_EQ(seen.out.find('\t'), std::string::npos) << seen.out;
     EXPECT_NE(seen.out.find("Two lines"), std::string::npos) << seen.out;
     EXPECT_EQ(std::count(seen.out.begin(), seen.out.end(), '\n'), 3) << "one line an app, one a release\n" << seen.out;
+}
+
+// Every line break (VT, FF, CR, NEL, LS, PS as well as LF; CR LF as one) and a tab in a name
+// shows as one space in the table: the words stay apart, and no break stands raw in a row.
+TEST_F(OutsideRows, EveryLineBreakInANameShowsAsOneSpaceInTheTable) {
+    struct Break {
+        const char* name;
+        const char* inJson;
+    };
+    const std::vector<Break> breaks{{"VT", R"(\u000b)"},   {"FF", R"(\f)"},        {"CR", R"(\r)"},
+                                    {"CR LF", R"(\r\n)"},  {"NEL", R"(\u0085)"},   {"LS", R"(\u2028)"},
+                                    {"PS", R"(\u2029)"},   {"tab", R"(\t)"}};
+    TempDir folder;
+    for (const auto& each : breaks) {
+        FakeService service;
+        service.on("GET", "/v1/apps")
+            .json(200, R"({"apps":[{"id":1234567,"name":"E)" + std::string(each.inJson) +
+                           R"(F","bundleId":"com.example.ef","version":"2.0","appReview":[],"waitingRelease":[]},
+              {"id":7654321,"name":"Koala","bundleId":"com.example.koala","version":"1.0","appReview":[],
+               "waitingRelease":[]}]})");
+        for (bool terminal : {false, true}) {
+            morvu::test::Run run{"apps"};
+            run.service(service).token("t").cwd(folder.path());
+            if (terminal) run.outputTerminal(120);
+            auto result = run.go();
+            ASSERT_EQ(result.exit, 0) << each.name << ": " << result.err;
+            // A terminal ends each line with CR LF, and styles the dots and the IDs.
+            const std::string end = terminal ? "\r\n" : "\n";
+            EXPECT_EQ(morvu::TextStyle::plain(result.out), "\u25CF E F    2.0  com.example.ef     1234567" + end +
+                                      "\u25CF Koala  1.0  com.example.koala  7654321" + end)
+                << each.name << (terminal ? " at a terminal" : " piped");
+        }
+    }
+}
+
+// Families that clean their text before laying it out must leave the table a line break or a
+// tab to show as a space, not run the words together: one row per family.
+TEST_F(OutsideRows, ALineBreakOrTabThatAFamilyCleansStillShowsAsOneSpace) {
+    const std::vector<Family> cleaned{
+        {{"events", "list", "--app", "1234567"},
+         {{"/v1/apps/1234567/events",
+           R"({"events":[{"eventId":"6447000001","name":"NAME","state":"readyforreview","schedules":[]}]})"}}},
+        // The page's title.
+        {{"events", "view", "6447000001", "--app", "1234567"},
+         {{"/v1/apps/1234567/events/6447000001",
+           R"({"event":{"eventId":"6447000001","name":"NAME","schedules":[]},"localizations":[],"missing":[]})"}}},
+        {{"kit", "flags", "--app", "1234567"},
+         {{"/v1/apps/1234567/flags", R"({"flags":[{"key":"NAME","type":"bool","serve":{"value":true}}]})"}}},
+        {{"testers", "list", "--app", "1234567"},
+         {{"/v1/apps/1234567/testflight/testers",
+           R"({"filter":"all","groups":[],"total":1,"testers":[{"testerId":"t1","email":"eve@example.com",)"
+           R"("firstName":"NAME","groupIds":[],"sessions":0,"publicLink":false}]})"}}},
+        {{"testflight", "feedback", "--app", "1234567"},
+         {{"/v1/apps/1234567/testflight/feedback",
+           R"({"feedback":[{"feedbackId":"f1","kind":"screenshot","createdAt":"2026-03-10T18:05:00Z",)"
+           R"("email":"NAME","comment":"Fine","screenshots":[]}]})"}}},
+        {{"testflight", "groups", "--app", "1234567"},
+         {{"/v1/apps/1234567/testflight/testers",
+           R"({"filter":"all","groups":[{"groupId":"g-1","name":"NAME","testers":3}],"testers":[],"total":0})"}}},
+        {{"email", "--app", "1234567"},
+         {{"/v1/apps/1234567/email/threads",
+           R"({"threads":[{"id":7,"subject":"Refund","customerName":"NAME","customerAddress":"ada@example.com",)"
+           R"("category":"billing","messages":1,"lastMessageAt":"2020-03-05T10:00:00Z"}],"page":1})"}}},
+        {{"builds", "list", "--app", "1234567"},
+         {{"/v1/apps/1234567/testflight/builds",
+           R"({"builds":[{"buildId":"b45","platform":"ios","number":"45","state":"testing","version":"NAME",)"
+           R"("uploadedAt":"2020-01-01T00:00:00Z","expiresAt":"2020-02-01T00:00:00Z","groupIds":[]}],)"
+           R"("groups":[],"primaryLocale":"en-US"})"}}},
+        {{"versions", "list", "--app", "1234567"},
+         {{"/v1/apps/1234567/versions",
+           R"({"primaryLocale":"en-US","versions":[{"versionId":"v1","platform":"ios","version":"NAME",)"
+           R"("state":"prepareforsubmission","texts":[]}]})"}}},
+        // The title line of a review.
+        {{"reviews", "--app", "1234567"},
+         {{"/v1/apps/1234567/reviews",
+           R"({"reviews":[{"reviewId":41,"storefront":"us","rating":5,"title":"NAME","body":"Love it",)"
+           R"("author":"Ada","writtenAt":"2020-02-01T09:00:00Z"}]})"}}},
+    };
+    TempDir folder;
+    for (const auto& family : cleaned) {
+        for (const char* split : {R"(\t)", R"(\u0085)", R"(\r\n)", R"(\u2028)"}) {
+            FakeService service;
+            for (const auto& [path, body] : family.answers) {
+                std::string answer = body;
+                answer.replace(answer.find("NAME"), 4, std::string("Lo") + split + "ud");
+                service.on("GET", path).json(200, answer);
+            }
+            morvu::test::Run run(family.words);
+            auto result = run.service(service).token("t").cwd(folder.path()).go();
+            const std::string what = named(family.words) + " with " + split;
+            ASSERT_EQ(result.exit, 0) << what << ": " << result.err;
+            EXPECT_NE(result.out.find("Lo ud"), std::string::npos) << what << "\n" << result.out;
+            for (const char* joined : {"Loud", "Lo\t", "\u2028"})
+                EXPECT_EQ(result.out.find(joined), std::string::npos) << what << "\n" << result.out;
+        }
+    }
 }
 
 TEST_F(OutsideRows, JsonEscapesDelAndC1PipedAndAtATerminal) {

@@ -59,13 +59,18 @@ TEST_F(FlagsList, NextCommandsRunAsPrintedReachTheSameFlag) {
     service.on("GET", flagsPath).json(200, R"({"flags":[
       {"key":"a\nb","type":"bool","serve":{"value":true}},
       {"key":"--help","type":"bool","serve":{"value":true}},
-      {"key":"-x","type":"string","off":true,"serve":{"value":"red"}}]})");
+      {"key":"-x","type":"string","off":true,"serve":{"value":"red"}},
+      {"key":"N\u0000ul","type":"bool","serve":{"value":true}}]})");
     auto listing = Run{"kit", "flags", "--app", "123456", "--json"}.service(service).token("t").go();
     ASSERT_EQ(listing.exit, 0) << listing.err;
     const auto answer = Json::parse(listing.out);
     EXPECT_EQ(answer["flags"][0]["next"]["delete"], "morvu kit flags delete $'a\\nb' --app 123456");
     EXPECT_EQ(answer["flags"][1]["next"]["rollout"],
               "morvu kit flags rollout --steps 5,25,50,100 --every 1 --app 123456 -- --help");
+    // A flag goes by its key alone, and no shell word holds a NUL (the shell would end the word
+    // there, reaching the flag "N"): such a flag gets no commands.
+    EXPECT_EQ(answer["flags"][3]["key"], std::string("N\0ul", 4));
+    EXPECT_FALSE(answer["flags"][3].contains("next")) << answer["flags"][3].dump();
 
     struct Case {
         std::size_t flag;

@@ -277,31 +277,42 @@ TEST_F(OfferCodesFile, GenerateWithoutWaitingHintsAtTheDownloadAndACustomCodeIsM
     EXPECT_EQ(service.requests().size(), before);
 }
 
-// Two offers with empty names: the one the codes were made for is named by its ID in the hint,
-// since '' names both, and the hint pasted as printed downloads that offer's batch.
-TEST_F(OfferCodesFile, TheDownloadHintNamesAnOfferWithAnEmptyNameByItsId) {
-    TempDir dir;
-    FakeService service;
-    service.on("GET", offersPath)
-        .json(200, R"({"offers":[{"offerId":"o1","name":"","active":true,"eligibilities":[],"codes":[]},
-                       {"offerId":"o2","name":"","active":true,"eligibilities":[],"codes":[
+// The hint names the offer the codes were made for by its ID when its name can't name it: an
+// empty name ('' names every unnamed offer), or one holding a NUL, where a shell ends the word
+// and so names another offer. Pasted as printed, the hint downloads that offer's batch.
+TEST_F(OfferCodesFile, TheDownloadHintNamesAnOfferByItsIdWhenItsNameCantNameIt) {
+    struct Case {
+        const char* why;
+        std::string other, made; // the names of o1 and o2, as JSON
+    };
+    for (const auto& c : std::vector<Case>{
+             {"empty names", "", ""},
+             {"a NUL", "N", R"(N\u0000ul)"},
+         }) {
+        TempDir dir;
+        FakeService service;
+        service.on("GET", offersPath)
+            .json(200, R"({"offers":[{"offerId":"o1","name":")" + c.other +
+                           R"(","active":true,"eligibilities":[],"codes":[]},
+                       {"offerId":"o2","name":")" + c.made + R"(","active":true,"eligibilities":[],"codes":[
                          {"id":"b7","active":true,"created":"2026-02-01T00:00:00Z"}]}]})");
-    const std::string o2 = std::string(offersPath) + "/o2";
-    service.on("POST", o2 + "/codes").json(200, R"({"result":{"id":"b7"}})");
-    auto made = Run{"offer-codes", "generate", "pro.monthly", "--app", "1234567", "--offer", "o2", "--count", "500"}
-                    .service(service)
-                    .token("t")
-                    .go();
-    ASSERT_EQ(made.exit, 0) << made.err;
-    const std::string hint = "Next: morvu offer-codes download pro.monthly --offer o2 --file codes.csv";
-    EXPECT_NE(made.out.find("\n" + hint + "\n"), std::string::npos) << made.out;
+        const std::string o2 = std::string(offersPath) + "/o2";
+        service.on("POST", o2 + "/codes").json(200, R"({"result":{"id":"b7"}})");
+        auto made = Run{"offer-codes", "generate", "pro.monthly", "--app", "1234567", "--offer", "o2", "--count", "500"}
+                        .service(service)
+                        .token("t")
+                        .go();
+        ASSERT_EQ(made.exit, 0) << c.why << ": " << made.err;
+        const std::string hint = "Next: morvu offer-codes download pro.monthly --offer o2 --file codes.csv";
+        EXPECT_NE(made.out.find("\n" + hint + "\n"), std::string::npos) << c.why << "\n" << made.out;
 
-    auto words = test::pasted(hint.substr(std::string("Next: ").size()));
-    words.insert(words.end(), {"--app", "1234567"});
-    service.on("POST", o2 + "/codes/b7/download").body("text/csv", codesCsv(500));
-    auto download = Run(words).service(service).token("t").cwd(dir.path()).go();
-    EXPECT_EQ(download.exit, 0) << download.err;
-    EXPECT_EQ(test::readFile(dir.path() / "codes.csv"), codesCsv(500));
+        auto words = test::pasted(hint.substr(std::string("Next: ").size()));
+        words.insert(words.end(), {"--app", "1234567"});
+        service.on("POST", o2 + "/codes/b7/download").body("text/csv", codesCsv(500));
+        auto download = Run(words).service(service).token("t").cwd(dir.path()).go();
+        EXPECT_EQ(download.exit, 0) << c.why << ": " << download.err;
+        EXPECT_EQ(test::readFile(dir.path() / "codes.csv"), codesCsv(500)) << c.why;
+    }
 }
 
 } // namespace morvu::OfferCodesFileTests

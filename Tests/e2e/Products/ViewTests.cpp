@@ -98,4 +98,25 @@ TEST_F(ProductView, TheGroupsCommandPastedNamesTheSameGroup) {
     EXPECT_EQ(service.requests("PUT", groupPath).at(0).json()["group"], "Koala\x1b[2JClub");
 }
 
+// A group is named by its name alone: a name holding a NUL, which no shell word can hold (the
+// shell ends the word there, naming another group), gets no command, for people or in JSON; the
+// product's own commands stay.
+TEST_F(ProductView, AGroupWhoseNameHoldsANulGetsNoCommand) {
+    auto lacking = Json::parse(ready);
+    lacking["group"] = Json{{"groupId", "g1"}, {"name", std::string("Koala\0Club", 10)}};
+    lacking["missing"] = Json::array({"grouplocalization", "price"});
+    FakeService service;
+    service.on("GET", productPath).json(200, lacking.dump());
+
+    auto page = Run{"products", "view", "pro.monthly", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(page.exit, 0) << page.err;
+    EXPECT_EQ(page.out.find("--group"), std::string::npos) << page.out;
+    EXPECT_NE(page.out.find("morvu prices set --product pro.monthly <price>"), std::string::npos) << page.out;
+
+    auto json = Run{"products", "view", "pro.monthly", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["next"],
+              (Json{{"price", "morvu prices set --product pro.monthly <price> --app 1234567"}}));
+}
+
 } // namespace ProductViewTests

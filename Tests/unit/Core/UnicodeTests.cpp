@@ -142,5 +142,12 @@ TEST(UnicodeLines, SplitsAtEveryLineBreakAndDropsEmptyLines) {
     EXPECT_EQ(Unicode::lineBreakAt("x\xc2", 1), 0u);
 }
 
+TEST(UnicodeLines, EachLineBreakAndTabIsOneSpaceOnOneLine) {
+    EXPECT_EQ(Unicode::lineBreaksAsSpaces("a\r\nb\n\rc\vd\fe\tf"), "a b  c d e f");
+    EXPECT_EQ(Unicode::lineBreaksAsSpaces("a\u0085b\u2028c\u2029d"), "a b c d");
+    // Other controls are the filter's to take; U+2027, U+0084 and a lone lead byte stay.
+    EXPECT_EQ(Unicode::lineBreaksAsSpaces("\x1b[2Ja\u2027b\u0084c\xe2"), "\x1b[2Ja\u2027b\u0084c\xe2");
+}
+
 } // namespace
 } // namespace morvu::UnicodeTests

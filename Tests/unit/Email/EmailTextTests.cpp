@@ -76,8 +76,9 @@ TEST(EmailText, CustomerTextCannotReachTheTerminal) {
     detail.messages[0].text += "\n\xff\xfe tail"; // bytes that aren't UTF-8 never throw
     const Lines view = EmailText::thread(detail, now);
     for (const auto& line : view) EXPECT_FALSE(Unicode::hasControls(line, "\t")) << line;
-    EXPECT_EQ(view[0], "[2JHithere  [bug]");
-    EXPECT_EQ(view[1], "Summary");
+    // A subject or a summary is one line: a line break or a tab shows as a space.
+    EXPECT_EQ(view[0], "[2JHi there  [bug]");
+    EXPECT_EQ(view[1], "Sum mary");
     EXPECT_EQ(view[3], "\u2014 [31mEve, 2 days ago");
     EXPECT_EQ(view[4], "Line one");
     EXPECT_EQ(view[5], "Line[5m two");

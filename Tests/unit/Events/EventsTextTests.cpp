@@ -249,9 +249,11 @@ TEST(EventPage, NeedsTable) {
     EXPECT_EQ(Format::eventDetails(d, *losAngeles, off, now).back(), "App Review still needs");
 }
 
-// The page shows the event's name without control characters, but the commands it suggests name
-// the event by its own text, quoted for the shell: the shown text could name another event. An
-// empty name names nothing a command could reach, so such an event goes by its ID, on the page too.
+// The page shows the event's name on one line without control characters (a line break is a
+// space), but the commands it suggests name the event by its own text, quoted for the shell: the
+// shown text could name another event. An empty name names nothing a command could reach, so such
+// an event goes by its ID, on the page too; a name holding a NUL, which no shell word can hold,
+// is shown, and the commands name the event by its ID.
 TEST(EventPage, CommandsNameTheEventByItsOwnText) {
     struct Case {
         std::optional<std::string> name;
@@ -259,7 +261,8 @@ TEST(EventPage, CommandsNameTheEventByItsOwnText) {
         std::string word;  // the event in the suggested commands
     };
     for (const auto& c : std::vector<Case>{
-             {"x\r\ny", "xy", "$'x\\r\\ny'"},
+             {"x\r\ny", "x y", "$'x\\r\\ny'"},
+             {std::string("N\0ul", 4), "Nul", "6450003"},
              {"Spring\x1b[31mSale", "Spring[31mSale", "$'Spring\\033[31mSale'"},
              {"\x07", "6450003", "$'\\007'"}, // nothing of it left to show
              {"", "6450003", "6450003"},

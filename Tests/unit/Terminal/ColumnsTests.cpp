@@ -92,4 +92,30 @@ TEST(ColumnsShown, ATabOrALineFeedInACellShowsAsOneSpace) {
               (Lines{on.bold("a b") + "   x", "abcd  y"}));
 }
 
+TEST(ColumnsShown, EveryLineBreakShowsAsOneSpace) {
+    // VT, FF, CR, NEL, LS and PS break a line as a line feed does; CR LF is one break. None may
+    // join two words or stand raw inside an aligned row.
+    struct Case {
+        const char* name;
+        std::string cell;
+    };
+    const std::vector<Case> cases{
+        {"LF", "E\nF"},          {"VT", "E\vF"},          {"FF", "E\fF"},          {"CR", "E\rF"},
+        {"CR LF", "E\r\nF"},     {"NEL", "E\u0085F"},     {"LS", "E\u2028F"},      {"PS", "E\u2029F"},
+        {"tab", "E\tF"},
+    };
+    for (const auto& c : cases) {
+        const Rows rows{{c.cell, "1"}, {"Long", "2"}};
+        const Lines expected{"E F   1", "Long  2"};
+        EXPECT_EQ(Columns::laidOut(rows), expected) << c.name;
+        EXPECT_EQ(Columns::lines(rows), expected) << c.name;
+        EXPECT_EQ(Columns::aligned(rows, {1}), expected) << c.name;
+    }
+    // Two breaks in a row are two spaces (one each), and LF CR is two breaks.
+    EXPECT_EQ(Columns::table({{"a\n\rb", "x"}, {"a\u2028\u2029b", "y"}}), "a  b  x\na  b  y");
+    // A NEL among our own styles: the styles stay, the break is a space.
+    const TextStyle on{true};
+    EXPECT_EQ(Columns::laidOut({{on.bold("a\u0085b"), "x"}}), (Lines{on.bold("a b") + "  x"}));
+}
+
 } // namespace ColumnsTests

@@ -62,7 +62,8 @@ TEST(TesterText, TesterWrittenTextCannotDriveTheTerminal) {
         {"testerId": "t", "firstName": "Ev\u001b]52;c;cGF3bg==\u0007e", "lastName": "Q\u009b2J\nX",
          "email": "e\u001b[31m@example.com", "state": "in\rstalled", "groupIds": ["g1"]}]})");
     const auto lines = TestFlightText::testers(testers, {{"g1", "Be\u001b[5mta"}}, TextStyle{false});
-    EXPECT_EQ(lines, (Lines{"\u25CB e[31m@example.com  Ev]52;c;cGF3bg==e Q2JX  installed  Be[5mta"}));
+    // The line feed and the carriage return are breaks, which a cell shows as a space.
+    EXPECT_EQ(lines, (Lines{"\u25CB e[31m@example.com  Ev]52;c;cGF3bg==e Q2J X  in stalled  Be[5mta"}));
 }
 
 TEST(TesterText, ChangeLines) {
@@ -84,7 +85,7 @@ TEST(TesterText, ChangeLines) {
     EXPECT_EQ(TestFlightText::invitedAgain({"a@x.io", "a@x.io"}), "\u2713 Asked Apple to email 2 testers their invites again.");
 
     EXPECT_EQ(TestFlightText::refused({"h\u001b[2Jide@icloud.com", "Hide My Email\naddresses can't get invites."}),
-              "\u2717 h[2Jide@icloud.com: Hide My Emailaddresses can't get invites.");
+              "\u2717 h[2Jide@icloud.com: Hide My Email addresses can't get invites.");
 }
 
 } // namespace morvu::TesterTextTests

@@ -8,6 +8,7 @@
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Products/OfferDownload.h"
 #include "MorvuCLI/Products/ProductsPaths.h"
 #include "MorvuCLI/Products/OfferRequests.h"
@@ -90,9 +91,11 @@ struct Generate : Command {
         if (!batchId) return;
 
         // The command names the offer as people know it, except by an empty name, which every other
-        // unnamed offer shares: then by its ID, which --offer always finds.
+        // unnamed offer shares, or by one no shell word can hold: then by its ID, which --offer
+        // always finds.
         const StoreOffer& made = resolved.offer;
-        const std::string& named = made.name && !made.name->empty() ? *made.name : made.offerId;
+        const bool byName = made.name && !made.name->empty() && Next::canName(*made.name);
+        const std::string& named = byName ? *made.name : made.offerId;
         const std::string later = "morvu offer-codes download " + offer.productId + " --offer " +
                                   Format::shellWord(named) + " --file codes.csv";
         if (typed.wait) {

@@ -34,6 +34,15 @@ const std::string koala = R"({"apps":[
   {"id":1234567,"name":"Koala Notes","bundleId":"com.example.koala","appReview":[],"waitingRelease":[]}]})";
 
 // A repository linked to another app, its folders named by display name.
+// The command waited the whole ten-second bound, and not much beyond: a pause is never longer
+// than a tenth of a second.
+void expectWaitedTheBound(const PauseLog& pauses) {
+    const auto taken = pauses.taken();
+    const auto waited = std::accumulate(taken.begin(), taken.end(), std::chrono::milliseconds(0));
+    EXPECT_GE(waited, std::chrono::seconds(10));
+    EXPECT_LE(waited, std::chrono::milliseconds(10100));
+}
+
 struct LinkedRepo {
     TempDir repo;
     LinkedRepo() {
@@ -134,11 +143,7 @@ TEST_F(LinkAndConfig, AHolderThatNeverLetsGoIsWaitedForWithABound) {
                                   " is being changed by another command that hasn't finished in 10 seconds, so "
                                   "nothing was written. Run this again once it's done.\n");
         EXPECT_EQ(readFile(linked.file()), LinkedRepo::before);
-        // It waited the whole bound, and not much beyond: a pause is never longer than a tenth of a second.
-        const auto taken = pauses.taken();
-        const auto waited = std::accumulate(taken.begin(), taken.end(), std::chrono::milliseconds(0));
-        EXPECT_GE(waited, std::chrono::seconds(10));
-        EXPECT_LE(waited, std::chrono::milliseconds(10100));
+        expectWaitedTheBound(pauses);
     }
     ::close(held);
 
@@ -174,10 +179,7 @@ TEST_F(LinkAndConfig, AFolderLockedByAnotherProgramIsWaitedForWithABound) {
                                        "morvu.json wasn't written. Run this again once it's done.\n");
         EXPECT_EQ(readFile(linked.file()), LinkedRepo::before);
         EXPECT_EQ(morvu::test::entryNames(linked.repo.path()), (std::vector<std::string>{".git", "morvu.json"}));
-        const auto taken = pauses.taken();
-        const auto waited = std::accumulate(taken.begin(), taken.end(), std::chrono::milliseconds(0));
-        EXPECT_GE(waited, std::chrono::seconds(10));
-        EXPECT_LE(waited, std::chrono::milliseconds(10100));
+        expectWaitedTheBound(pauses);
     }
     ::close(held);
 

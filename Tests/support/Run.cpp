@@ -511,6 +511,9 @@ RunResult Run::go() {
         }
     }
     if (!exitedAt && !result.timedOut) waitpid(pid, &status, 0);
+    // The loop can end on the linger's bound before it reads again: take what is there by now.
+    drain(outRead, result.out);
+    drain(errRead, result.err);
     closeFd(terminalSide);
     closeFd(outRead);
     closeFd(errRead);

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <functional>
-#include <poll.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -480,42 +477,6 @@ TEST(InstallKind, UpdateCommands) {
 
 // Reads everything a pseudo-terminal shows while the test writes to it, so a long drawing never
 // fills the terminal's buffer and blocks the writer.
-class TerminalReader {
-public:
-    explicit TerminalReader(unsigned short columns) : terminal_(columns) {
-        reader_ = std::thread([this, master = terminal_.master] {
-            char buffer[4096];
-            for (;;) {
-                pollfd wait{master, POLLIN, 0};
-                int ready = ::poll(&wait, 1, 20);
-                if (ready > 0) {
-                    ssize_t got = ::read(master, buffer, sizeof buffer);
-                    if (got > 0) {
-                        shown_.append(buffer, static_cast<std::size_t>(got));
-                        continue;
-                    }
-                }
-                if (stop_) return;
-            }
-        });
-    }
-    ~TerminalReader() { finish(); }
-    // Everything shown so far, once the writer is done.
-    std::string finish() {
-        stop_ = true;
-        if (reader_.joinable()) reader_.join();
-        return shown_;
-    }
-
-    int slave() const { return terminal_.slave; }
-
-private:
-    test::Pty terminal_;
-    std::atomic<bool> stop_{false};
-    std::thread reader_;
-    std::string shown_;
-};
-
 class Notice : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -531,7 +492,7 @@ protected:
     std::string onPipe() { return test::consoleError([] { UpdateNotice::show(); }); }
     // Runs the notice with standard error on a terminal of that width and gives what it showed.
     std::string onTerminal(unsigned short columns) {
-        TerminalReader terminal(columns);
+        test::TerminalReader terminal(columns);
         Console::useStreams({0, 1, terminal.slave()});
         UpdateNotice::show();
         Console::useStreams(saved_);

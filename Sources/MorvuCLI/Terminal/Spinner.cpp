@@ -38,6 +38,12 @@ struct State {
 
     void clearIfDrawn() {
         if (!drawn) return;
+        // Once the end on a signal has begun, its tidying has cleared the line (or is about to):
+        // a command still winding down on another thread must not write after it.
+        if (ending) {
+            drawn = false;
+            return;
+        }
         Console::writeRaw(clearing);
         drawn = false;
         lineTaken = held;

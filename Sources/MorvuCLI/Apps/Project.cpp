@@ -1,7 +1,11 @@
 #include "MorvuCLI/Apps/Project.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -89,7 +93,8 @@ std::string fileContent(const ProjectLink& link) {
 }
 
 ChangeLock lockForChange(const fs::path& file) {
-    ChangeLock out{Files::FileLock(file, changePatience), std::nullopt};
+    const auto deadline = Clock::monotonic() + changePatience;
+    ChangeLock out{Files::FileLock(file, deadline), std::nullopt, deadline};
     switch (out.lock.state()) {
     case Files::FileLock::State::held:
     case Files::FileLock::State::absent: break;
@@ -105,9 +110,32 @@ ChangeLock lockForChange(const fs::path& file) {
     return out;
 }
 
-fs::path write(const ProjectLink& link, const fs::path& folder) {
+namespace {
+
+// morvu.json is the user's own file, and is written only where they may write it: the rename that
+// replaces it needs only the folder's rights, so a file its owner made read-only would otherwise
+// be replaced all the same. Opening it for writing without truncating changes nothing, and tells
+// as the file system does (EACCES). Only a regular file is opened (a link to one counts), and only
+// where the writer would write: nothing is opened through a link leading elsewhere, which the
+// writer refuses.
+void refuseWhereNotWritable(const fs::path& folder, const fs::path& file) {
+    if (Files::wayOut(folder, file)) return;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return; // made new, or the writer's to refuse
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw fs::filesystem_error("cannot write", file, std::error_code(errno, std::system_category()));
+    ::close(fd);
+}
+
+} // namespace
+
+fs::path write(const ProjectLink& link, const fs::path& folder, std::optional<Clock::Ticks> lockDeadline) {
     fs::path file = folder / fileName;
-    Files::writeInRepository(folder, file, fileContent(link));
+    refuseWhereNotWritable(folder, file);
+    Files::writeInRepository(folder, file, fileContent(link), lockDeadline);
     return file;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Fields.h"
 #include "MorvuCLI/Core/FileLock.h"
 
@@ -62,8 +63,9 @@ std::optional<FoundLink> link(const std::filesystem::path& folder);
 // The exact bytes of morvu.json for a link.
 std::string fileContent(const ProjectLink& link);
 
-// How long a change of morvu.json waits for another command changing the same file. Such a
-// change takes a moment; a holder that keeps the file longer is stuck.
+// How long a change of morvu.json waits, in all, for another command changing the same file and
+// for another program holding its folder. Such a change takes a moment; a holder that keeps the
+// file longer is stuck.
 inline constexpr std::chrono::seconds changePatience{10};
 
 // The lock a command holds on morvu.json at `file` from before it reads the file until it has
@@ -75,6 +77,9 @@ struct ChangeLock {
     // says so. The change goes ahead, as it did before there was a lock, rather than leave such
     // a repository with no way to link it.
     std::optional<std::string> warning;
+    // The end of the change's one bound, changePatience from the start of the wait for this
+    // lock: the write that ends the change waits for its folder no later than this.
+    Clock::Ticks deadline;
 };
 
 // Takes the change lock of morvu.json at `file`. Throws CLIError (failed) naming the file when
@@ -83,9 +88,12 @@ ChangeLock lockForChange(const std::filesystem::path& file);
 
 // Writes morvu.json in `folder` whole or not at all and gives its path, through
 // Files::writeInRepository with `folder` as the root: a morvu.json that is a link is written
-// through only to a regular file inside `folder`. The file system's error
-// (std::filesystem::filesystem_error, EPERM for a link leading elsewhere) passes up unchanged.
-std::filesystem::path write(const ProjectLink& link, const std::filesystem::path& folder);
+// through only to a regular file inside `folder`. A morvu.json the user may not write (one made
+// read-only) is not replaced either. The file system's error (std::filesystem::filesystem_error:
+// EACCES for a file the user may not write, EPERM for a link leading elsewhere) passes up
+// unchanged. `lockDeadline` is the ChangeLock's, which the wait for the folder's lock keeps to.
+std::filesystem::path write(const ProjectLink& link, const std::filesystem::path& folder,
+                            std::optional<Clock::Ticks> lockDeadline = std::nullopt);
 
 } // namespace Project
 } // namespace morvu

@@ -35,8 +35,10 @@ bool isMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 } // namespace
 
-FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience) {
-    const auto deadline = Clock::monotonic() + patience;
+FileLock::FileLock(const fs::path& path, std::chrono::milliseconds patience)
+    : FileLock(path, Clock::monotonic() + patience) {}
+
+FileLock::FileLock(const fs::path& path, Clock::Ticks deadline) {
     auto pause = 5ms;
     for (;;) {
         // Looked at before it is opened: opening a FIFO or some devices does something of its own.

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "MorvuCLI/Core/Clock.h"
+
 namespace morvu::Files {
 
 // An exclusive flock(2) on the file at a path, held until the lock is destroyed (or the process
@@ -32,6 +34,9 @@ public:
     // Takes the lock on the file at `path` (a link to a file counts), trying again while another
     // holder keeps it, for at most `patience` on the tool's clock.
     FileLock(const std::filesystem::path& path, std::chrono::milliseconds patience);
+    // The same, trying again until `deadline` on the tool's monotonic clock: for a lock that is
+    // one of several a change waits for within one bound.
+    FileLock(const std::filesystem::path& path, Clock::Ticks deadline);
     ~FileLock();
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&&) = delete;

@@ -271,12 +271,12 @@ constexpr std::chrono::seconds folderPatience{10};
 class WriteFolder {
 public:
     // Throws CLIError (failed) naming the folder when another holder keeps it locked for the
-    // whole of folderPatience: nothing is written then.
-    WriteFolder(const fs::path& folder, const std::string& name)
+    // whole of folderPatience, or until `deadline` where that comes first: nothing is written then.
+    WriteFolder(const fs::path& folder, const std::string& name, std::optional<Clock::Ticks> deadline)
         : dir_{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)} {
         if (dir_.fd < 0) return;
         if (::flock(dir_.fd, LOCK_EX | LOCK_NB) == 0) removeLeftovers(name);
-        share(folder, name);
+        share(folder, name, deadline);
     }
 
     // Makes the rename survive a crash; a folder that cannot be synced is no failure.
@@ -286,10 +286,13 @@ public:
 
 private:
     // Turns the exclusive lock into the shared one, or waits for another writer's removal of
-    // leftovers to end, on the tool's clock, for at most folderPatience.
-    void share(const fs::path& folder, const std::string& name) const {
+    // leftovers to end, on the tool's clock, for at most folderPatience. A write whose change
+    // began with another lock waits no longer than that lock's bound, which is as long as this
+    // one's: the message says the bound of the whole write.
+    void share(const fs::path& folder, const std::string& name, std::optional<Clock::Ticks> shared) const {
         using namespace std::chrono_literals;
-        const auto deadline = Clock::monotonic() + folderPatience;
+        auto deadline = Clock::monotonic() + folderPatience;
+        if (shared) deadline = std::min(deadline, *shared);
         auto pause = 5ms;
         for (;;) {
             if (::flock(dir_.fd, LOCK_SH | LOCK_NB) == 0) return;
@@ -381,13 +384,13 @@ private:
 };
 
 void writeWhole(const fs::path& requested, const Content& content, Privacy privacy, Existing existing,
-                const fs::path* within) {
+                const fs::path* within, std::optional<Clock::Ticks> lockDeadline = std::nullopt) {
     const bool usual = privacy == Privacy::usual;
     const bool replace = existing == Existing::replace;
     const fs::path target = destination(requested, privacy, existing, within);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    const WriteFolder held(folder, target.filename().string());
+    const WriteFolder held(folder, target.filename().string(), lockDeadline);
 
     struct stat old {};
     const bool keepMode = usual && replace && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -433,8 +436,9 @@ void writeAtomically(const fs::path& path, std::string_view bytes, Privacy priva
     writeWhole(path, Content{bytes}, privacy, existing, nullptr);
 }
 
-void writeInRepository(const fs::path& root, const fs::path& path, std::string_view bytes) {
-    writeWhole(path, Content{bytes}, Privacy::usual, Existing::replace, &root);
+void writeInRepository(const fs::path& root, const fs::path& path, std::string_view bytes,
+                       std::optional<Clock::Ticks> lockDeadline) {
+    writeWhole(path, Content{bytes}, Privacy::usual, Existing::replace, &root, lockDeadline);
 }
 
 void copyInRepository(const fs::path& root, const fs::path& from, const fs::path& path) {
@@ -472,7 +476,12 @@ fs::path temporaryFolder() {
     fs::create_directories(folder, made);
     // Looked at whether or not it was made here: another process may have made it meanwhile.
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) fail("cannot use the temporary folder", folder, made ? made.value() : errno);
+    if (::stat(folder.c_str(), &info) != 0) {
+        // Making it says "File exists" where a link on its way leads to nothing: what the look
+        // at the path finds is the true reason then. Any other failure to make it is its own.
+        const int looked = errno;
+        fail("cannot use the temporary folder", folder, made && made.value() != EEXIST ? made.value() : looked);
+    }
     if (!S_ISDIR(info.st_mode)) fail("cannot use the temporary folder", folder, ENOTDIR);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         fail("cannot use the temporary folder", folder, errno);
@@ -538,9 +547,69 @@ void judgeInRepository(const fs::path& root, const fs::path& path) {
     if (!fs::is_regular_file(fs::status(path, error)) || error) refuse(path);
 }
 
+namespace {
+
+// Where `path` leads, every link on its way followed by hand as the system follows them: the real
+// place of the part that exists, with the missing rest appended as it is written. Nothing where
+// that can't be told: a link that loops (or a chain of more than 40), a part that can't be looked
+// at, or a ".." after a missing part, which no system follows.
+std::optional<fs::path> followedByHand(const fs::path& path) {
+    std::error_code error;
+    const fs::path start = fs::absolute(path, error);
+    if (error) return std::nullopt;
+    std::vector<fs::path> left(start.begin(), start.end()); // the segments still to follow, last first
+    std::reverse(left.begin(), left.end());
+    fs::path reached = "/";
+    int links = 0;
+    while (!left.empty()) {
+        const fs::path segment = left.back();
+        left.pop_back();
+        if (segment.empty() || segment == "/" || segment == ".") continue;
+        if (segment == "..") {
+            reached = reached.parent_path(); // no link in it: its parent is the real one
+            continue;
+        }
+        const fs::path next = reached / segment;
+        struct stat entry {};
+        if (::lstat(next.c_str(), &entry) != 0) {
+            if (errno != ENOENT) return std::nullopt;
+            fs::path missing = next;
+            for (auto it = left.rbegin(); it != left.rend(); ++it) {
+                if (*it == "..") return std::nullopt;
+                if (!it->empty() && *it != ".") missing /= *it;
+            }
+            return missing;
+        }
+        if (!S_ISLNK(entry.st_mode)) {
+            reached = next;
+            continue;
+        }
+        const fs::path target = fs::read_symlink(next, error);
+        if (error || ++links > 40) return std::nullopt;
+        if (target.is_absolute()) reached = "/";
+        std::vector<fs::path> parts(target.begin(), target.end());
+        left.insert(left.end(), parts.rbegin(), parts.rend());
+    }
+    return reached;
+}
+
+} // namespace
+
 void refuseLinkOut(const fs::path& root, const fs::path& path) {
     const auto out = wayOut(root, path);
     if (!out) return;
+    // wayOut passes over a link to nothing as it does over one leading out; followed by hand, a
+    // link that leads to nothing inside is named for what it is.
+    std::error_code error;
+    const fs::path realRoot = fs::canonical(root, error);
+    struct stat entry {};
+    if (!error && ::lstat(out->c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        const auto led = followedByHand(*out);
+        if (led && isWithin(*led, realRoot) && ::lstat(led->c_str(), &entry) != 0 && errno == ENOENT)
+            throw CLIError(CLIError::Kind::failed, out->string() + " is a link to " + led->string() +
+                                                       ", which isn't there, so " +
+                                                       (*out == path ? "it" : path.string()) + " isn't written.");
+    }
     const std::string reason = *out == path ? "it isn't written." : path.string() + " isn't written.";
     throw CLIError(CLIError::Kind::failed, out->string() + " is a link to outside the repository, so " + reason);
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Clock.h"
 
 namespace morvu::Files {
 
@@ -116,7 +117,8 @@ void abandonUnfinished();
 // The user's temporary folder: TMPDIR, or /tmp when TMPDIR is unset or empty; made, with any
 // missing parents, when it isn't there yet. The one reader of TMPDIR. Throws
 // std::filesystem::filesystem_error naming that folder when it can't be made or used (a file
-// there or on its way: ENOTDIR; no right to make files in it: EACCES).
+// there or on its way: ENOTDIR; a link there or on its way that leads to nothing: ENOENT, and
+// nothing is made where it points; no right to make files in it: EACCES).
 std::filesystem::path temporaryFolder();
 
 // A private folder (0700) in the user's temporary folder with a fresh name, `prefix` and an
@@ -145,7 +147,11 @@ private:
 // folder of the path that is a link leading out; a path outside `root`) is refused with
 // WriteError (WriteStep::target, EPERM, the path as asked), and nothing is written anywhere.
 // A folder of the path that does not exist fails as writeAtomically does (WriteStep::create).
-void writeInRepository(const std::filesystem::path& root, const std::filesystem::path& path, std::string_view bytes);
+// `lockDeadline`, when given, ends the wait for the folder's lock earlier than the writer's own
+// 10 seconds: for a write that follows a lock taken for the same change (morvu.json's), so that
+// the two waits together last no longer than one bound.
+void writeInRepository(const std::filesystem::path& root, const std::filesystem::path& path, std::string_view bytes,
+                       std::optional<Clock::Ticks> lockDeadline = std::nullopt);
 
 // writeInRepository for a file's content instead of bytes in memory: copies the regular file at
 // `from` (of any size; it is streamed) into a temporary file beside `path` and renames it there,
@@ -173,7 +179,9 @@ void judgeInRepository(const std::filesystem::path& root, const std::filesystem:
 // For a command that locks a file of the repository before it changes it (morvu.json): where the
 // way from `root` to `path` leads out through a link (wayOut), throws CLIError (failed) "<link>
 // is a link to outside the repository, so it isn't written." before anything there is opened,
-// even to lock it; the writer would refuse it anyway.
+// even to lock it; the writer would refuse it anyway. A link that leads, over any number of links,
+// to a missing place inside `root` is named for what it is instead: "<link> is a link to <that
+// place>, which isn't there, so it isn't written."
 void refuseLinkOut(const std::filesystem::path& root, const std::filesystem::path& path);
 
 // Whether `name` may be used as one path segment below a folder: not empty, no "/" or "\",

@@ -223,6 +223,39 @@ TEST_F(Link, NeverReplacesWhatALinkFileLinksToOutsideTheRepoOrASpecialFile) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
+TEST_F(Link, ALinkFileLeadingToNothingIsNamedForWhatItIs) {
+    FakeService service;
+    service.on("GET", "/v1/apps").json(200, twoApps);
+    TempDir repo, elsewhere;
+    gitInit(repo.path());
+    const auto file = repo.path() / "morvu.json";
+    const auto real = fs::canonical(repo.path());
+    struct Case {
+        fs::path target;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"nothing.json", file.string() + " is a link to " + (real / "nothing.json").string() +
+                             ", which isn't there, so it isn't written.\n"},
+        {"settings/nothing.json", file.string() + " is a link to " + (real / "settings/nothing.json").string() +
+                                      ", which isn't there, so it isn't written.\n"},
+        // Leading out, whether or not anything is there, it is refused as leading out.
+        {elsewhere.path() / "nothing.json", file.string() + " is a link to outside the repository, so it isn't written.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        fs::remove(file);
+        fs::create_symlink(c.target, file);
+        auto result = Run{"link", "1234567"}.service(service).token("t").cwd(repo.path()).go();
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(morvu::test::entryNames(repo.path()), (std::vector<std::string>{".git", "morvu.json"}));
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
 TEST_F(Link, AProjectFileThatNeverEndsIsPassedOver) {
     FakeService service;
     service.on("GET", "/v1/apps").json(200, twoApps);

@@ -446,12 +446,20 @@ TEST_F(AssetsPull, TheTemporaryFolderIsMadeWhenMissingAndNamedWhenItCantBeUsed) 
             return std::optional((repo.tmp.path() / relative).string());
         };
     };
+    const auto aLinkToNothing = [](std::string relative) {
+        return [relative](const Repo& repo) {
+            fs::create_symlink(repo.tmp.path() / "gone", repo.tmp.path() / "dangling");
+            return std::optional((repo.tmp.path() / relative).string());
+        };
+    };
     const std::vector<Case> cases{
         {"not made yet", below("not/made/yet"), ""},
         {"empty", [](const Repo&) { return std::optional<std::string>(""); }, ""},
         {"unset", [](const Repo&) { return std::optional<std::string>(); }, ""},
         {"a file", aFile("file"), "Not a directory"},
         {"below a file", aFile("file/below"), "Not a directory"},
+        {"a link to nothing", aLinkToNothing("dangling"), "No such file or directory"},
+        {"below a link to nothing", aLinkToNothing("dangling/below"), "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,6 +487,7 @@ TEST_F(AssetsPull, TheTemporaryFolderIsMadeWhenMissingAndNamedWhenItCantBeUsed) 
             EXPECT_EQ(result.exit, 1);
             EXPECT_EQ(result.err, "Couldn't use " + *tmpdir + ": " + c.error + ".\n");
             EXPECT_FALSE(repo.has(shots + "en-US"));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(repo.tmp.path() / "gone"))) << "nothing is made where a link points";
         }
     }
 }

@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "support/FakeService.h"
 #include "support/Fixtures.h"
 #include "support/Run.h"
 
@@ -15,6 +18,7 @@ namespace ConfigTests {
 namespace {
 
 namespace fs = std::filesystem;
+using morvu::test::FakeService;
 using morvu::test::readFile;
 using morvu::test::TempDir;
 
@@ -148,6 +152,51 @@ TEST_F(Config, SettingNeverWritesThroughALinkLeadingOutOfTheRepo) {
     EXPECT_TRUE(fs::is_symlink(repo.path() / "morvu.json"));
     EXPECT_EQ(readFile(own),
               "{\n  \"appId\" : 1234567,\n  \"bundleId\" : \"com.example.koala\",\n  \"screenshotFolders\" : \"ids\"\n}\n");
+}
+
+// The words run as an ordinary user would run them. Tests may run as root, whom no file mode
+// stops: such a run gives up the rights that pass over file modes (through setpriv) and meets
+// them as any owner of the files does.
+struct AsOrdinaryUser {
+    std::string program = "morvu";
+    std::vector<std::string> words;
+};
+
+AsOrdinaryUser asOrdinaryUser(std::vector<std::string> words) {
+    if (::geteuid() != 0) return {"morvu", std::move(words)};
+    std::vector<std::string> all{"--bounding-set=-dac_override,-dac_read_search,-fowner", "--inh-caps=-all",
+                                 MORVU_BINARY};
+    all.insert(all.end(), words.begin(), words.end());
+    return {"/usr/bin/setpriv", std::move(all)};
+}
+
+// A morvu.json its owner made read-only is not replaced, by link or by config: the file system's
+// reason, and the file as it was.
+TEST_F(Config, AReadOnlyLinkFileIsNotReplaced) {
+    FakeService service;
+    service.on("GET", "/v1/apps").json(200, R"({"apps":[{"id":1234567,"name":"Koala Notes","bundleId":"com.example.koala",
+        "appReview":[],"waitingRelease":[]}]})");
+    const std::string link = R"({"appId":7654321,"bundleId":"com.example.harbor","screenshotFolders":"names"})";
+    for (const auto& words : {std::vector<std::string>{"config", "screenshot-folders", "ids"},
+                              std::vector<std::string>{"link", "1234567"}}) {
+        SCOPED_TRACE(words.front());
+        LinkedRepo linked(link);
+        fs::permissions(linked.file(), fs::perms(0444));
+        const auto run = asOrdinaryUser(words);
+        auto result = Run(run.words).program(run.program).service(service).token("t").cwd(linked.repo.path()).go();
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Couldn't use " + linked.file().string() + ": Permission denied.\n");
+        EXPECT_EQ(readFile(linked.file()), link);
+        EXPECT_EQ(fs::status(linked.file()).permissions(), fs::perms(0444));
+        EXPECT_EQ(morvu::test::entryNames(linked.repo.path()), (std::vector<std::string>{"Sources", "morvu.json"}));
+
+        // Its owner lets it be written again: it is.
+        fs::permissions(linked.file(), fs::perms(0644));
+        auto written = Run(run.words).program(run.program).service(service).token("t").cwd(linked.repo.path()).go();
+        EXPECT_EQ(written.exit, 0) << written.err;
+        EXPECT_NE(readFile(linked.file()), link);
+    }
 }
 
 TEST_F(Config, OnlyTheTwoWords) {

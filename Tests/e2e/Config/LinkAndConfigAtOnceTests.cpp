@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <future>
 #include <numeric>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,16 +37,17 @@ using LinkAndConfig = morvu::test::ToolTest;
 const std::string koala = R"({"apps":[
   {"id":1234567,"name":"Koala Notes","bundleId":"com.example.koala","appReview":[],"waitingRelease":[]}]})";
 
-// A repository linked to another app, its folders named by display name.
 // The command waited the whole ten-second bound, and not much beyond: a pause is never longer
 // than a tenth of a second.
-void expectWaitedTheBound(const PauseLog& pauses) {
-    const auto taken = pauses.taken();
+void expectWaitedTheBound(const std::vector<std::chrono::milliseconds>& taken) {
     const auto waited = std::accumulate(taken.begin(), taken.end(), std::chrono::milliseconds(0));
     EXPECT_GE(waited, std::chrono::seconds(10));
     EXPECT_LE(waited, std::chrono::milliseconds(10100));
 }
 
+void expectWaitedTheBound(const PauseLog& pauses) { expectWaitedTheBound(pauses.taken()); }
+
+// A repository linked to another app, its folders named by display name.
 struct LinkedRepo {
     TempDir repo;
     LinkedRepo() {
@@ -186,6 +191,109 @@ TEST_F(LinkAndConfig, AFolderLockedByAnotherProgramIsWaitedForWithABound) {
     auto released = Run(configWords()).cwd(linked.repo.path()).go();
     EXPECT_EQ(released.exit, 0) << released.err;
     EXPECT_NE(readFile(linked.file()).find("\"screenshotFolders\" : \"ids\""), std::string::npos);
+}
+
+// A pause log that holds a run still in the middle of a wait: a FIFO with room for the lines of
+// the pauses up to `upTo` and no more, so the run stands at its next pause, its clock at that
+// moment, until the test takes what it wrote. The lines are those of the locks' pauses: 5 ms,
+// doubling to a tenth of a second.
+class HeldPauses {
+public:
+    explicit HeldPauses(std::chrono::milliseconds upTo) : path_(folder_.path() / "pauses") {
+        if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("no FIFO");
+        // Open for reading and writing: the run's own opening never waits for a reader, and the
+        // test fills it ahead of the run.
+        fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) throw std::runtime_error("FIFO not opened");
+        // One page: the run's lines join the test's filler in it until it is full.
+        const int size = ::fcntl(fd_, F_SETPIPE_SZ, 4096);
+        if (size <= 0) throw std::runtime_error("pipe size not set");
+        size_ = static_cast<std::size_t>(size);
+        std::size_t room = 0;
+        auto pause = std::chrono::milliseconds(5);
+        for (auto noted = std::chrono::milliseconds(0); noted < upTo;) {
+            room += std::to_string(pause.count()).size() + 1;
+            noted += pause;
+            pause = std::min(pause * 2, std::chrono::milliseconds(100));
+        }
+        const std::string filler(size_ - room, '\n');
+        if (::write(fd_, filler.data(), filler.size()) != static_cast<ssize_t>(filler.size()))
+            throw std::runtime_error("FIFO not filled");
+    }
+    ~HeldPauses() { ::close(fd_); }
+    HeldPauses(const HeldPauses&) = delete;
+    HeldPauses& operator=(const HeldPauses&) = delete;
+
+    std::string file() const { return path_.string(); }
+
+    // Whether the run filled the FIFO within a long bound: it stands still at its next pause then.
+    bool waitUntilFull() const {
+        for (int round = 0; round < 60000; ++round) {
+            int queued = 0;
+            if (::ioctl(fd_, FIONREAD, &queued) == 0 && static_cast<std::size_t>(queued) == size_) return true;
+            ::usleep(1000);
+        }
+        return false;
+    }
+
+    // Lets the run go on, taking what it writes until it has ended, and gives every pause noted.
+    std::vector<std::chrono::milliseconds> drainUntil(std::future<RunResult>& run) const {
+        std::string taken;
+        char buffer[4096];
+        for (bool ended = false;;) {
+            for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) taken.append(buffer, static_cast<std::size_t>(n));
+            if (ended) break;
+            ended = run.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+        }
+        std::vector<std::chrono::milliseconds> pauses;
+        std::istringstream lines(taken);
+        for (long long ms; lines >> ms;) pauses.emplace_back(ms);
+        return pauses;
+    }
+
+private:
+    TempDir folder_;
+    fs::path path_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
+TEST_F(LinkAndConfig, TheFileAndItsFolderAreWaitedForWithinOneBound) {
+    // morvu.json held by one program and its folder by another; the file is let go after 9 of the
+    // 10 seconds. The folder is then waited for what is left of them, not 10 seconds more.
+    FakeService service;
+    service.on("GET", "/v1/apps").json(200, koala);
+    for (const auto& words : {configWords(), linkWords()}) {
+        SCOPED_TRACE(words.front());
+        LinkedRepo linked;
+        const int folderHeld = ::open(linked.repo.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fileHeld = ::open(linked.file().c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(folderHeld, 0);
+        ASSERT_GE(fileHeld, 0);
+        ASSERT_EQ(::flock(folderHeld, LOCK_EX), 0);
+        ASSERT_EQ(::flock(fileHeld, LOCK_EX), 0);
+        HeldPauses pauses(std::chrono::seconds(9));
+        auto run = std::async(std::launch::async, [&] {
+            return Run(words)
+                .service(service)
+                .token("t")
+                .cwd(linked.repo.path())
+                .env(PauseLog::variable(), pauses.file())
+                .go();
+        });
+        const bool held = pauses.waitUntilFull();
+        ::close(fileHeld);
+        const auto taken = pauses.drainUntil(run);
+        ::close(folderHeld);
+        ASSERT_TRUE(held) << "the run never reached its ninth second";
+        const auto result = run.get();
+        EXPECT_EQ(result.exit, 1);
+        EXPECT_EQ(result.err, fs::canonical(linked.repo.path()).string() +
+                                  " is locked by another program that hasn't let go of it in 10 seconds, so "
+                                  "morvu.json wasn't written. Run this again once it's done.\n");
+        EXPECT_EQ(readFile(linked.file()), LinkedRepo::before);
+        expectWaitedTheBound(taken);
+    }
 }
 
 // A morvu.json that is a link to a file outside the repository is refused in words, and the file it

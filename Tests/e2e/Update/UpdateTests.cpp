@@ -184,6 +184,16 @@ TEST_F(Update, TheTemporaryFolderIsMadeWhenMissingAndNamedWhenItCantBeUsed) {
     EXPECT_EQ(refused.out, "Updating with morvu.example's install script: " + script() + "\n");
     EXPECT_EQ(refused.err, "Couldn't keep the install script in a temporary file: " + file.string() +
                                ": Not a directory.\nThe update didn't finish: " + script() + " says why above.\n");
+
+    // A link that leads to nothing is named for what it is, and nothing is made where it points.
+    const fs::path dangling = scratch.path() / "dangling";
+    fs::create_symlink(scratch.path() / "gone", dangling);
+    auto nowhere = Run{"update"}.program(program).env("MORVU_DOWNLOAD_URL", base()).env("TMPDIR", dangling.string()).go();
+    EXPECT_EQ(nowhere.exit, 1);
+    EXPECT_EQ(nowhere.err, "Couldn't keep the install script in a temporary file: " + dangling.string() +
+                               ": No such file or directory.\nThe update didn't finish: " + script() +
+                               " says why above.\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.path() / "gone")));
 }
 
 TEST_F(Update, HomebrewUpgradesWithBrew) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
+#include <numeric>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include "MorvuCLI/Apps/Project.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Clock.h"
 #include "support/Fixtures.h"
 
 extern char** environ;
@@ -282,6 +287,27 @@ TEST(ProjectLinkFile, ALinkIsWrittenThroughOnlyToARegularFileInsideTheFolder) {
     EXPECT_EQ(Project::write(ProjectLink{1, "b", std::nullopt}, repo), repo / "morvu.json");
     EXPECT_TRUE(fs::is_symlink(repo / "morvu.json"));
     EXPECT_EQ(test::readFile(repo / "config" / "link.json"), "{\n  \"appId\" : 1,\n  \"bundleId\" : \"b\"\n}\n");
+}
+
+TEST(ProjectLinkFile, TheWriteWaitsForItsFolderOnlyWhatIsLeftOfTheChangesBound) {
+    using namespace std::chrono_literals;
+    test::TempDir dir;
+    const auto file = dir.write("morvu.json", "{}");
+    Clock::ManualTime manual;
+    const auto lock = Project::lockForChange(file);
+    ASSERT_EQ(lock.lock.state(), Files::FileLock::State::held);
+    // The change took 9 of its 10 seconds so far; then another program holds the folder.
+    manual.advance(9s);
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_THROW(Project::write(ProjectLink{1, "b", std::nullopt}, dir.path(), lock.deadline), CLIError);
+    ::close(held);
+    const auto pauses = manual.pauses();
+    const auto waited = std::accumulate(pauses.begin(), pauses.end(), std::chrono::milliseconds(0));
+    EXPECT_GE(waited, 1s);
+    EXPECT_LE(waited, 1100ms);
+    EXPECT_EQ(test::readFile(file), "{}");
 }
 
 TEST(ProjectLinkFile, AFileThatCantBeLockedIsSaidToBeChangedWithoutALock) {

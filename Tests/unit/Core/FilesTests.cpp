@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -385,6 +386,73 @@ TEST(FilesWayOut, NamesTheFirstLinkLeadingOutAndJudgesWritesAsTheWriterWould) {
     EXPECT_EQ(test::readFile(outside), "theirs");
 }
 
+TEST(FilesRefuseLinkOut, ALinkLeadingOutIsRefusedAndOneToNothingInsideIsNamedForWhatItIs) {
+    test::TempDir dir;
+    const auto repo = dir.path() / "repo";
+    fs::create_directories(repo / "inside");
+    dir.write("outside/theirs.json", "theirs");
+    const auto real = fs::canonical(repo);
+    const auto file = repo / "morvu.json";
+    struct Case {
+        std::string what;
+        std::function<void()> make;
+        std::string message; // "": not refused
+    };
+    const std::string out = file.string() + " is a link to outside the repository, so it isn't written.";
+    const auto nothing = [&](const fs::path& missing) {
+        return file.string() + " is a link to " + (real / missing).string() + ", which isn't there, so it isn't written.";
+    };
+    const std::vector<Case> cases{
+        {"a plain file", [&] { dir.write("repo/morvu.json", "{}"); }, ""},
+        {"nothing there", [] {}, ""},
+        {"a link to a file inside",
+         [&] {
+             dir.write("repo/inside/x.json", "");
+             fs::create_symlink("inside/../inside/x.json", file);
+         },
+         ""},
+        {"a link to nothing", [&] { fs::create_symlink("nothing.json", file); }, nothing("nothing.json")},
+        {"a link to nothing, written in full", [&] { fs::create_symlink(repo / "inside" / "gone.json", file); },
+         nothing("inside/gone.json")},
+        {"a link into a missing folder", [&] { fs::create_symlink("inside/missing/x.json", file); },
+         nothing("inside/missing/x.json")},
+        {"a chain to nothing",
+         [&] {
+             fs::create_symlink("inside/next", file);
+             fs::create_symlink("../nothing.json", repo / "inside" / "next");
+         },
+         nothing("nothing.json")},
+        {"a link to a file outside", [&] { fs::create_symlink(dir.path() / "outside" / "theirs.json", file); }, out},
+        {"a link to nothing outside", [&] { fs::create_symlink("../outside/gone.json", file); }, out},
+        {"a chain out to nothing",
+         [&] {
+             fs::create_symlink("inside/next", file);
+             fs::create_symlink(dir.path() / "outside" / "gone.json", repo / "inside" / "next");
+         },
+         out},
+        {"through a folder link out to nothing",
+         [&] {
+             fs::create_symlink("away/gone.json", file);
+             fs::create_symlink("../outside", repo / "away");
+         },
+         out},
+        {"climbing from a missing folder", [&] { fs::create_symlink("missing/../../outside/theirs.json", file); }, out},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : {file, repo / "inside" / "next", repo / "away"}) fs::remove(entry);
+        c.make();
+        try {
+            Files::refuseLinkOut(repo, file);
+            EXPECT_EQ(c.message, "");
+        } catch (const CLIError& refusal) {
+            EXPECT_EQ(refusal.kind(), CLIError::Kind::failed);
+            EXPECT_EQ(refusal.description(), c.message);
+        }
+    }
+    EXPECT_EQ(entryNames(dir.path() / "outside"), std::vector<std::string>{"theirs.json"});
+}
+
 // The system's reason a read of the path failed, or "read" when it didn't.
 std::error_code readFailure(const fs::path& path, std::size_t maxBytes) {
     try {
@@ -492,6 +560,10 @@ TEST(FilesTemporaryFolder, IsTmpdirOrTmpMadeWhenMissingAndNamedWhenItCantBeUsed)
     const std::string missing = (dir.path() / "not/made/yet").string();
     const std::string file = (dir.path() / "file").string();
     const std::string belowFile = (dir.path() / "file/below").string();
+    // A link that leads to nothing is no missing folder: nothing is made where it points.
+    fs::create_symlink(dir.path() / "gone", dir.path() / "dangling");
+    const std::string dangling = (dir.path() / "dangling").string();
+    const std::string belowDangling = (dir.path() / "dangling/below").string();
     const std::vector<Case> cases{
         {"unset", std::nullopt, "/tmp"},
         {"empty", "", "/tmp"},
@@ -499,6 +571,8 @@ TEST(FilesTemporaryFolder, IsTmpdirOrTmpMadeWhenMissingAndNamedWhenItCantBeUsed)
         {"not made yet", missing, missing},
         {"a file", file, file, ENOTDIR},
         {"below a file", belowFile, belowFile, ENOTDIR},
+        {"a link to nothing", dangling, dangling, ENOENT},
+        {"below a link to nothing", belowDangling, belowDangling, ENOENT},
     };
     test::ScopedEnv tmpdir("TMPDIR", std::nullopt);
     for (const auto& c : cases) {
@@ -514,6 +588,7 @@ TEST(FilesTemporaryFolder, IsTmpdirOrTmpMadeWhenMissingAndNamedWhenItCantBeUsed)
             EXPECT_EQ(failure.path1(), fs::path(c.expected));
         }
     }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "gone")));
     // Where no rights make files in it (no test for root, whom nothing stops).
     if (::geteuid() != 0) {
         const fs::path locked = dir.path() / "locked";

@@ -50,7 +50,7 @@ struct Link : Command {
         } catch (const CLIError&) {
         }
         ProjectLink link{chosen.id, chosen.bundleId, assetFolders};
-        Project::write(link, root);
+        Project::write(link, root, lock.deadline);
 
         if (options.json()) {
             printLine(Format::json(JsonText::compact(encodeValue(link))));

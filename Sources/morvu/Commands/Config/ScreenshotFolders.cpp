@@ -47,7 +47,7 @@ struct ScreenshotFolders : Command {
         const auto lock = Project::lockForChange(file);
         if (lock.warning) options.say(*lock.warning);
         const auto current = linkedAt(file);
-        Project::write(ProjectLink{current.appId, current.bundleId, word}, file.parent_path());
+        Project::write(ProjectLink{current.appId, current.bundleId, word}, file.parent_path(), lock.deadline);
         if (options.json()) {
             printNaming(options, word);
             return;

@@ -13,6 +13,7 @@
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Terminal/TextLayout.h"
 
@@ -171,10 +172,11 @@ std::vector<Group> versionGroups(const std::vector<StoreVersion>& versions, cons
         if (group.empty()) continue;
         group.insert(group.begin(), heading(title, style));
         if (kind == Kind::review && toRelease) {
-            // The platform as the service wrote it, quoted: cleaned first, it could name another.
+            // The platform as the service wrote it, quoted: cleaned first, it could name another;
+            // one no shell word can hold gets no hint.
             std::string hint =
-                "  Release it with morvu release now --platform " + Format::shellWord(toRelease->platform) + ".";
-            group.push_back({style.dim(hint), characters(hint)});
+                Next::hint("  Release it with morvu release now --platform ", Format::shellWord(toRelease->platform), ".");
+            if (!hint.empty()) group.push_back({style.dim(hint), characters(hint)});
         }
         groups.push_back(std::move(group));
     }

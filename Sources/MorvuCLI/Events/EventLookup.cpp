@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 #include "MorvuCLI/Events/Events.h"
 #include "MorvuCLI/Events/EventsPaths.h"
@@ -22,13 +23,23 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::string path(std::string_view reference, const Client& client, std::int64_t appId) {
-    if (reference.find('/') == std::string_view::npos) return EventsPaths::event(appId, reference);
-    const auto list = client.get<EventList>(EventsPaths::events(appId));
-    for (const auto& event : list.value.events)
-        if (event.name && sameIgnoringCase(trimmed(*event.name), reference)) return EventsPaths::event(appId, event.eventId);
+const StoreEvent* named(std::string_view reference, const std::vector<StoreEvent>& listed) {
+    for (const auto& event : listed)
+        if (event.name && sameIgnoringCase(trimmed(*event.name), reference)) return &event;
+    return nullptr;
+}
+
+Found find(std::string_view reference, const Client& client, std::int64_t appId) {
+    if (reference.find('/') == std::string_view::npos) return {EventsPaths::event(appId, reference), std::nullopt};
+    auto list = client.get<EventList>(EventsPaths::events(appId));
+    if (const StoreEvent* event = named(reference, list.value.events))
+        return {EventsPaths::event(appId, event->eventId), std::move(list.value.events)};
     throw CLIError(CLIError::Kind::notFound,
                    "The app has no event named " + std::string(reference) + ": morvu events lists them.");
+}
+
+std::string path(std::string_view reference, const Client& client, std::int64_t appId) {
+    return find(reference, client, appId).path;
 }
 
 } // namespace morvu::Events

@@ -1,15 +1,21 @@
 #include "MorvuCLI/Events/EventNext.h"
 
+#include "MorvuCLI/Events/EventLookup.h"
+
 namespace morvu::NextFor {
 
-// Suggested commands name an event by its own name, else (without one, with an empty one, or with
-// one no shell word can hold) its ID.
-const std::string& eventWord(const StoreEvent& event) {
-    return Next::canName(event.label()) ? event.label() : event.eventId;
+// Suggested commands name an event by its own name, else (without one, with an empty one, with
+// one no shell word can hold, or with one the lookup takes to another event or to none) its ID.
+const std::string& eventWord(const StoreEvent& event, const std::vector<StoreEvent>* listed) {
+    const std::string& name = event.label();
+    if (!Next::canName(name)) return event.eventId;
+    if (name.find('/') == std::string::npos) return name;
+    const StoreEvent* found = listed ? Events::named(name, *listed) : nullptr;
+    return found && found->eventId == event.eventId ? name : event.eventId;
 }
 
-std::vector<Next::Need> needs(const EventDetails& details) {
-    const std::string& r = eventWord(details.event);
+std::vector<Next::Need> needs(const EventDetails& details, const std::vector<StoreEvent>* listed) {
+    const std::string& r = eventWord(details.event, listed);
     return Next::matched(
         details.missing,
         {
@@ -25,8 +31,8 @@ std::vector<Next::Need> needs(const EventDetails& details) {
         });
 }
 
-Next::Commands event(const StoreEvent& event, std::int64_t app) {
-    const std::string& r = eventWord(event);
+Next::Commands event(const StoreEvent& event, std::int64_t app, const std::vector<StoreEvent>* listed) {
+    const std::string& r = eventWord(event, listed);
     Next::Commands map{{"view", Next::command(Next::words("events view", {r}), app)}};
     if (event.editable) map["submit"] = Next::command(Next::words("events submit", {r}), app);
     if (event.inReview) map["cancel"] = Next::command(Next::words("events cancel", {r}), app);
@@ -36,11 +42,11 @@ Next::Commands event(const StoreEvent& event, std::int64_t app) {
     return map;
 }
 
-Next::Commands eventDetails(const EventDetails& details, std::int64_t app) {
-    if (!details.missing.empty()) return Next::commandsFor(needs(details), app);
+Next::Commands eventDetails(const EventDetails& details, std::int64_t app, const std::vector<StoreEvent>* listed) {
+    if (!details.missing.empty()) return Next::commandsFor(needs(details, listed), app);
     if (details.event.editable)
-        return {{"submit", Next::command(Next::words("events submit", {eventWord(details.event)}), app)}};
-    return event(details.event, app);
+        return {{"submit", Next::command(Next::words("events submit", {eventWord(details.event, listed)}), app)}};
+    return event(details.event, app, listed);
 }
 
 } // namespace morvu::NextFor

@@ -10,13 +10,18 @@
 
 namespace morvu::NextFor {
 
-// How the commands name an event: by its label, unless that is a name no shell word can hold
-// (Next::canName), then by its ID, as an event without a name is.
-const std::string& eventWord(const StoreEvent& event);
+// How the commands name an event: by its name when that leads back to it, else by its ID, as an
+// event without a name is. A name no shell word can hold (Next::canName) never does. A name with
+// "/" is looked up in the app's event list (Events::named: trimmed of spaces and tabs, any letter
+// case, the first listed wins), so it leads back only when that lookup over `listed`, the events
+// the command has at hand, finds this event; with no list at hand it goes by its ID. A name
+// without "/" goes to the service as it stands.
+const std::string& eventWord(const StoreEvent& event, const std::vector<StoreEvent>* listed = nullptr);
 
-// What the event still lacks, in the order of its `missing` list.
-std::vector<Next::Need> needs(const EventDetails& details);
-Next::Commands event(const StoreEvent& event, std::int64_t app);
-Next::Commands eventDetails(const EventDetails& details, std::int64_t app);
+// What the event still lacks, in the order of its `missing` list. `listed` as for eventWord.
+std::vector<Next::Need> needs(const EventDetails& details, const std::vector<StoreEvent>* listed = nullptr);
+Next::Commands event(const StoreEvent& event, std::int64_t app, const std::vector<StoreEvent>* listed = nullptr);
+Next::Commands eventDetails(const EventDetails& details, std::int64_t app,
+                            const std::vector<StoreEvent>* listed = nullptr);
 
 } // namespace morvu::NextFor

@@ -81,19 +81,19 @@ Lines languages(const EventDetails& details, TextStyle style) {
 }
 
 // The commands of the closing block name the event by its own text (quoted for the shell, so
-// they still reach it when pasted), never by the text people are shown of it; by its ID when no
-// shell word can hold that text.
-Lines closing(const EventDetails& details, TextStyle style) {
+// they still reach it when pasted), never by the text people are shown of it; by its ID when that
+// text would not lead back to it (NextFor::eventWord).
+Lines closing(const EventDetails& details, TextStyle style, const std::vector<StoreEvent>* listed) {
     if (!details.missing.empty()) {
         std::vector<Columns::Row> rows;
-        for (const auto& need : NextFor::needs(details))
+        for (const auto& need : NextFor::needs(details, listed))
             rows.push_back({style.dim(need.label), "morvu " + need.words});
         return TextLayout::section("App Review still needs", Columns::lines(rows), style, TextLayout::EmptyLines::kept);
     }
-    if (details.event.editable)
-        return {"Ready for App Review.",
-                style.dim("Next: morvu " + Next::words("events submit", {NextFor::eventWord(details.event)}))};
-    return {};
+    if (!details.event.editable) return {};
+    const std::string submit = Next::words("events submit", {NextFor::eventWord(details.event, listed)});
+    if (!Next::canName(submit)) return {"Ready for App Review."};
+    return {"Ready for App Review.", style.dim("Next: morvu " + submit)};
 }
 
 } // namespace
@@ -128,12 +128,13 @@ Lines events(const EventList& given, const icu::TimeZone& zone, TextStyle style,
     return Columns::lines(rows);
 }
 
-Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextStyle style, Clock::Moment now) {
+Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextStyle style, Clock::Moment now,
+                   const std::vector<StoreEvent>* listed) {
     const EventDetails shown = EventsShown::shown(details);
     const StoreEvent& event = shown.event;
     const std::string ids = event.named() ? event.eventId : "";
     return TextLayout::page(event.label(), ids,
-                            {facts(event, zone, now, style), languages(shown, style), closing(details, style)}, style);
+                            {facts(event, zone, now, style), languages(shown, style), closing(details, style, listed)}, style);
 }
 
 std::string eventChange(std::string_view name, const std::vector<EventChange>& changes) {

@@ -27,9 +27,10 @@ std::string eventDot(const std::optional<std::string>& state, TextStyle style);
 // One aligned row per event: dot and name, state, badge, days. No events, no lines.
 TextLayout::Lines events(const EventList& list, const icu::TimeZone& zone, TextStyle style, Clock::Moment now);
 // The event's card: its facts, its languages with their media, and what App Review still
-// needs (or how to submit it).
+// needs (or how to submit it). `listed`: the app's events when the command has them, by which
+// the commands check that the event's name leads back to it (NextFor::eventWord).
 TextLayout::Lines eventDetails(const EventDetails& details, const icu::TimeZone& zone, TextStyle style,
-                               Clock::Moment now);
+                               Clock::Moment now, const std::vector<StoreEvent>* listed = nullptr);
 
 // One change of an event: what changed and what it is now.
 struct EventChange {

@@ -34,6 +34,9 @@ std::string percent(double fraction);
 // any other in single quotes. A word holding control characters (C0 with line feed and tab, DEL
 // and C1) is written as $'…' with those characters escaped, so no control byte reaches the
 // terminal and the word still names the same thing (bash, zsh and ksh read it; POSIX sh doesn't).
+// No shell word holds a NUL (the shell ends the word there): such a word keeps its NUL as it
+// stands, so every command line built from it holds one too, and Next leaves that line out
+// (Next::canName) rather than suggest a line that reaches another item.
 std::string shellWord(std::string_view word);
 // A JSON answer pretty-printed with sorted keys, optionally without one top-level member. Bytes
 // that are not JSON come back as text; but when a member is to be dropped and the bytes are

@@ -49,10 +49,18 @@ struct Next {
         Item(const char* t) : text(t) {}
     };
     static Item blank(std::string_view text);
-    // Whether a text can name an item in a command to paste. No shell word holds a NUL: the shell
-    // ends the word there, and the command would reach another item, or none. An item whose name
-    // can't is named by its ID instead; an item without an ID gets no such command.
+    // Whether a text can name an item in a command to paste, or a command line can be suggested.
+    // No shell word holds a NUL: the shell ends the word there, and the command would reach
+    // another item, or none. Format::shellWord keeps such a NUL as it stands, so every line built
+    // from that word holds it too and is left out wherever next commands go: the `next` members of
+    // JSON answers (Format::json), the needs (Next::matched, Next::commandsFor) and, checked by
+    // each, the hints for people. A family whose item has another handle names it by that one
+    // instead (an event or an offer by its ID).
     static bool canName(std::string_view text);
+
+    // A hint for people: `before` + the line + `after` when the line can be pasted
+    // (Next::canName), else nothing at all ("\nNext: " + a command, or no hint).
+    static std::string hint(std::string_view before, std::string_view line, std::string_view after = {});
 
     // The command words, the items, then the options: "events set Launch --ends <time>". An item
     // that starts with "-" would be read as an option (and "--help" would print help), so then the
@@ -66,7 +74,8 @@ struct Next {
     // (all before a "--" of the words).
     static std::string command(std::string_view words, std::int64_t app,
                                const std::optional<std::string>& platform = std::nullopt);
-    // Each need's command under its key; of two needs with one key the first stays. (Named apart
+    // Each need's command under its key; of two needs with one key the first stays, and a need
+    // whose words can't be pasted (Next::canName) is left out. (Named apart
     // from the member `commands`, which C++ will not let a function share.)
     static Commands commandsFor(const std::vector<Need>& needs, std::int64_t app);
 
@@ -77,7 +86,8 @@ struct Next {
         Need need;
     };
     // The rows that match the item's `missing` words, in the order of that list; unknown words
-    // are dropped.
+    // are dropped, and so is a row whose words can't be pasted (Next::canName): the item still
+    // lacks it, but no command can be suggested for it.
     static std::vector<Need> matched(const std::vector<std::string>& missing, const std::vector<NeedRow>& table);
     // Whether the word is one of the words.
     static bool among(std::string_view word, std::initializer_list<std::string_view> words);
@@ -87,7 +97,8 @@ struct Next {
 };
 
 namespace Format {
-// The answer pretty-printed with its follow-up commands merged in as `next` members.
+// The answer pretty-printed with its follow-up commands merged in as `next` members. A command
+// line that can't be pasted (Next::canName) is left out, and a map left empty adds no member.
 std::string json(std::string_view bytes, const Next& next);
 } // namespace Format
 

@@ -41,6 +41,11 @@ Next::Item Next::blank(std::string_view text) {
 
 bool Next::canName(std::string_view text) { return text.find('\0') == std::string_view::npos; }
 
+std::string Next::hint(std::string_view before, std::string_view line, std::string_view after) {
+    if (!canName(line)) return {};
+    return std::string(before) + std::string(line) + std::string(after);
+}
+
 std::string Next::words(std::string_view command, std::initializer_list<Item> items, std::string_view options) {
     std::string quoted;
     bool dashed = false;
@@ -72,7 +77,8 @@ std::string Next::command(std::string_view words, std::int64_t app, const std::o
 
 Next::Commands Next::commandsFor(const std::vector<Need>& needs, std::int64_t app) {
     Commands map;
-    for (const auto& need : needs) map.emplace(need.key, command(need.words, app));
+    for (const auto& need : needs)
+        if (canName(need.words)) map.emplace(need.key, command(need.words, app));
     return map;
 }
 
@@ -84,7 +90,7 @@ std::vector<Next::Need> Next::matched(const std::vector<std::string>& missing, c
     std::vector<Need> needs;
     for (const auto& word : missing) {
         auto row = std::find_if(table.begin(), table.end(), [&](const NeedRow& r) { return r.missing == word; });
-        if (row != table.end()) needs.push_back(row->need);
+        if (row != table.end() && canName(row->need.words)) needs.push_back(row->need);
     }
     return needs;
 }

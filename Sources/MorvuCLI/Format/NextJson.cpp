@@ -5,14 +5,27 @@
 
 namespace morvu::Format {
 
+// The lines that can be pasted: every next command of every JSON answer passes here.
+static Next::Commands pastable(const Next::Commands& commands) {
+    Next::Commands kept;
+    for (const auto& [key, line] : commands)
+        if (Next::canName(line)) kept.emplace(key, line);
+    return kept;
+}
+
 static Json commandsObject(const Next::Commands& commands) {
     Json object = Json::object();
     for (const auto& [key, line] : commands) object[key] = line;
     return object;
 }
 
-std::string json(std::string_view bytes, const Next& next) {
+std::string json(std::string_view bytes, const Next& given) {
     auto plain = [&] { return Format::json(bytes, std::nullopt); };
+    Next next(pastable(given.commands));
+    if (given.each) {
+        next.each = Next::Each{given.each->key, {}};
+        for (const auto& commands : given.each->commands) next.each->commands.push_back(pastable(commands));
+    }
     if (next.commands.empty() && !next.each) return plain();
     auto parsed = JsonText::tryParse(bytes);
     if (!parsed || !parsed->is_object()) return plain();

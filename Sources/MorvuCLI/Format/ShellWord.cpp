@@ -34,6 +34,9 @@ static std::string withEscapes(std::string_view word) {
             out += "\\r";
         } else if (c == '\\') {
             out += "\\\\";
+        } else if (c == '\0') {
+            // kept as it stands: no escape brings a NUL back, and the line holding it is left out
+            out += '\0';
         } else if (c == '\'' || c < 0x20 || c == 0x7f) {
             appendOctal(out, c);
         } else if (c1) {

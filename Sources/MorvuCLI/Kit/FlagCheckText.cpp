@@ -22,10 +22,11 @@ std::vector<std::string> flagsCheck(std::int64_t reads, std::int64_t flags, cons
         findings.push_back("\u2717 " + shown(read.key) + " is read in " + shown(read.file) + ":" +
                            std::to_string(read.line) + " but isn't in morvu.");
     for (const auto& key : unread) findings.push_back("\u00B7 " + shown(key) + " is in morvu but never read in this code.");
-    if (missing.size() == 1)
-        findings.push_back("Next: morvu " + Next::words("kit flags create", {missing.front().key}) +
-                           ", with --type for text, a number or JSON.");
-    else if (missing.size() > 1)
+    if (missing.size() == 1) {
+        // a key no shell word can hold gets no hint
+        const std::string create = Next::words("kit flags create", {missing.front().key});
+        if (Next::canName(create)) findings.push_back("Next: morvu " + create + ", with --type for text, a number or JSON.");
+    } else if (missing.size() > 1)
         findings.push_back("Next: morvu kit flags create <key> for each, with --type for text, a number or JSON.");
     else if (reads > 0)
         findings.push_back("\u2713 Every flag the code reads is in morvu.");

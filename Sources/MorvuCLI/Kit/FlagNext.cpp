@@ -4,9 +4,9 @@ namespace morvu::NextFor {
 
 Next::Commands flag(const FeatureFlag& flag, std::int64_t app) {
     const std::string& k = flag.key;
+    // A flag goes by its key alone: one that no shell word can hold gets no commands, as the
+    // lines naming it are left out wherever next commands go (Next::canName).
     Next::Commands map;
-    // A flag goes by its key alone: one that no shell word can hold gets no commands.
-    if (!Next::canName(k)) return map;
     if (flag.off)
         map["on"] = Next::command(Next::words("kit flags on", {k}), app);
     else

@@ -101,7 +101,9 @@ std::string rivals(const DaroroCard& c, const std::string& name) {
 std::string newproduct(const DaroroCard& c) {
     std::string out = "! " + shown(*c.productId) + " is at Apple's match everywhere";
     if (c.sibling) out += ", while " + shown(*c.sibling) + " has Daroro's prices";
-    return out + ": morvu " + Next::words("prices parity", {*c.productId});
+    // a product ID no shell word can hold gets no command: the sentence ends there
+    const std::string hint = Next::hint(": morvu ", Next::words("prices parity", {*c.productId}));
+    return out + (hint.empty() ? "." : hint);
 }
 
 std::string since(const DaroroCard& c, const std::string& name) {

@@ -24,9 +24,8 @@ std::vector<Next::Need> needs(const ProductDetails& details) {
         {"availability",
          {"availability", "where it's on sale", "availability set --product " + p + " --regions <regions>"}},
     };
-    // A group goes by its name alone: one that no shell word can hold gets no command.
-    if (!Next::canName(group))
-        std::erase_if(rows, [](const Next::NeedRow& row) { return row.missing == "grouplocalization"; });
+    // A group goes by its name alone, and a product by its ID: a row naming one that no shell
+    // word can hold is left out by Next::matched.
     return Next::matched(details.missing, rows);
 }
 

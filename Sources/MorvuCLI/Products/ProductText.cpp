@@ -93,8 +93,9 @@ Lines review(const ProductDetails& details, TextStyle style) {
         return TextLayout::section("App Review still needs", lines, style);
     }
     if (settled(details.product.state.value_or(""))) return {};
-    return {style.line("✓ Ready for App Review."),
-            style.line("Next: morvu " + Next::words("products submit", {details.product.productId}))};
+    const std::string submit = Next::words("products submit", {details.product.productId});
+    if (!Next::canName(submit)) return {style.line("✓ Ready for App Review.")};
+    return {style.line("✓ Ready for App Review."), style.line("Next: morvu " + submit)};
 }
 
 // The period of a subscription row: "1 month", "3 months"; a word not known comes back unchanged.

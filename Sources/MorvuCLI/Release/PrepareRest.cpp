@@ -59,8 +59,9 @@ std::optional<TestBuild> testBuild(const Settled& run) {
 std::string nextLine(const Settled& run) {
     // The version goes in as one shell word: a version text is a plain word, and anything else
     // must not turn a suggested command into another one.
-    return "Next: " + VersionTarget::command(Next::words("release check", {run.version}), run.platform, run.appText) +
-           ", then " + VersionTarget::command(Next::words("submit", {run.version}), run.platform, run.appText);
+    const std::string check = VersionTarget::command(Next::words("release check", {run.version}), run.platform, run.appText);
+    const std::string submit = VersionTarget::command(Next::words("submit", {run.version}), run.platform, run.appText);
+    return Next::hint("Next: ", check, ", then " + submit);
 }
 
 void rest(const Settled& run, Steps& steps) {
@@ -76,7 +77,7 @@ void rest(const Settled& run, Steps& steps) {
     if (run.repo && !run.repo->testNotes.empty()) prepareRestDetail::whatToTest(run, *run.repo, steps);
 
     if (steps.report.empty()) steps.output.say("\u2713 " + run.label + " already has what the repo says.");
-    if (!steps.dryRun && !steps.output.json()) steps.output.say(nextLine(run));
+    if (const auto next = nextLine(run); !steps.dryRun && !steps.output.json() && !next.empty()) steps.output.say(next);
     steps.finish();
 }
 

@@ -23,7 +23,8 @@ struct TestBuild {
 std::optional<TestBuild> testBuild(const Settled& run);
 
 // "Next: morvu release check 1.2, then morvu submit 1.2", repeating --platform (unless ios) and
-// --app as typed. Every interpolated value is one shell word.
+// --app as typed. Every interpolated value is one shell word; nothing when the version or
+// platform can't be pasted (Next::canName).
 std::string nextLine(const Settled& run);
 
 } // namespace morvu::Prepare

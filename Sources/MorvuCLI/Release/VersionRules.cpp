@@ -7,6 +7,7 @@
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Format/Words.h"
+#include "MorvuCLI/TestFlight/TestFlightNext.h"
 
 namespace morvu::ReleaseCheck {
 namespace versionrules_detail {
@@ -27,11 +28,12 @@ std::vector<Finding> version(const std::optional<StoreVersion>& version, std::st
                              std::string_view platform, const std::optional<ManagedBuild>& build, Moment now) {
     std::vector<Finding> out;
     const std::string label = Format::version(platform, std::string(name), std::nullopt);
-    // The version name goes into commands to paste as one shell word (Next::words).
+    // The version name goes into commands to paste as one shell word (Next::words); a command
+    // that can't be pasted is left out of the sentence (Next::hint).
     if (!version) {
         out.push_back(found(Finding::Level::error, "version",
-                            "App Store Connect has no " + label + " yet: morvu " +
-                                Next::words("release prepare", {name}) + " makes it."));
+                            "App Store Connect has no " + label + " yet" +
+                                Next::hint(": morvu ", Next::words("release prepare", {name}), " makes it") + "."));
         return out;
     }
     const std::string state = Format::storeState(version->state);
@@ -49,8 +51,10 @@ std::vector<Finding> version(const std::optional<StoreVersion>& version, std::st
 
     if (!version->build) {
         out.push_back(found(Finding::Level::error, "build",
-                            label + " has no build: morvu " + Next::words("release prepare", {name}, "--build <number>") +
-                                " attaches one."));
+                            label + " has no build" +
+                                Next::hint(": morvu ", Next::words("release prepare", {name}, "--build <number>"),
+                                           " attaches one") +
+                                "."));
         return out;
     }
     if (!build) return out;
@@ -62,9 +66,10 @@ std::vector<Finding> version(const std::optional<StoreVersion>& version, std::st
         out.push_back(found(Finding::Level::error, "build", "Apple couldn't process " + buildLabel + "."));
     } else if (build->state == "missingcompliance") {
         std::string number = version->build->number ? *version->build->number : build->number;
+        if (!Next::canName(number)) number = NextFor::buildWord(*build);
         out.push_back(found(Finding::Level::error, "build",
-                            buildLabel + "'s export compliance isn't answered: morvu " +
-                                Next::words("builds compliance", {number}) + "."));
+                            buildLabel + "'s export compliance isn't answered" +
+                                Next::hint(": morvu ", Next::words("builds compliance", {number})) + "."));
     } else if (build->state == "expired" || build->expiresAt <= now) {
         out.push_back(found(Finding::Level::error, "build", buildLabel + " has expired: attach a newer build."));
     } else {

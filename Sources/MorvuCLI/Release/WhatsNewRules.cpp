@@ -14,7 +14,8 @@ Finding warning(std::string rule, std::string message) {
 }
 
 // Words that come from the repository or the service go into commands to paste quoted, and into
-// sentences without control characters.
+// sentences without control characters; a command that can't be pasted is left out of the
+// sentence (Next::hint).
 std::string word(std::string_view text) { return Format::shellWord(text); }
 
 } // namespace whatsnewrules_detail
@@ -24,9 +25,9 @@ using namespace whatsnewrules_detail;
 std::vector<Finding> whatsNew(const std::vector<WhatsNewPage>& pages, std::string_view version,
                               std::string_view platform, const std::optional<std::string>& repoPage) {
     auto notUploaded = [&] {
-        return warning("whatsnew", Format::shown(*repoPage) + " isn't uploaded to morvu: morvu " +
-                                       Next::words("kit whats-new upload", {*repoPage}, "--version " + word(version)) +
-                                       ".");
+        const std::string upload = Next::words("kit whats-new upload", {*repoPage}, "--version " + word(version));
+        return warning("whatsnew", Format::shown(*repoPage) + " isn't uploaded to morvu" +
+                                       Next::hint(": morvu ", upload) + ".");
     };
     bool any = false;
     const WhatsNewPage* page = nullptr;
@@ -44,9 +45,9 @@ std::vector<Finding> whatsNew(const std::vector<WhatsNewPage>& pages, std::strin
     }
     if (page) {
         if (page->status == "draft")
-            return {warning("whatsnew", "The " + Format::shown(version) +
-                                            " What's New page is a draft, so no one sees it: morvu " +
-                                            Next::words("kit whats-new publish", {version}) + ".")};
+            return {warning("whatsnew", "The " + Format::shown(version) + " What's New page is a draft, so no one sees it" +
+                                            Next::hint(": morvu ", Next::words("kit whats-new publish", {version})) +
+                                            ".")};
         return {};
     }
     if (repoPage) return {notUploaded()};
@@ -60,8 +61,8 @@ std::vector<Finding> flags(const std::vector<FlagRead>& missing) {
     for (const auto& read : missing)
         out.push_back(Finding{Finding::Level::error, "flags", std::nullopt,
                               "The code reads the flag " + Format::shown(read.key) + " (" + Format::shown(read.file) +
-                                  ":" + std::to_string(read.line) + "), which morvu doesn't have: morvu " +
-                                  Next::words("kit flags create", {read.key}) + "."});
+                                  ":" + std::to_string(read.line) + "), which morvu doesn't have" +
+                                  Next::hint(": morvu ", Next::words("kit flags create", {read.key})) + "."});
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/TestFlight/BuildText.h"
 #include "MorvuCLI/TestFlight/GroupName.h"
+#include "MorvuCLI/TestFlight/TestFlightNext.h"
 
 namespace morvu::BuildActions {
 
@@ -25,13 +26,13 @@ std::string expired(std::string_view name) {
 }
 
 std::string declared(std::string_view name, const ManagedBuild& build) {
-    return "\u2713 Answered export compliance for " + std::string(name) + ": no encryption to document.\nNext: " +
-           TestFlightText::command("submit", build.number, build.platform);
+    return "\u2713 Answered export compliance for " + std::string(name) + ": no encryption to document." +
+           Next::hint("\nNext: ", TestFlightText::command("submit", NextFor::buildWord(build), build.platform));
 }
 
 std::string submitted(std::string_view name, const ManagedBuild& build) {
-    return "\u2713 Submitted " + std::string(name) + " to Beta App Review.\nNext: " +
-           TestFlightText::command("wait", build.number, build.platform, "--testable");
+    return "\u2713 Submitted " + std::string(name) + " to Beta App Review." +
+           Next::hint("\nNext: ", TestFlightText::command("wait", NextFor::buildWord(build), build.platform, "--testable"));
 }
 
 Distribution distribution(const std::vector<std::string>& add, const std::vector<std::string>& remove,

@@ -8,6 +8,7 @@
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Waiting.h"
 #include "MorvuCLI/TestFlight/BuildLookup.h"
+#include "MorvuCLI/TestFlight/TestFlightNext.h"
 #include "MorvuCLI/TestFlight/TestFlightPaths.h"
 #include "MorvuCLI/TestFlight/BuildText.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
@@ -44,10 +45,14 @@ void refuseEnded(const ManagedBuild& build) {
 
 // The follow-up for a build that is processed but not yet for external testers.
 std::optional<std::string> nextStep(const ManagedBuild& build) {
+    std::string line;
     if (build.state == "internalonly")
-        return TestFlightText::command("submit", build.number, build.platform) + ", for external testers";
-    if (build.state == "missingcompliance") return TestFlightText::command("compliance", build.number, build.platform);
-    return std::nullopt;
+        line = Next::hint("", TestFlightText::command("submit", NextFor::buildWord(build), build.platform),
+                          ", for external testers");
+    else if (build.state == "missingcompliance")
+        line = Next::hint("", TestFlightText::command("compliance", NextFor::buildWord(build), build.platform));
+    if (line.empty()) return std::nullopt;
+    return line;
 }
 
 } // namespace detail

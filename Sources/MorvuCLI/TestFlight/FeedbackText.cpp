@@ -63,8 +63,12 @@ std::vector<std::string> feedback(const std::vector<TesterFeedback>& feedback, c
     }
     for (const auto& item : feedback) {
         if (!item.isCrash()) continue;
-        lines.emplace_back();
-        lines.push_back(style.dim("Next: morvu " + Next::words("testflight crash-log", {item.feedbackId})));
+        // a crash whose ID no shell word can hold gets no hint: pasted, it would fetch another's log
+        const std::string fetch = Next::words("testflight crash-log", {item.feedbackId});
+        if (Next::canName(fetch)) {
+            lines.emplace_back();
+            lines.push_back(style.dim("Next: morvu " + fetch));
+        }
         break;
     }
     return lines;

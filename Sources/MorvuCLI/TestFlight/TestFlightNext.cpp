@@ -1,9 +1,17 @@
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 
+#include "MorvuCLI/TestFlight/BuildReference.h"
+
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace morvu::NextFor {
+
+const std::string& buildWord(const ManagedBuild& build) {
+    if (Next::canName(build.number) || build.buildId.empty()) return build.number;
+    return BuildReference(build.buildId).id == build.buildId ? build.buildId : build.number;
+}
 
 std::vector<Next::Need> needs(const TestInfo& info) {
     const Next::Need feedbackEmail{"feedbackEmail", "a feedback email",
@@ -24,7 +32,7 @@ std::vector<Next::Need> needs(const TestInfo& info) {
 
 Next::Commands build(const ManagedBuild& build, std::int64_t app) {
     if (build.upload) return {};
-    const std::string& n = build.number;
+    const std::string& n = buildWord(build);
     const std::optional<std::string> platform = build.platform;
     auto line = [&](std::string_view words, std::initializer_list<Next::Item> items, std::string_view options = {}) {
         return Next::command(Next::words(words, items, options), app, platform);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Waiting.h"
 #include "MorvuCLI/Versions/VersionTarget.h"
@@ -43,8 +44,8 @@ void untilDecided(const Client& client, const std::string& path, std::string cur
         if (decision == StoreVersion::Decision::approved) {
             std::string message =
                 entry->state == "pendingdeveloperrelease"
-                    ? "\u2713 App Review approved " + name + ", which waits for you to release it.\nNext: " +
-                          VersionTarget::command("release now", entry->platform, app)
+                    ? "\u2713 App Review approved " + name + ", which waits for you to release it." +
+                          Next::hint("\nNext: ", VersionTarget::command("release now", entry->platform, app))
                     : "\u2713 App Review approved " + name + ": it's " + detail::removingAll(state, "approved, ") + ".";
             output.emit(polled.body, message, {});
             return;

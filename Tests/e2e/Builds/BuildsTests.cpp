@@ -10,6 +10,7 @@
 #include "support/Answers.h"
 #include "support/FakeService.h"
 #include "support/Fixtures.h"
+#include "support/Pasted.h"
 #include "support/PauseLog.h"
 #include "support/Run.h"
 
@@ -529,6 +530,53 @@ TEST_F(Builds, RemoveSendsNothingUntilItKnowsWhichUpload) {
     EXPECT_EQ(one.exit, 7);
     EXPECT_EQ(one.err, "No upload of 1.2 is unfinished.\n");
     EXPECT_EQ(dotted.requests("GET", uploadsPath).at(0).rawQuery, "build=1.2");
+}
+
+// No shell word holds a NUL: bash ends the word there, and `builds expire $'4\0005'` reached
+// build 4. A build whose number holds one is named by Apple's ID of it, in JSON and for people,
+// and pasted as printed reaches that build; one whose platform holds one gets no command.
+TEST_F(Builds, ABuildNumberOrPlatformHoldingANulIsNeverInACommand) {
+    const Json nul{{"builds",
+                    {build("b4", "ios", "4", "testing", {{"version", "1.2"}}),
+                     build("b45x", "ios", std::string("4\0" "5", 3), "testing",
+                           {{"version", "1.2"}, {"canSubmit", true}, {"canDeclareExempt", true}}),
+                     build("b9", std::string("mac\0os", 6), "9", "testing", {{"canSubmit", true}})}},
+                   {"groups", groups}};
+    FakeService service;
+    serveList(service, nul);
+    auto result = builds(service, {"list", "--json"});
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const auto answer = Json::parse(result.out);
+    EXPECT_EQ(answer["builds"][1]["next"],
+              (Json{{"compliance", "morvu builds compliance b45x --app 1234567"},
+                    {"submit", "morvu builds submit b45x --app 1234567"},
+                    {"distribute", "morvu builds distribute b45x --add <group> --app 1234567"},
+                    {"whatToTest", "morvu builds test-notes b45x <text> --app 1234567"},
+                    {"expire", "morvu builds expire b45x --app 1234567"}}));
+    EXPECT_FALSE(answer["builds"][2].contains("next")) << answer["builds"][2].dump();
+
+    const std::string line = answer["builds"][1]["next"]["expire"];
+    FakeService pastedInto;
+    serveList(pastedInto, nul);
+    pastedInto.on("POST", std::string(buildsPath) + "/b45x/expire").json(200, R"({"waits":false})");
+    auto expired = morvu::test::Run(morvu::test::pasted(line)).service(pastedInto).token("t").go();
+    EXPECT_EQ(expired.exit, 0) << line << "\n" << expired.err;
+    EXPECT_EQ(pastedInto.requests("POST", std::string(buildsPath) + "/b45x/expire").size(), 1u) << line;
+    EXPECT_EQ(pastedInto.requests("POST", std::string(buildsPath) + "/b4/expire").size(), 0u) << line;
+
+    // for people: the done line's next command names it the same way
+    FakeService declared;
+    serveList(declared, nul);
+    declared.on("POST", std::string(buildsPath) + "/b45x/compliance").json(200, R"({"waits":false})");
+    auto people = builds(declared, {"compliance", "b45x"});
+    EXPECT_EQ(people.exit, 0) << people.err;
+    EXPECT_NE(people.out.find("\nNext: morvu builds submit b45x\n"), std::string::npos) << people.out;
+    FakeService onMac;
+    serveList(onMac, nul);
+    onMac.on("POST", std::string(buildsPath) + "/b9/compliance").json(200, R"({"waits":false})");
+    auto mac = builds(onMac, {"compliance", "b9"});
+    EXPECT_EQ(mac.exit, 0) << mac.err;
+    EXPECT_EQ(mac.out.find("Next:"), std::string::npos) << mac.out;
 }
 
 } // namespace

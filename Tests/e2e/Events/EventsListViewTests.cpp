@@ -128,6 +128,90 @@ TEST_F(Events, NextCommandsRunAsPrintedReachTheSameEvent) {
     }
 }
 
+// A name with "/" is found by looking it up in the app's events (the stored name trimmed of blanks
+// and tabs, any letter case, the first listed wins). Where that lookup would take the name to
+// another event, or to none, the commands name the event by its ID; pasted as printed, each
+// command reaches its own event.
+const std::string slashed = R"({"events":[
+  {"eventId":"1","name":"Sale/One","schedules":[],"editable":true,"deletable":true},
+  {"eventId":"2","name":"SALE/ONE","schedules":[],"editable":true,"deletable":true},
+  {"eventId":"3","name":"  Spring/Summer\t","schedules":[],"editable":true,"deletable":true},
+  {"eventId":"4","name":"Autumn/Fall ","schedules":[],"editable":true,"deletable":true},
+  {"eventId":"5","name":"  winter/CLIMB ","schedules":[],"deletable":true},
+  {"eventId":"6","name":"Winter/Climb","schedules":[],"deletable":true}]})";
+
+TEST_F(Events, NextCommandsOfANameWithASlashReachTheirOwnEvent) {
+    FakeService service;
+    service.on("GET", eventsPath).json(200, slashed);
+    auto listing = Run{"events", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(listing.exit, 0) << listing.err;
+    const auto answer = Json::parse(listing.out);
+    const std::vector<std::string> views{
+        "morvu events view Sale/One --app 1234567", "morvu events view 2 --app 1234567",
+        "morvu events view 3 --app 1234567",        "morvu events view 4 --app 1234567",
+        "morvu events view 5 --app 1234567",
+        // typed, "Winter/Climb" finds event 5 first, whose trimmed name reads the same
+        "morvu events view 6 --app 1234567"};
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(answer["events"][i]["next"]["view"], views[i]) << i;
+        // every command of an event names it the same way
+        if (i == 0) continue;
+        for (const auto& [action, line] : answer["events"][i]["next"].items())
+            EXPECT_EQ(line.get<std::string>().find('/'), std::string::npos) << action << ": " << line;
+    }
+
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        for (const char* action : {"view", "delete"}) {
+            const std::string line = answer["events"][i]["next"][action];
+            const std::string own = std::string(eventsPath) + "/" + std::to_string(i + 1);
+            const std::string method = std::string(action) == "view" ? "GET" : "DELETE";
+            FakeService pastedInto;
+            pastedInto.on("GET", eventsPath).json(200, slashed);
+            pastedInto.on("GET", own).json(200, R"({"event":{"eventId":"1","schedules":[]},"localizations":[],"missing":[]})");
+            pastedInto.on("DELETE", own).json(200, R"({"waits":false})");
+            auto result = Run(pasted(line)).service(pastedInto).token("t").go();
+            EXPECT_EQ(result.exit, 0) << line << "\n" << result.err;
+            EXPECT_EQ(pastedInto.requests(method, own).size(), 1u) << line;
+            for (const auto& request : pastedInto.requests())
+                EXPECT_TRUE(request.path == eventsPath || request.path == own) << line << " asked for " << request.path;
+        }
+    }
+}
+
+// The page of one event has no list of its own: named with "/", the list the lookup read tells
+// whether its own name leads back to it; named by its ID, a name with "/" can't be checked, and the
+// commands name it by its ID.
+TEST_F(Events, ViewOfANameWithASlashChecksItsNameAgainstTheListItRead) {
+    struct Case {
+        std::string typed, id, segment;
+        std::string word; // how its commands name it
+    };
+    for (const auto& c : std::vector<Case>{
+             {"sale/one", "1", "1", "Sale/One"},
+             {"2", "2", "2", "2"},
+             {"1", "1", "1", "1"},
+             {"winter/climb", "5", "5", "5"},
+         }) {
+        const std::string own = std::string(eventsPath) + "/" + c.segment;
+        Json listed = Json::parse(slashed);
+        Json details{{"event", listed["events"][std::stoi(c.id) - 1]}, {"localizations", Json::array()},
+                     {"missing", Json::array()}};
+        details["event"]["editable"] = true;
+        FakeService service;
+        service.on("GET", eventsPath).json(200, slashed);
+        service.on("GET", own).json(200, details.dump());
+        auto json = Run{"events", "view", c.typed, "--app", "1234567", "--json"}.service(service).token("t").go();
+        ASSERT_EQ(json.exit, 0) << c.typed << "\n" << json.err;
+        EXPECT_EQ(Json::parse(json.out)["next"], (Json{{"submit", "morvu events submit " + c.word + " --app 1234567"}}))
+            << c.typed;
+        auto people = Run{"events", "view", c.typed, "--app", "1234567"}.service(service).token("t").go();
+        ASSERT_EQ(people.exit, 0) << c.typed << "\n" << people.err;
+        EXPECT_TRUE(people.out.ends_with("Next: morvu events submit " + c.word + "\n")) << c.typed << "\n" << people.out;
+        // named by its ID, the page costs no list
+        EXPECT_EQ(service.requests("GET", eventsPath).size(), c.typed.find('/') == std::string::npos ? 0u : 2u) << c.typed;
+    }
+}
+
 // The page's hint for people is made from the event's own text, not from what the page shows of
 // it, and pasted as printed it submits that same event. An event with an empty name is named by
 // its ID.

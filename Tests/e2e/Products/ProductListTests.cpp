@@ -118,4 +118,22 @@ TEST_F(ProductList, ARefusalPrintsNothingOnStandardOutput) {
     EXPECT_EQ(signedOut.err, "Not signed in. Run morvu login.\n");
 }
 
+// No shell word holds a NUL: bash ends the word there, so `products view $'pro\000x'` asked for
+// the product pro. A product goes by its ID alone, so one whose ID holds a NUL gets no command;
+// the product beside it keeps its own.
+TEST_F(ProductList, AProductWhoseIdHoldsANulGetsNoCommand) {
+    FakeService service;
+    service.on("GET", productsPath).json(200, R"({"products":[
+      {"productId":"pro","kind":"consumable","state":"readytosubmit"},
+      {"productId":"pro\u0000x","kind":"consumable","state":"readytosubmit"}],"groups":[]})");
+    auto result = Run{"products", "list", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const auto answer = Json::parse(result.out);
+    EXPECT_EQ(answer["products"][0]["next"], (Json{{"view", "morvu products view pro --app 1234567"},
+                                                   {"submit", "morvu products submit pro --app 1234567"},
+                                                   {"delete", "morvu products delete pro --app 1234567"}}));
+    EXPECT_FALSE(answer["products"][1].contains("next")) << answer["products"][1].dump();
+    EXPECT_EQ(answer["products"][1]["productId"], std::string("pro\0x", 5));
+}
+
 } // namespace ProductListTests

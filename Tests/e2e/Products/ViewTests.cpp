@@ -119,4 +119,38 @@ TEST_F(ProductView, AGroupWhoseNameHoldsANulGetsNoCommand) {
               (Json{{"price", "morvu prices set --product pro.monthly <price> --app 1234567"}}));
 }
 
+// The page of a product whose ID holds a NUL, which no shell word holds: no command names the
+// product, for people or in JSON; the group's own command stays.
+TEST_F(ProductView, AProductIdHoldingANulIsInNoCommand) {
+    auto page = Json::parse(ready);
+    page["product"]["productId"] = std::string("pro\0x", 5);
+    page["group"] = Json{{"groupId", "g1"}, {"name", "Koala Club"}};
+    page["missing"] = Json::array({"localization", "grouplocalization", "reviewscreenshot", "price", "availability"});
+    FakeService service;
+    service.on("GET", productPath).json(200, page.dump());
+
+    auto people = Run{"products", "view", "pro.monthly", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(people.exit, 0) << people.err;
+    EXPECT_NE(people.out.find("morvu products localize --group 'Koala Club'"), std::string::npos) << people.out;
+    for (const char* named : {"products localize pro", "review-screenshot", "--product", "$'"})
+        EXPECT_EQ(people.out.find(named), std::string::npos) << named << "\n" << people.out;
+
+    auto json = Run{"products", "view", "pro.monthly", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["next"],
+              (Json{{"localizeGroup",
+                     "morvu products localize --group 'Koala Club' --language en-US --display-name <name> --app 1234567"}}));
+
+    // nothing missing: ready for App Review, but no submit command to paste
+    page["missing"] = Json::array();
+    service.on("GET", productPath).json(200, page.dump());
+    auto ready = Run{"products", "view", "pro.monthly", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(ready.exit, 0) << ready.err;
+    EXPECT_NE(ready.out.find("Ready for App Review."), std::string::npos) << ready.out;
+    EXPECT_EQ(ready.out.find("Next:"), std::string::npos) << ready.out;
+    auto readyJson = Run{"products", "view", "pro.monthly", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(readyJson.exit, 0) << readyJson.err;
+    EXPECT_FALSE(Json::parse(readyJson.out).contains("next")) << readyJson.out;
+}
+
 } // namespace ProductViewTests

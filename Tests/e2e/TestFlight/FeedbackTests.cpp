@@ -365,6 +365,21 @@ TEST_F(TestFlightFeedback, WhatTestersWroteIsHarmlessForPeopleAndUnchangedInJson
     EXPECT_EQ(item["email"], "eve\x1b[5m@example.com");
 }
 
+// No shell word holds a NUL: bash ends the word there, so `crash-log $'0aa\000x'` fetched the log
+// of crash 0aa. A crash goes by its ID alone: the first crash's ID holding one, no hint is given.
+TEST_F(TestFlightFeedback, NoCrashLogHintNamesAnIdHoldingANul) {
+    FakeService service;
+    service.on("GET", feedbackPath)
+        .json(200, R"({"feedback":[{"feedbackId":"0aa\u0000x","kind":"crash","createdAt":"2026-03-09T18:05:00Z",
+                       "screenshots":[]},{"feedbackId":"0aa","kind":"crash","createdAt":"2026-03-09T18:05:00Z",
+                       "screenshots":[]}],"screenshots":0,"crashes":2})");
+    auto people = Run{"testflight", "feedback", "--app", "1234567"}.service(service).token("t").go();
+    ASSERT_EQ(people.exit, 0) << people.err;
+    EXPECT_NE(people.out.find("0aa"), std::string::npos) << people.out;
+    EXPECT_EQ(people.out.find("Next:"), std::string::npos) << people.out;
+    EXPECT_FALSE(people.out.ends_with("\n\n")) << people.out;
+}
+
 // The hint names the crash by its own ID, quoted for the shell, and pasted as printed it asks for
 // that crash's log.
 TEST_F(TestFlightFeedback, TheCrashLogHintPastedAsksForThatCrash) {

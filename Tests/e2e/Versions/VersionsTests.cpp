@@ -271,5 +271,25 @@ TEST_F(Versions, RefusalsPlanErrorsAndPlanDetailsReachTheTerminalWithoutControlC
     EXPECT_NE(told.out.find(probeShown), std::string::npos) << told.out;
 }
 
+// No shell word holds a NUL: bash ends the word there, so `versions delete $'2.4\000x'` reached
+// version 2.4. A version goes by its version string alone, so one holding a NUL gets no command
+// that names it; a command without the version word stays, unless the platform holds one.
+TEST_F(Versions, AVersionOrPlatformHoldingANulIsInNoCommand) {
+    FakeService service;
+    service.on("GET", versionsPath).json(200, R"({"versions":[
+      {"versionId":"v1","platform":"ios","version":"2.4","state":"prepareforsubmission","editable":true,"deletable":true,"texts":[]},
+      {"versionId":"v2","platform":"ios","version":"2.4\u0000x","state":"prepareforsubmission","editable":true,
+       "deletable":true,"inReview":true,"texts":[]},
+      {"versionId":"v3","platform":"macos","version":"1.2\u0000y","state":"pendingdeveloperrelease","texts":[]},
+      {"versionId":"v4","platform":"mac\u0000os","version":"1.2","state":"pendingdeveloperrelease","texts":[]}]})");
+    auto result = Run{"versions", "--app", "1234567", "--json"}.service(service).token("t").go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    const auto answer = Json::parse(result.out);
+    EXPECT_EQ(answer["versions"][0]["next"]["delete"], "morvu versions delete 2.4 --app 1234567");
+    EXPECT_FALSE(answer["versions"][1].contains("next")) << answer["versions"][1].dump();
+    EXPECT_EQ(answer["versions"][2]["next"], (Json{{"release", "morvu release now --platform macos --app 1234567"}}));
+    EXPECT_FALSE(answer["versions"][3].contains("next")) << answer["versions"][3].dump();
+}
+
 } // namespace
 } // namespace VersionsTests

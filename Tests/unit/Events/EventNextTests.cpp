@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "MorvuCLI/Events/EventNext.h"
@@ -69,6 +70,56 @@ TEST(NextEvent, ANameStartingWithADash) {
                                      {"card", "its card", "events card -- -x <file>"},
                                  }));
     EXPECT_EQ(NextFor::eventDetails(d, 3).at("card"), "morvu events card --app 3 -- -x <file>");
+}
+
+// A name with "/" is found by the lookup over the app's events (trimmed of blanks and tabs, any
+// letter case, the first listed wins): the commands name the event by it only when that lookup
+// over the events at hand leads back to this very event; else by its ID.
+TEST(NextEvent, ANameWithASlashGoesByItsIdUnlessTheLookupLeadsBackToIt) {
+    auto event = [](std::string id, std::string name) {
+        morvu::StoreEvent e;
+        e.eventId = std::move(id);
+        e.name = std::move(name);
+        return e;
+    };
+    const std::vector<morvu::StoreEvent> listed{
+        event("1", "Sale/One"),          event("2", "SALE/ONE"),     event("3", "  Spring/Summer\t"),
+        event("4", " Autumn/Fall "),     event("5", "Winter Sale"),  event("6", "Winter Sale"),
+        event("7", std::string("N\0/x", 4)), event("8", "Only/One"),
+    };
+    struct Case {
+        std::size_t index;
+        std::string word;
+    };
+    for (const auto& c : std::vector<Case>{
+             {0, "Sale/One"},  // the first listed with that name
+             {1, "2"},         // "SALE/ONE" finds the first
+             {2, "3"},         // typed with its blanks, it matches no stored name trimmed
+             {3, "4"},
+             {4, "Winter Sale"}, // without "/" the service reads the name as it stands
+             {5, "Winter Sale"},
+             {6, "7"},         // no shell word holds a NUL
+             {7, "Only/One"},
+         }) {
+        EXPECT_EQ(NextFor::eventWord(listed[c.index], &listed), c.word) << listed[c.index].label();
+    }
+    // With no list at hand, a name with "/" can't be checked: by its ID; one without stays.
+    EXPECT_EQ(NextFor::eventWord(listed[7]), "8");
+    EXPECT_EQ(NextFor::eventWord(listed[4]), "Winter Sale");
+    // An event missing from the list at hand doesn't lead back either.
+    const std::vector<morvu::StoreEvent> others{listed[0]};
+    EXPECT_EQ(NextFor::eventWord(listed[7], &others), "8");
+
+    // Every command and need of the event goes by the same word.
+    EXPECT_EQ(NextFor::event(listed[1], 3, &listed), (Commands{{"view", "morvu events view 2 --app 3"}}));
+    EXPECT_EQ(NextFor::event(listed[0], 3, &listed), (Commands{{"view", "morvu events view Sale/One --app 3"}}));
+    morvu::EventDetails d;
+    d.event = listed[2];
+    d.event.editable = true;
+    d.missing = {"card"};
+    EXPECT_EQ(NextFor::eventDetails(d, 3, &listed), (Commands{{"card", "morvu events card 3 <file> --app 3"}}));
+    d.missing.clear();
+    EXPECT_EQ(NextFor::eventDetails(d, 3, &listed), (Commands{{"submit", "morvu events submit 3 --app 3"}}));
 }
 
 } // namespace EventNextTests

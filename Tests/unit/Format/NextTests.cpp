@@ -110,4 +110,32 @@ TEST(NextJson, AnswersThatTakeNoHints) {
     EXPECT_EQ(morvu::Format::json(R"({"b":1,"a":2})", Next{}), morvu::Format::json(R"({"b":1,"a":2})", std::nullopt));
 }
 
+// No shell word holds a NUL: a line naming an item by such a text is never suggested, in a JSON
+// answer, among the needs or as a hint, while the item's other lines stay.
+TEST(NextCommand, ALineNamingATextWithANulIsLeftOut) {
+    const std::string nul("4\0" "5", 3);
+    const std::string line = Next::command(Next::words("builds expire", {nul}), 7);
+    EXPECT_FALSE(Next::canName(line));
+    EXPECT_FALSE(Next::canName(Next::command("builds list", 7, std::string("mac\0os", 6))));
+    EXPECT_TRUE(Next::canName(Next::command(Next::words("builds expire", {"4 5"}), 7, "macos")));
+
+    EXPECT_EQ(Next::hint("\nNext: ", line), "");
+    EXPECT_EQ(Next::hint("\nNext: ", "morvu x", ", then y"), "\nNext: morvu x, then y");
+
+    Next next(Commands{{"expire", line}, {"builds", "morvu builds list --app 7"}}, "builds",
+              {Commands{{"expire", line}}, Commands{{"expire", line}, {"view", "v"}}});
+    EXPECT_EQ(morvu::JsonText::parse(morvu::Format::json(R"({"builds":[{"n":1},{"n":2,"next":"old"}]})", next)),
+              Json::parse(R"({"builds":[{"n":1},{"n":2,"next":{"view":"v"}}],
+                              "next":{"builds":"morvu builds list --app 7"}})"));
+    // every top-level line left out: the answer's own next stays, as with no commands
+    EXPECT_EQ(morvu::JsonText::parse(morvu::Format::json(R"({"next":"cursor"})", Next(Commands{{"expire", line}}))),
+              Json::parse(R"({"next":"cursor"})"));
+
+    const std::vector<Next::NeedRow> rows{{"a", {"a", "first", Next::words("products view", {nul})}},
+                                          {"b", {"b", "second", "prices set --product " + morvu::Format::shellWord(nul)}},
+                                          {"c", {"c", "third", "products view p"}}};
+    EXPECT_EQ(Next::matched({"a", "b", "c"}, rows), (std::vector<Next::Need>{rows[2].need}));
+    EXPECT_EQ(Next::commandsFor({rows[0].need, {"a", "again", "two"}}, 7), (Commands{{"a", "morvu two --app 7"}}));
+}
+
 } // namespace NextTests

@@ -103,4 +103,14 @@ TEST(FormatShellWord, ControlCharactersAreKeptAsEscapes) {
     expectReadBackAsTheWords({"zsh", "-f"}, cases);
 }
 
+// No shell word holds a NUL (the shell ends the word there): the NUL stays as it stands, so no
+// escape makes a word that reads back as another text, and a line built from it is left out.
+TEST(FormatShellWord, ANulHasNoWord) {
+    for (const std::string& word : std::vector<std::string>{std::string("4\0" "5", 3), std::string("\0", 1), std::string("it's \0\n", 7)}) {
+        const std::string quoted = Format::shellWord(word);
+        EXPECT_NE(quoted.find('\0'), std::string::npos) << quoted;
+        EXPECT_EQ(quoted.find("\\000"), std::string::npos) << quoted;
+    }
+}
+
 } // namespace ShellWordTests

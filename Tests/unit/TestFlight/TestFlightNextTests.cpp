@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "MorvuCLI/TestFlight/TestFlightNext.h"
 
 namespace TestFlightNextTests {
@@ -65,6 +68,36 @@ TEST(NextBuild, ANumberStartingWithADash) {
                   {"whatToTest", "morvu builds test-notes --platform tvos --app 2 -- -1 <text>"},
                   {"expire", "morvu builds expire --platform tvos --app 2 -- -1"},
               }));
+}
+
+// A number no shell word can hold (a NUL) names the build by Apple's ID of it, when that reads back
+// as an ID; else the commands are left out, as they are for a platform holding a NUL.
+TEST(NextBuild, ANumberHoldingANulGoesByTheBuildsId) {
+    struct Case {
+        std::string buildId;
+        std::string word;
+    };
+    const std::string nul("4\0" "5", 3);
+    for (const auto& c : std::vector<Case>{
+             {"b1", "b1"},
+             {"8f0e-11aa", "8f0e-11aa"},
+             {"45", nul},       // read back as a build number
+             {"1.2 (45)", nul}, // read back as a version and a number
+             {" b1", nul},      // read back trimmed
+             {"", nul},
+         }) {
+        auto b = build("testing");
+        b.number = nul;
+        b.buildId = c.buildId;
+        EXPECT_EQ(NextFor::buildWord(b), c.word) << c.buildId;
+    }
+    auto b = build("testing");
+    b.number = nul;
+    EXPECT_EQ(NextFor::build(b, 2).at("expire"), "morvu builds expire b1 --app 2");
+    b.number = "45";
+    EXPECT_EQ(NextFor::buildWord(b), "45");
+    b.platform = std::string("mac\0os", 6);
+    for (const auto& [key, line] : NextFor::build(b, 2)) EXPECT_FALSE(Next::canName(line)) << key;
 }
 
 } // namespace TestFlightNextTests

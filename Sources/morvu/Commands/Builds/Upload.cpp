@@ -78,7 +78,7 @@ struct Upload : Command {
         if (wait) cursor = Waiting::next<BuildsWait>(client, TestFlightPaths::buildsWait(appId), "now", deadline).value.cursor;
 
         std::string done = "\u2713 Uploaded " + name + ". Apple is processing it, usually 5 to 30 minutes.";
-        if (!wait) done += "\nNext: " + TestFlightText::command("wait", build.number, build.platform);
+        if (!wait) done += Next::hint("\nNext: ", TestFlightText::command("wait", build.number, build.platform));
 
         Change commit;
         commit.method = "POST";

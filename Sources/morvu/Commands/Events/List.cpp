@@ -70,7 +70,7 @@ void List::run() {
 
     if (options.json()) {
         std::vector<Next::Commands> each;
-        for (const auto& event : events) each.push_back(NextFor::event(event, appId));
+        for (const auto& event : events) each.push_back(NextFor::event(event, appId, &events));
         printLine(Format::json(answer.body, Next({}, "events", std::move(each))));
         return;
     }

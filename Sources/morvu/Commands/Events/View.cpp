@@ -35,13 +35,16 @@ struct View : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto appId = target.resolve(client);
-        const auto path = Events::path(event, client, appId);
-        const auto answer = client.get<EventDetails>(path);
+        // A name with "/" was found in the app's events: the same list tells whether the event's
+        // own name leads back to it in the commands suggested next.
+        const auto found = Events::find(event, client, appId);
+        const auto* listed = found.listed ? &*found.listed : nullptr;
+        const auto answer = client.get<EventDetails>(found.path);
         if (options.json()) {
-            printLine(Format::json(answer.body, Next(NextFor::eventDetails(answer.value, appId))));
+            printLine(Format::json(answer.body, Next(NextFor::eventDetails(answer.value, appId, listed))));
             return;
         }
-        for (const auto& line : Format::eventDetails(answer.value, *time.zone(), TextStyle::current(), Clock::now()))
+        for (const auto& line : Format::eventDetails(answer.value, *time.zone(), TextStyle::current(), Clock::now(), listed))
             printLine(line);
     }
 };

@@ -26,7 +26,7 @@ void report(std::vector<Finding> findings, const TableOptions& options, bool str
     } else {
         const auto& style = TextStyle::current();
         for (const auto& finding : findings) printLine(style.line(FindingsReport::line(finding)));
-        if (summary) printLine(style.line(hint ? *summary + "\nNext: " + *hint : *summary));
+        if (summary) printLine(style.line(*summary + (hint ? Next::hint("\nNext: ", *hint) : "")));
     }
     std::fflush(stdout);
     if (failure) throw *failure;

@@ -81,7 +81,8 @@ struct Push : Command {
         if (pushed.editable && !options.dryRun && !options.json()) {
             const std::string words =
                 version.version ? Next::words("release check", {*version.version}) : std::string("release check");
-            options.say("Next: " + command(version.target, words, pushed.platform));
+            if (const auto check = command(version.target, words, pushed.platform); Next::canName(check))
+                options.say("Next: " + check);
         }
         steps.finish();
     }

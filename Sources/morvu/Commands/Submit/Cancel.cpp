@@ -50,9 +50,10 @@ struct Cancel : Command {
         }
 
         const std::string name = Format::version(chosen->platform, chosen->version, std::nullopt);
-        const std::string done = "\u2713 Took " + name + " back from App Review.\nNext: " +
-                                 command(version.target, Next::words("submit", {chosen->version}), chosen->platform) +
-                                 ", once it's changed";
+        const std::string done =
+            "\u2713 Took " + name + " back from App Review." +
+            Next::hint("\nNext: ", command(version.target, Next::words("submit", {chosen->version}), chosen->platform),
+                       ", once it's changed");
         Change change;
         change.method = "POST";
         change.path = VersionsPaths::cancel(appId, chosen->versionId);

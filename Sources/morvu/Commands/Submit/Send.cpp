@@ -37,9 +37,11 @@ void Send::run() {
     if (chosen.inReview) throw CLIError(Kind::failed, "App Review has " + name + " already (" + state + ").");
     if (!chosen.editable) throw CLIError(Kind::failed, name + " is " + state + ", so it can't be submitted.");
     if (!chosen.build)
-        throw CLIError(Kind::failed, name + " has no build: morvu " +
-                                         Next::words("release prepare", {chosen.version}, "--build <number>") +
-                                         " attaches one.");
+        throw CLIError(Kind::failed, name + " has no build" +
+                                         Next::hint(": morvu ",
+                                                    Next::words("release prepare", {chosen.version}, "--build <number>"),
+                                                    " attaches one") +
+                                         ".");
 
     // Set before anything is sent, so time spent waiting for approval counts against it.
     const auto deadline = timeoutDeadline(timeout);

@@ -2,10 +2,27 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace morvu {
 namespace typedwords_detail {
+
+// How many words an option takes after its own, as the parser counts them: at least `least`, then
+// plain words up to `most`, or without end where `extra`.
+struct Takes {
+    int least = 0;
+    int most = 0;
+    bool extra = false;
+    bool operator==(const Takes&) const = default;
+};
+
+Takes takes(const CLI::Option& option) {
+    Takes count{std::min(option.get_type_size_min(), option.get_items_expected_min()), option.get_items_expected_max(),
+                option.get_allow_extra_args()};
+    if (count.most >= CLI::detail::expected_max_vector_size / 16 && !count.extra) count.most = option.get_type_size_max();
+    return count;
+}
 
 bool takesNoValue(const CLI::Option& option) { return option.get_items_expected_max() == 0; }
 
@@ -16,14 +33,16 @@ const CLI::App* subcommandNamed(const CLI::App& command, const std::string& word
     return named.empty() ? nullptr : named.front();
 }
 
-// The option `name` of `command`; where `below`, else the first of its subcommands' that has it:
-// an option typed before a subcommand's word is that subcommand's.
-const CLI::Option* optionNamed(const CLI::App& command, const std::string& name, bool below) {
-    if (const CLI::Option* option = command.get_option_no_throw(name)) return option;
-    if (!below) return nullptr;
-    for (const CLI::App* sub : command.get_subcommands([](const CLI::App* sub) { return !sub->get_name().empty(); }))
-        if (const CLI::Option* option = optionNamed(*sub, name, true)) return option;
-    return nullptr;
+// One option named `name` for each way the commands below `command`, at any depth, read it.
+void readingsBelow(const CLI::App& command, const std::string& name, std::vector<const CLI::Option*>& found) {
+    for (const CLI::App* sub :
+         command.get_subcommands([](const CLI::App* sub) { return !sub->get_name().empty() && !sub->get_disabled(); })) {
+        const CLI::Option* option = sub->get_option_no_throw(name);
+        if (option != nullptr &&
+            std::none_of(found.begin(), found.end(), [option](const CLI::Option* other) { return takes(*other) == takes(*option); }))
+            found.push_back(option);
+        readingsBelow(*sub, name, found);
+    }
 }
 
 // Whether the parser takes the word for a short option's: "-5" is an argument unless the command
@@ -42,32 +61,72 @@ bool isPlainWord(const CLI::App& command, const std::string& word) {
     return subcommandNamed(command, word) == nullptr;
 }
 
-// Reads the words of one command from `from` on, as the parser reads them, up to the word of one
-// of its subcommands or the end.
-class SpanReader {
-public:
-    SpanReader(const CLI::App& command, bool below, const std::vector<std::string>& words,
-               std::vector<TypedWords::Word>& out)
-        : command_(command), below_(below), words_(words), out_(out) {}
+// Where the words alone don't say how many of them an option takes: a name that the command it is
+// typed after hasn't, and that commands below it have, read in one way or in several. Each way is
+// tried, and so is the parser's way with a name the command hasn't (as `nullptr`: it takes no word).
+struct Point {
+    std::size_t at = 0;     // the option's word
+    std::size_t letter = 0; // its letter in a cluster of short options, else 0
+    std::string name;
+    std::vector<const CLI::Option*> readings;
+};
 
-    // The index of the subcommand's word, or the number of words.
-    std::size_t read(std::size_t from) {
+// How each point met so far is read, by its word and letter.
+using Choices = std::map<std::pair<std::size_t, std::size_t>, const CLI::Option*>;
+
+// The words as read in one way.
+struct Reading {
+    std::vector<TypedWords::Word> words;
+    std::vector<std::pair<const CLI::App*, std::size_t>> commands;
+    std::size_t optionsEnd = 0;
+    bool help = false;
+    // The first option that the words after it don't settle: read in no way, or in several.
+    std::optional<std::size_t> undecided;
+};
+
+// Reads the words as the parser does, each point as `choices` says; the first point they don't
+// cover is noted, and read as a name no command has.
+class Reader {
+public:
+    Reader(const CLI::App& root, const std::vector<std::string>& words, const Choices& choices)
+        : root_(root), words_(words), choices_(choices) {}
+
+    Reading read() {
+        reading_.words.assign(words_.size(), TypedWords::Word{});
+        reading_.commands.assign(1, {&root_, 0});
+        reading_.optionsEnd = words_.size();
+        for (std::size_t at = 0;;) {
+            command_ = reading_.commands.back().first;
+            at = span(at);
+            if (at >= words_.size()) return std::move(reading_);
+            reading_.commands.emplace_back(subcommandNamed(*command_, words_[at]), at + 1);
+            ++at;
+        }
+    }
+
+    const std::optional<Point>& open() const { return open_; }
+
+private:
+    // Reads the words of the command from `from` on, up to the word of one of its subcommands (its
+    // index is returned) or the end.
+    std::size_t span(std::size_t from) {
         for (std::size_t at = from; at < words_.size();) {
             const std::string& word = words_[at];
-            TypedWords::Word& typed = out_[at];
-            typed.command = &command_;
+            TypedWords::Word& typed = reading_.words[at];
+            typed.command = command_;
             if (word == "--") {
                 // After it every word is the command's own as typed, and no command begins.
-                ended_ = at;
-                for (std::size_t rest = at; rest < words_.size(); ++rest) out_[rest] = {&command_, TypedWords::Role::other, {}, {}, {}};
+                reading_.optionsEnd = at;
+                for (std::size_t rest = at; rest < words_.size(); ++rest)
+                    reading_.words[rest] = {command_, TypedWords::Role::other, {}, {}, {}, {}};
                 return words_.size();
             }
             std::string name, value;
             if (CLI::detail::split_long(word, name, value)) {
                 at = longOption(at, "--" + name, word.find('=') != std::string::npos, value);
-            } else if (isShort(command_, word)) {
+            } else if (isShort(*command_, word)) {
                 at = shortOptions(at);
-            } else if (subcommandNamed(command_, word) != nullptr) {
+            } else if (subcommandNamed(*command_, word) != nullptr) {
                 typed.role = TypedWords::Role::subcommand;
                 return at;
             } else {
@@ -78,29 +137,42 @@ public:
         return words_.size();
     }
 
-    // The index of the "--" that ended the options, if one did.
-    std::optional<std::size_t> ended() const { return ended_; }
-    bool help() const { return help_; }
+    // The option `name` typed at `at` (`letter` of a cluster) is read as: the command's own; the
+    // root's words are the root's alone (--version is no subcommand's); else as the choices say.
+    const CLI::Option* named(std::size_t at, std::size_t letter, const std::string& name) {
+        if (const CLI::Option* own = command_->get_option_no_throw(name)) return own;
+        if (command_ == &root_) return nullptr;
+        std::vector<const CLI::Option*> readings;
+        readingsBelow(*command_, name, readings);
+        if (readings.empty()) return nullptr;
+        if (const auto chosen = choices_.find({at, letter}); chosen != choices_.end()) return chosen->second;
+        if (!open_) {
+            readings.push_back(nullptr);
+            open_ = Point{at, letter, name, std::move(readings)};
+        }
+        return nullptr;
+    }
 
-private:
-    const CLI::Option* found(TypedWords::Word& typed, const std::string& name) {
-        const CLI::Option* option = optionNamed(command_, name, below_);
+    const CLI::Option* found(std::size_t at, std::size_t letter, const std::string& name) {
+        const CLI::Option* option = named(at, letter, name);
         if (option == nullptr) return nullptr;
+        TypedWords::Word& typed = reading_.words[at];
         typed.role = TypedWords::Role::option;
         typed.names.push_back(name);
+        typed.options.push_back(option);
         return option;
     }
 
     std::size_t longOption(std::size_t at, const std::string& name, bool inlineValue, const std::string& value) {
-        TypedWords::Word& typed = out_[at];
-        const CLI::Option* option = found(typed, name);
+        TypedWords::Word& typed = reading_.words[at];
+        const CLI::Option* option = found(at, 0, name);
         if (option == nullptr) return at + 1;
         if (takesNoValue(*option)) {
             if (inlineValue) {
                 typed.switchName = name;
                 typed.switchValue = value;
-            } else if (option == command_.get_help_ptr()) {
-                help_ = true;
+            } else if (option == command_->get_help_ptr()) {
+                reading_.help = true;
             }
             return at + 1;
         }
@@ -111,9 +183,9 @@ private:
     // the words after it).
     std::size_t shortOptions(std::size_t at) {
         const std::string& word = words_[at];
-        TypedWords::Word& typed = out_[at];
+        TypedWords::Word& typed = reading_.words[at];
         for (std::size_t letter = 1; letter < word.size(); ++letter) {
-            const CLI::Option* option = found(typed, std::string("-") + word[letter]);
+            const CLI::Option* option = found(at, letter, std::string("-") + word[letter]);
             if (option == nullptr) break;
             const bool more = letter + 1 < word.size();
             if (!takesNoValue(*option)) return more ? at + 1 : values(*option, at + 1, 0);
@@ -122,32 +194,56 @@ private:
                 typed.switchValue = word.substr(letter + 2);
                 break;
             }
-            if (option == command_.get_help_ptr()) help_ = true;
+            if (option == command_->get_help_ptr()) reading_.help = true;
         }
         return at + 1;
     }
 
-    // The words an option takes after its own, as the parser counts them: at least its least,
-    // then plain words up to its most.
+    // The words an option takes after its own, as the parser counts them.
     std::size_t values(const CLI::Option& option, std::size_t at, int collected) {
-        const int least = std::min(option.get_type_size_min(), option.get_items_expected_min());
-        int most = option.get_items_expected_max();
-        if (most >= CLI::detail::expected_max_vector_size / 16 && !option.get_allow_extra_args())
-            most = option.get_type_size_max();
-        for (; collected < least && at < words_.size(); ++collected) out_[at++] = {&command_, TypedWords::Role::value, {}, {}, {}};
-        for (; (collected < most || option.get_allow_extra_args()) && at < words_.size() && isPlainWord(command_, words_[at]);
-             ++collected)
-            out_[at++] = {&command_, TypedWords::Role::value, {}, {}, {}};
+        const Takes count = takes(option);
+        for (; collected < count.least && at < words_.size(); ++collected)
+            reading_.words[at++] = {command_, TypedWords::Role::value, {}, {}, {}, {}};
+        for (; (collected < count.most || count.extra) && at < words_.size() && isPlainWord(*command_, words_[at]); ++collected)
+            reading_.words[at++] = {command_, TypedWords::Role::value, {}, {}, {}, {}};
         return at;
     }
 
-    const CLI::App& command_;
-    const bool below_;
+    const CLI::App& root_;
     const std::vector<std::string>& words_;
-    std::vector<TypedWords::Word>& out_;
-    std::optional<std::size_t> ended_;
-    bool help_ = false;
+    const Choices& choices_;
+    const CLI::App* command_ = nullptr;
+    Reading reading_;
+    std::optional<Point> open_;
 };
+
+// Whether the last command the reading names reads `name` in the way `as` does (`nullptr`: hasn't it).
+bool readsAs(const Reading& reading, const std::string& name, const CLI::Option* as) {
+    const CLI::Option* last = reading.commands.back().first->get_option_no_throw(name);
+    if (as == nullptr || last == nullptr) return as == last;
+    return takes(*last) == takes(*as);
+}
+
+// The words as the commands they name read them. An option typed before a subcommand's word is read
+// in the one way that the last command named by the words after it, so read, reads it; where that
+// is no way or more than one, the option is undecided, and read as a name no command has.
+Reading resolved(const CLI::App& root, const std::vector<std::string>& words, Choices& choices) {
+    Reader reader(root, words, choices);
+    Reading reading = reader.read();
+    if (!reader.open()) return reading;
+    const Point point = *reader.open();
+    std::vector<Reading> fitting;
+    for (const CLI::Option* as : point.readings) {
+        choices[{point.at, point.letter}] = as;
+        Reading with = resolved(root, words, choices);
+        if (readsAs(with, point.name, as)) fitting.push_back(with);
+        if (as == nullptr) reading = std::move(with);
+    }
+    choices.erase({point.at, point.letter});
+    if (fitting.size() == 1) return std::move(fitting.front());
+    reading.undecided = std::min(reading.undecided.value_or(point.at), point.at);
+    return reading;
+}
 
 } // namespace typedwords_detail
 
@@ -155,21 +251,13 @@ TypedWords::TypedWords(CLI::App& root) : root_(root) {}
 
 void TypedWords::expect(const std::vector<std::string>& words) {
     words_ = words;
-    read_.assign(words.size(), Word{});
-    commands_.assign(1, {&root_, 0});
-    optionsEnd_ = words.size();
-    help_ = false;
-    for (std::size_t at = 0;;) {
-        const CLI::App& command = *commands_.back().first;
-        // The root's own options stay its own: --version is no subcommand's.
-        typedwords_detail::SpanReader reader(command, &command != &root_, words_, read_);
-        at = reader.read(at);
-        help_ = help_ || reader.help();
-        if (const auto ended = reader.ended()) optionsEnd_ = *ended;
-        if (at >= words_.size()) return;
-        commands_.emplace_back(typedwords_detail::subcommandNamed(command, words_[at]), at + 1);
-        ++at;
-    }
+    typedwords_detail::Choices choices;
+    typedwords_detail::Reading reading = typedwords_detail::resolved(root_, words_, choices);
+    read_ = std::move(reading.words);
+    commands_ = std::move(reading.commands);
+    optionsEnd_ = reading.optionsEnd;
+    help_ = reading.help;
+    undecided_ = reading.undecided;
 }
 
 std::vector<TypedWords::Word> TypedWords::read() const { return read_; }
@@ -184,28 +272,58 @@ bool TypedWords::asksForHelp() const { return help_; }
 
 std::size_t TypedWords::optionsEnd() const { return optionsEnd_; }
 
+void TypedWords::refuseWhatTheRootCantTake() const {
+    // Without a command after them the parser names them itself, as it shows the help for a "--"
+    // that nothing follows; a command word after a "--" would be taken for the command.
+    if (commands_.size() < 2 && optionsEnd_ + 1 >= words_.size()) return;
+    const std::size_t end = commands_.size() > 1 ? commands_[1].second - 1 : words_.size();
+    std::vector<std::string> refused;
+    for (std::size_t at = 0; at < end; ++at) {
+        const Word& word = read_[at];
+        // The parser answers the version before it looks for words it can't take.
+        if (word.role == Role::option && std::find(word.names.begin(), word.names.end(), "--version") != word.names.end()) return;
+        // "--" included: the parser names it with the words after it.
+        if (word.role == Role::argument || word.role == Role::other) refused.push_back(words_[at]);
+    }
+    if (!refused.empty()) throw CLI::ExtrasError(std::vector<std::string>(refused.rbegin(), refused.rend()));
+}
+
 std::vector<std::string> TypedWords::placed(const std::vector<std::string>& words) const {
+    refuseWhatTheRootCantTake();
     // The root's own words stay where they are; a command with a subcommand after it is one
     // between the root and the last.
     if (commands_.size() < 3) return words;
     const CLI::App& last = *commands_.back().first;
-    const auto lastHas = [&last](const Word& word) {
-        return std::all_of(word.names.begin(), word.names.end(),
-                           [&last](const std::string& name) { return last.get_option_no_throw(name) != nullptr; });
+    // A moved option is the last command's where it reads it as the option was read: taking as many
+    // words, no more, no fewer. One that takes some words or more would take the last command's
+    // own words after them too.
+    const auto lastReadsAlike = [&last](const Word& word) {
+        for (std::size_t k = 0; k < word.names.size(); ++k) {
+            const CLI::Option* option = last.get_option_no_throw(word.names[k]);
+            if (option == nullptr) return false;
+            const typedwords_detail::Takes count = typedwords_detail::takes(*option);
+            if (!(count == typedwords_detail::takes(*word.options[k])) || count.least != count.most || count.extra) return false;
+        }
+        return true;
     };
     std::vector<std::string> moved, refused;
     bool taken = false; // whether the option the values follow moved
-    for (std::size_t k = 1; k + 1 < commands_.size(); ++k) {
-        for (std::size_t at = commands_[k].second; at + 1 < commands_[k + 1].second; ++at) {
-            const Word& word = read_[at];
-            if (word.role == Role::option) {
-                taken = lastHas(word);
-                (taken ? moved.push_back(words[at]) : refused.push_back(words_[at]));
-            } else if (word.role == Role::value) {
-                if (taken) moved.push_back(words[at]);
-            } else {
-                refused.push_back(words_[at]);
-            }
+    // The words between the first command's word and the last's, but the command words.
+    for (std::size_t at = commands_[1].second; at + 1 < commands_.back().second; ++at) {
+        const Word& word = read_[at];
+        if (word.role == Role::subcommand) continue;
+        if (at == undecided_) {
+            // How many words it takes is not known, so no word after it can be judged.
+            refused.push_back(words_[at]);
+            break;
+        }
+        if (word.role == Role::option) {
+            taken = lastReadsAlike(word);
+            (taken ? moved.push_back(words[at]) : refused.push_back(words_[at]));
+        } else if (word.role == Role::value) {
+            if (taken) moved.push_back(words[at]);
+        } else {
+            refused.push_back(words_[at]);
         }
     }
     // The parser's refusal names the words it is given last first.

@@ -8,7 +8,11 @@
 // `morvu builds upload --version 1.2` takes a value), and how many words an option takes is the
 // parser's own rule, read from the option. An option typed between a command's word and its
 // subcommand's word is the last command's: the words are put in the order the parser is to read
-// them, so that one parse sees them as placed.
+// them, so that one parse sees them as placed. Such an option that the command it follows hasn't
+// is read as the last command the words name reads it; where the commands below read its name in
+// several ways, each is tried on the words after it, and where none or more than one names a last
+// command that reads it so (`kit --text update-prompts message`: --text would take the word
+// "update-prompts"), the option is refused.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,6 +44,8 @@ public:
         std::string switchValue;
         // The names of the options the word stands for ("--app"; "-n" and "-a" of "-na").
         std::vector<std::string> names;
+        // The options read, one for each name.
+        std::vector<const CLI::Option*> options;
     };
 
     // Reads words on the tree under `root`, which must outlive this.
@@ -65,11 +71,16 @@ public:
 
     // `words` (the typed ones, each maybe changed, in the order typed) in the order the parser is to
     // read them: every option typed between a command's word and its subcommand's word, with its
-    // values, put right after the last command's word, as if typed there. A word there that the last
-    // command can't take (an argument, an option it doesn't have) throws CLI::ExtrasError naming it.
+    // values, put right after the last command's word, as if typed there. Throws CLI::ExtrasError
+    // naming, as typed, the first words the line can't take: the root's (an argument, an option it
+    // hasn't, "--" and the words after it), or else those there that the last command can't take (an
+    // argument, an option it hasn't or reads with more or fewer words, an option the words don't
+    // settle and nothing after that).
     std::vector<std::string> placed(const std::vector<std::string>& words) const;
 
 private:
+    void refuseWhatTheRootCantTake() const;
+
     CLI::App& root_;
     std::vector<std::string> words_;
     std::vector<Word> read_;
@@ -77,6 +88,8 @@ private:
     std::vector<std::pair<const CLI::App*, std::size_t>> commands_;
     std::size_t optionsEnd_ = 0;
     bool help_ = false;
+    // An option typed before a subcommand's word that the words after it don't settle.
+    std::optional<std::size_t> undecided_;
 };
 
 } // namespace morvu

@@ -93,4 +93,29 @@ TEST_F(EndOfOptions, ADoubleDashTakenAsAValueIsAValue) {
     EXPECT_NE(service.requests().back().body.find(R"("--")"), std::string::npos) << service.requests().back().body;
 }
 
+// At the root it ends the options too: the words after it are arguments, which the root takes
+// none of, never a command's words. Nothing is sent.
+TEST_F(EndOfOptions, AfterItTheRootNamesNoCommand) {
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"--", "builds", "list"},
+             {"--", "status"},
+             {"--", "--help"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        FakeService service;
+        auto result = morvu::test::Run(words).service(service).token("t").go();
+        std::string named;
+        for (const auto& word : words) named += (named.empty() ? "" : " ") + word;
+        EXPECT_EQ(result.exit, 2) << result.err;
+        EXPECT_EQ(result.err, "The following arguments were not expected: " + named + "\nRun with --help for more information.\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(service.requests().empty());
+    }
+
+    // Alone it asks for nothing: the root's help, as `morvu` alone.
+    auto alone = morvu::test::Run{"--"}.go();
+    EXPECT_EQ(alone.exit, 0) << alone.err;
+    EXPECT_EQ(alone.out, morvu::test::Run{}.go().out);
+}
+
 } // namespace EndOfOptionsTests

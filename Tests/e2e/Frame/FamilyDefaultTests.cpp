@@ -57,6 +57,7 @@ void serve(FakeService& service) {
         service.on("POST", "/v1/apps/" + app + "/versions/ver_mac_20/cancel").json(200, "{}");
         service.on("POST", "/v1/apps/" + app + "/reviews/replies").json(200, R"({"waits":false})");
         service.on("PUT", "/v1/apps/" + app + "/flags/dark/appstore").json(200, R"({"result":{"ok":true}})");
+        service.on("PUT", "/v1/apps/" + app + "/updates/messages").json(200, R"({"saved":true})");
     }
 }
 
@@ -156,6 +157,55 @@ TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
         EXPECT_NE(outcome.result.err.find(c.said), std::string::npos) << outcome.result.err;
         EXPECT_EQ(outcome.result.out, "");
         EXPECT_TRUE(outcome.requests.empty());
+    }
+}
+
+// Under kit, --text is a switch of `flags set` and takes the words of `update-prompts message`.
+// Typed before the subcommand words, it is read as the command they name reads it; where no
+// reading of it names a command that reads it so, the line is refused naming it, with nothing
+// sent: never a change with a text the user didn't give, nor one without the dry run asked for.
+TEST_F(FamilyDefault, AnOptionTheSubcommandsReadInTwoWaysIsReadAsTheNamedCommandReadsIt) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    const Words message{"update-prompts", "message"};
+    const Words rest{"--kind", "available", "--language", "en", "--app", "1234567"};
+    const Words set{"flags", "set", "dark", "on"};
+    struct Case {
+        Words typed, asIfTyped;
+        bool sends = true;
+    };
+    const std::vector<Case> taken{
+        {joined({{"kit", "--text", "Hello"}, message, rest}), joined({{"kit"}, message, {"--text", "Hello"}, rest})},
+        {joined({{"kit", "--text=Hello"}, message, rest}), joined({{"kit"}, message, {"--text=Hello"}, rest})},
+        {joined({{"kit", "--text", "Hello", "-n"}, message, rest}), joined({{"kit"}, message, {"--text", "Hello", "-n"}, rest})},
+        {joined({{"kit", "--text"}, set}), joined({{"kit"}, set, {"--text"}})},
+        // A switch given a value, refused alike.
+        {joined({{"kit", "--text=yes"}, set}), joined({{"kit"}, set, {"--text=yes"}}), false},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        const Outcome typed = run(repo, c.typed);
+        const Outcome expected = run(repo, c.asIfTyped);
+        EXPECT_EQ(typed.result.exit, expected.result.exit) << typed.result.err;
+        EXPECT_EQ(typed.result.out, expected.result.out);
+        EXPECT_EQ(typed.result.err, expected.result.err);
+        EXPECT_EQ(typed.requests, expected.requests);
+        EXPECT_EQ(expected.requests.empty(), !c.sends) << expected.result.err;
+    }
+
+    const std::vector<Words> refused{
+        joined({{"kit", "--text"}, message, {"-n"}, rest}),
+        joined({{"kit", "--text"}, message, {"Bye"}, rest}),
+        joined({{"kit", "--text"}, message, rest}),
+        joined({{"kit", "-n", "--text"}, message, {"Bye"}, rest}),
+    };
+    for (const auto& words : refused) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        const Outcome outcome = run(repo, words);
+        EXPECT_EQ(outcome.result.exit, 2) << outcome.result.err;
+        EXPECT_EQ(outcome.result.err.rfind("The following argument was not expected: --text\n", 0), 0u) << outcome.result.err;
+        EXPECT_EQ(outcome.result.out, "");
+        EXPECT_TRUE(outcome.requests.empty()) << testing::PrintToString(outcome.requests);
     }
 }
 

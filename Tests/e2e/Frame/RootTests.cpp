@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "support/FakeService.h"
 #include "support/Run.h"
 
 // Named for the file: the end-to-end tests are compiled in batches.
@@ -80,6 +81,31 @@ TEST(Root, ArgumentErrorsExitTwoWithNothingOnStandardOutput) {
         EXPECT_EQ(result.exit, 2) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err, "");
+    }
+}
+
+// The refusal names the first words the line can't take: the root's own before any command's, and
+// an option that the named command hasn't with the word after it. Nothing is sent.
+TEST(Root, ARefusalNamesTheFirstWordsTheLineCantTake) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string said;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"--bogus", "builds", "x", "list"}, "argument was not expected: --bogus"},
+             {{"-z", "builds", "bogus", "list"}, "argument was not expected: -z"},
+             {{"-z", "kit", "--text", "update-prompts", "message"}, "argument was not expected: -z"},
+             {{"--json", "builds", "--version", "1.2", "list"}, "argument was not expected: --json"},
+             {{"builds", "--version", "1.2", "list"}, "arguments were not expected: --version 1.2"},
+             {{"builds", "x", "--bogus", "list"}, "arguments were not expected: x --bogus"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        morvu::test::FakeService service;
+        auto result = RootTests::Run(c.words).service(service).token("t").go();
+        EXPECT_EQ(result.exit, 2) << result.err;
+        EXPECT_EQ(result.err, "The following " + c.said + "\nRun with --help for more information.\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(service.requests().empty());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "morvu/Frame/Families.h"
 #include "morvu/Frame/TypedWords.h"
 
 namespace morvu::TypedWordsTests {
@@ -187,6 +188,173 @@ TEST(TypedWords, WhatTheWordsAskFor) {
         EXPECT_EQ(line.typed->asksForHelp(), c.help);
         EXPECT_EQ(line.typed->optionsEnd(), c.optionsEnd);
     }
+}
+
+// `group [-n] [--own] [arg]` with `on [-x] [--own <v>] [--pair <v> [<v>]] [words...]`,
+// `off [-x <v>]` and `bare`: commands below one command that read a name in two ways.
+struct TwoWays {
+    CLI::App root;
+    bool flag = false, dryRun = false;
+    std::string value, arg;
+    std::vector<std::string> rest, pair;
+    std::optional<TypedWords> typed;
+
+    TwoWays() {
+        auto* group = root.add_subcommand("group");
+        group->add_flag("-n,--dry-run", dryRun);
+        group->add_flag("--own", flag);
+        group->add_option("arg", arg);
+        auto* on = group->add_subcommand("on");
+        on->add_flag("-x,--x", flag);
+        on->add_flag("-n,--dry-run", dryRun);
+        on->add_option("--own", value);
+        on->add_option("--pair", pair)->expected(1, 2);
+        on->add_option("words", rest);
+        auto* off = group->add_subcommand("off");
+        off->add_option("-x,--x", value);
+        off->add_flag("-n,--dry-run", dryRun);
+        group->add_subcommand("bare");
+        typed.emplace(root);
+    }
+
+    // The words placed, or the parser's refusal.
+    std::string placed(const Words& words) {
+        typed->expect(words);
+        try {
+            std::string line;
+            for (const auto& word : typed->placed(words)) line += (line.empty() ? "" : " ") + word;
+            return line;
+        } catch (const CLI::ExtrasError& e) {
+            return e.what();
+        }
+    }
+};
+
+// An option typed before a subcommand's word, which the commands below read in two ways, is read
+// as the command the words name reads it, and given just the words that reading counted; where
+// the words after it name no such command, or two, it is refused, and no word after it is judged.
+TEST(TypedWords, AnOptionReadInTwoWaysBelowIsReadAsTheNamedCommandReadsIt) {
+    struct Case {
+        Words words;
+        std::string placed;
+    } cases[] = {
+        {{"group", "--x", "on", "w"}, "group on --x w"},
+        {{"group", "--x", "v", "off"}, "group off --x v"},
+        {{"group", "--x=v", "off"}, "group off --x=v"},
+        {{"group", "--x=v", "on"}, "group on --x=v"}, // a switch given a value, which is refused by name
+        {{"group", "-x", "-n", "off"}, "group off -x -n"},
+        {{"group", "-nx", "v", "off"}, "group off -nx v"},
+        {{"group", "-nx", "on", "w"}, "group on -nx w"},
+        {{"group", "-n", "--x", "v", "off", "-n"}, "group off -n --x v -n"},
+        // No reading names a command that reads it so: as a switch `off` takes a value, as a value
+        // "off" names no command.
+        {{"group", "--x", "off"}, "The following argument was not expected: --x"},
+        {{"group", "--x", "off", "w", "v"}, "The following argument was not expected: --x"},
+        {{"group", "-nx", "off"}, "The following argument was not expected: -nx"},
+        // Both readings do: `on` with the argument "off", or `off` with the value "on".
+        {{"group", "--x", "on", "off"}, "The following argument was not expected: --x"},
+        {{"group", "v", "--x", "on", "off"}, "The following arguments were not expected: v --x"},
+        // A command that hasn't it: the parser's way with a name it doesn't know.
+        {{"group", "--x", "bare"}, "The following argument was not expected: --x"},
+        {{"group", "--x", "v", "bare"}, "The following arguments were not expected: --x v"},
+        // The group's own, which the named command reads with a value: moved, it would take one.
+        {{"group", "--own", "on", "w"}, "The following argument was not expected: --own"},
+        {{"group", "--own", "off"}, "The following argument was not expected: --own"},
+        // One word taken where a command's word followed; moved, it would take the argument after.
+        {{"group", "--pair", "a", "on", "w"}, "The following argument was not expected: --pair"},
+        {{"group", "on", "--pair", "a", "w"}, "group on --pair a w"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        TwoWays line;
+        EXPECT_EQ(line.placed(c.words), c.placed);
+    }
+}
+
+// The root takes no argument and no option but its own: a word of its own it can't take is named
+// before any command's, and so is "--" with the words after it, which name no command.
+TEST(TypedWords, TheRootsWordsAreJudgedFirst) {
+    struct Case {
+        Words words;
+        std::string placed;
+    } cases[] = {
+        {{"--bogus", "family", "one", "sub"}, "The following argument was not expected: --bogus"},
+        {{"-z", "family", "--nope", "sub"}, "The following argument was not expected: -z"},
+        {{"stray", "-z", "family", "sub"}, "The following arguments were not expected: stray -z"},
+        {{"--", "family", "sub"}, "The following arguments were not expected: -- family sub"},
+        {{"--", "x"}, "The following arguments were not expected: -- x"},
+        // Left to the parser: no command after them, or a "--" that nothing follows.
+        {{"--bogus"}, "--bogus"},
+        {{"--"}, "--"},
+        {{"--bogus", "family"}, "The following argument was not expected: --bogus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        Line line;
+        line.read(c.words);
+        std::string placed;
+        try {
+            for (const auto& word : line.typed->placed(c.words)) placed += (placed.empty() ? "" : " ") + word;
+        } catch (const CLI::ExtrasError& e) {
+            placed = e.what();
+        }
+        EXPECT_EQ(placed, c.placed);
+    }
+}
+
+// The path of commands from the root to `command`.
+Words path(const CLI::App& command) {
+    Words words;
+    for (const CLI::App* at = &command; at->get_parent() != nullptr; at = at->get_parent()) words.insert(words.begin(), at->get_name());
+    return words;
+}
+
+void eachCommand(const CLI::App& command, std::vector<const CLI::App*>& out) {
+    for (const CLI::App* sub : command.get_subcommands([](const CLI::App* sub) { return !sub->get_name().empty(); })) {
+        out.push_back(sub);
+        eachCommand(*sub, out);
+    }
+}
+
+// Every option of every command, typed before the command's word after any family or group
+// above it, is that command's, with the words it takes: whatever the other commands there read
+// by the same name.
+TEST(TypedWords, EveryOptionOfTheToolTypedBeforeItsCommandsWordIsThatCommands) {
+    CLI::App root;
+    addFamilies(root);
+    TypedWords typed(root);
+    std::vector<const CLI::App*> commands;
+    eachCommand(root, commands);
+    std::size_t lines = 0;
+    for (const CLI::App* command : commands) {
+        const Words full = path(*command);
+        for (const CLI::Option* option : command->get_options()) {
+            if (!option->nonpositional() || option == command->get_help_ptr()) continue;
+            const std::string name = option->get_lnames().empty() ? "-" + option->get_snames().front()
+                                                                  : "--" + option->get_lnames().front();
+            const Words values(static_cast<std::size_t>(option->get_items_expected_max() == 0 ? 0 : 1), "v");
+            // Typed after each command above it but the root.
+            for (std::size_t above = 1; above < full.size(); ++above) {
+                Words words(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(above));
+                words.push_back(name);
+                words.insert(words.end(), values.begin(), values.end());
+                words.insert(words.end(), full.begin() + static_cast<std::ptrdiff_t>(above), full.end());
+                Words expected = full;
+                expected.push_back(name);
+                expected.insert(expected.end(), values.begin(), values.end());
+                SCOPED_TRACE(testing::PrintToString(words));
+                typed.expect(words);
+                try {
+                    EXPECT_EQ(typed.placed(words), expected);
+                } catch (const CLI::ExtrasError& e) {
+                    ADD_FAILURE() << e.what();
+                }
+                ++lines;
+            }
+        }
+    }
+    // The tree was there to read.
+    EXPECT_GT(lines, 100u);
 }
 
 } // namespace morvu::TypedWordsTests

@@ -62,9 +62,10 @@ std::string use(const QuotaUse& counter, std::string_view label, Clock::Moment n
 
 std::vector<std::string> whoami(const Me& me, bool fromEnvironment, TextStyle style, Clock::Moment now) {
     const Grant& grant = me.grant;
-    // The service's words are shown without any control characters that could restyle the terminal.
-    const std::string client = Format::shown(grant.client);
-    std::string name = grant.name.empty() ? client : Format::shown(grant.name) + " " + style.dim("· " + client);
+    // The service's words are shown on one line, without any control character that could restyle
+    // the terminal.
+    const std::string client = Unicode::onOneLine(grant.client);
+    std::string name = grant.name.empty() ? client : Unicode::onOneLine(grant.name) + " " + style.dim("· " + client);
 
     std::string apps = "every app";
     if (grant.appIds) {
@@ -73,7 +74,7 @@ std::vector<std::string> whoami(const Me& me, bool fromEnvironment, TextStyle st
     }
 
     std::vector<std::string> scopes;
-    for (const auto& scope : grant.scopes) scopes.push_back(Format::shown(scope));
+    for (const auto& scope : grant.scopes) scopes.push_back(Unicode::onOneLine(scope));
     std::string allowed = Format::joined(wrapped(Format::joined(scopes, ", "), allowedWidth), "\n");
 
     std::vector<std::pair<std::string, std::string>> rows{
@@ -85,7 +86,7 @@ std::vector<std::string> whoami(const Me& me, bool fromEnvironment, TextStyle st
         sections.push_back(TextLayout::section(
             "Calls", {use(me.quota->window, "this 5-hour window", now), use(me.quota->week, "this week", now)}, style));
 
-    std::string title = me.email ? Format::shown(*me.email) : "your morvu account";
+    std::string title = me.email ? Unicode::onOneLine(*me.email) : "your morvu account";
     std::vector<std::string> lines;
     for (auto& line : TextLayout::page(title, "", sections, style)) lines.push_back(withoutTrailingSpaces(std::move(line)));
     return lines;

@@ -7,6 +7,7 @@
 #include "MorvuCLI/Account/QRCode.h"
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
@@ -58,8 +59,8 @@ DeviceFlow::Approved run(const DeviceFlow::Request& request, const Output& outpu
     const DeviceStart started = DeviceFlow::start(request, client);
 
     const TextStyle style = TextStyle::current();
-    output.say("Approve in morvu: " + style.bold(Format::shown(started.userCode)));
-    output.say(Format::shown(started.verificationUriComplete));
+    output.say("Approve in morvu: " + style.bold(Unicode::onOneLine(started.userCode)));
+    output.say(Unicode::onOneLine(started.verificationUriComplete));
     if (!output.json() && ::isatty(Console::streams().output)) {
         if (auto code = QRCode::terminal(started.verificationUriComplete, KoalaArt::supportsTruecolor())) {
             Spinner::writing([&] {

@@ -78,7 +78,7 @@ const App& match(std::string_view text, const std::vector<App>& apps) {
     std::string message = std::string(text) + " could be ";
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (i > 0) message += " or ";
-        message += Format::shown(candidates[i]->name) + " (" + std::to_string(candidates[i]->id) + ")";
+        message += Unicode::onOneLine(candidates[i]->name) + " (" + std::to_string(candidates[i]->id) + ")";
     }
     throw CLIError(CLIError::Kind::failed, message + ". Use its App Store ID.");
 }
@@ -98,7 +98,7 @@ std::int64_t resolve(const std::optional<std::string>& text, const Client& clien
     std::string names;
     for (const auto& app : apps) {
         if (!names.empty()) names += ", ";
-        names += Format::shown(app.name);
+        names += Unicode::onOneLine(app.name);
     }
     throw CLIError(CLIError::Kind::failed, "Name an app, or run morvu link in its repo. Yours: " + names + ".");
 }

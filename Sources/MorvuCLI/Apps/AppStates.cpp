@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 
@@ -11,7 +12,7 @@ namespace morvu::Format {
 std::string review(const ReviewingVersion& reviewing, Clock::Moment now) {
     std::string head = version(reviewing.platform, reviewing.version, reviewing.number);
     if (reviewing.state != "waiting" && reviewing.state != "inreview")
-        return head + " " + shown(reviewing.state) + " " + ago(reviewing.since, now);
+        return head + " " + Unicode::onOneLine(reviewing.state) + " " + ago(reviewing.since, now);
     // However recent the move, the wait reads as at least a minute.
     auto until = std::max(now, reviewing.since + std::chrono::seconds(60));
     auto waited = std::chrono::duration_cast<std::chrono::seconds>(until - reviewing.since).count();

@@ -51,9 +51,9 @@ std::vector<std::string> apps(const std::vector<App>& apps, std::optional<std::i
     for (std::size_t i = 0; i < apps.size(); ++i) {
         out.push_back(TextLayout::withoutTrailingSpaces(tableLines[i]));
         for (const auto& reviewing : apps[i].appReview)
-            out.push_back("  " + reviewDot(reviewing.state, style) + " " + Format::shown(Format::review(reviewing, now)));
+            out.push_back("  " + reviewDot(reviewing.state, style) + " " + Unicode::onOneLine(Format::review(reviewing, now)));
         for (const auto& waiting : apps[i].waitingRelease)
-            out.push_back("  " + style.green("●") + " " + Format::shown(Format::release(waiting, now)));
+            out.push_back("  " + style.green("●") + " " + Unicode::onOneLine(Format::release(waiting, now)));
     }
     return out;
 }
@@ -63,7 +63,7 @@ std::vector<std::string> config(const ProjectLink& link, const std::filesystem::
     std::string naming(folders);
     if (!link.assetFolders) naming += " " + style.dim("(to start with)");
     auto rows = TextLayout::labelled(
-        {{"app", std::to_string(link.appId) + " " + style.dim("(" + Format::shown(link.bundleId) + ")")},
+        {{"app", std::to_string(link.appId) + " " + style.dim("(" + Unicode::onOneLine(link.bundleId) + ")")},
          {"screenshot-folders", naming}},
         style);
     return TextLayout::page(file.filename().string(), file.parent_path().string(), {rows}, style);

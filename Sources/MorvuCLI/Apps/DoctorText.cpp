@@ -34,7 +34,7 @@ std::vector<std::string> lines(const DoctorReport& report, TextStyle style) {
     std::vector<std::string> names;
     std::size_t nameWidth = 0;
     for (const auto& check : report.checks) {
-        names.push_back(Format::shown(checkName(check.check)));
+        names.push_back(Unicode::onOneLine(checkName(check.check)));
         nameWidth = std::max(nameWidth, Unicode::graphemeCount(names.back()));
     }
     const std::string indent(nameWidth + 4, ' ');
@@ -44,7 +44,7 @@ std::vector<std::string> lines(const DoctorReport& report, TextStyle style) {
     std::int64_t toFix = 0, warnings = 0;
     for (std::size_t i = 0; i < report.checks.size(); ++i) {
         const Check& check = report.checks[i];
-        std::string detail = Format::shown(check.detail);
+        std::string detail = Unicode::onOneLine(check.detail);
         std::string mark, text;
         std::optional<std::string> then;
         if (check.ok) {

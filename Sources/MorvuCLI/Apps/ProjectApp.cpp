@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Apps/BundleDiscovery.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
 
 namespace morvu::ProjectApp {
@@ -18,12 +19,12 @@ const App& of(const std::vector<App>& apps, const std::filesystem::path& root) {
     if (matches.size() == 1) return *matches.front();
     if (matches.empty()) {
         std::string listed;
-        for (const auto& id : ids) listed += (listed.empty() ? "" : ", ") + Format::shown(id);
+        for (const auto& id : ids) listed += (listed.empty() ? "" : ", ") + Unicode::onOneLine(id);
         throw CLIError(CLIError::Kind::notFound,
                        "None of your apps this sign-in covers is " + listed + ". Name the app: morvu link <app>.");
     }
     std::string names;
-    for (const auto* match : matches) names += (names.empty() ? "" : ", ") + Format::shown(match->name);
+    for (const auto* match : matches) names += (names.empty() ? "" : ", ") + Unicode::onOneLine(match->name);
     throw CLIError(CLIError::Kind::failed, "This repo has several of your apps: " + names + ". Name one: morvu link <app>.");
 }
 

@@ -138,8 +138,8 @@ std::vector<Group> versionGroups(const std::vector<StoreVersion>& versions, cons
         else
             row.dot = style.amber("●");
         row.platform = Format::platform(v->platform);
-        row.version = Format::shown(v->version);
-        if (v->build) row.build = "(" + Format::shown(v->build->number.value_or("?")) + ")";
+        row.version = Unicode::onOneLine(v->version);
+        if (v->build) row.build = "(" + Unicode::onOneLine(v->build->number.value_or("?")) + ")";
 
         auto append = [&row](const std::string& more) { row.state += (row.state.empty() ? "" : ", ") + more; };
         if (kind == Kind::live) {
@@ -186,7 +186,7 @@ std::vector<Group> versionGroups(const std::vector<StoreVersion>& versions, cons
 std::vector<Group> fallbackGroups(const App& app, TextStyle style, Clock::Moment now) {
     std::vector<Group> groups;
     if (app.version) {
-        std::string line = "  " + Format::shown(*app.version);
+        std::string line = "  " + Unicode::onOneLine(*app.version);
         if (app.versionReleasedAt) line += ", released " + Format::ago(*app.versionReleasedAt, now);
         groups.push_back({heading("On the App Store", style), plainLine(std::move(line))});
     }
@@ -210,8 +210,8 @@ Group testFlight(const AppStatus& status, TextStyle style, Clock::Moment now) {
         Row row;
         row.dot = style.dim("◌");
         row.platform = Format::platform(build.platform);
-        row.version = Format::shown(build.version.value_or(""));
-        row.build = "(" + Format::shown(build.number) + ")";
+        row.version = Unicode::onOneLine(build.version.value_or(""));
+        row.build = "(" + Unicode::onOneLine(build.number) + ")";
         if (build.state) row.state = Format::buildState(*build.state) + ", ";
         row.state += "uploaded " + Format::ago(build.uploadedAt, now);
         rows.push_back(std::move(row));
@@ -257,10 +257,10 @@ std::optional<Group> charts(const AppStatus& status, std::int64_t shown, TextSty
     for (std::size_t i = 0; i < listed; ++i) {
         const Rank& rank = status.ranks[i];
         std::string change = Format::change(rank);
-        std::string storefront = Format::shown(rank.storefront);
+        std::string storefront = Unicode::onOneLine(rank.storefront);
         std::transform(storefront.begin(), storefront.end(), storefront.begin(),
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-        std::string chart = Format::shown(rank.chart);
+        std::string chart = Unicode::onOneLine(rank.chart);
         if (rank.platform != "iphone") chart += ", " + Format::platform(rank.platform);
         cells.push_back({"  #" + std::to_string(rank.rank), change.empty() ? "–" : change, storefront, chart});
         for (std::size_t c = 0; c < 3; ++c) widths[c] = std::max(widths[c], characters(cells.back()[c]));
@@ -288,9 +288,9 @@ std::optional<Group> charts(const AppStatus& status, std::int64_t shown, TextSty
 }
 
 std::vector<std::string> header(const App& app, std::size_t width, TextStyle style) {
-    std::string name = Format::shown(app.name);
+    std::string name = Unicode::onOneLine(app.name);
     std::string left = name + (app.preLaunch ? "  pre-launch" : "");
-    std::string right = Format::shown(app.bundleId) + " · " + std::to_string(app.id);
+    std::string right = Unicode::onOneLine(app.bundleId) + " · " + std::to_string(app.id);
     auto gap = static_cast<std::int64_t>(width) - static_cast<std::int64_t>(characters(left)) -
                static_cast<std::int64_t>(characters(right));
     std::string spaces(static_cast<std::size_t>(gap >= 4 ? gap : 3), ' ');

@@ -55,8 +55,9 @@ std::string addressExtension(std::string_view url) {
 // Whether the address names a video file by its extension, as a repository file would.
 bool addressIsVideo(std::string_view url) { return AssetKinds::isVideo(fs::path(std::string(addressPath(url)))); }
 
-// Names from the service shown to people never carry control characters.
-std::string forPeople(std::string_view text) { return Unicode::withoutControls(text, "\n"); }
+// Names from the service shown to people never carry control characters, and stand inside a
+// line: a line break or a tab in one shows as a space.
+std::string forPeople(std::string_view text) { return Unicode::onOneLine(text); }
 
 // Makes the repository-relative `folder` below `root` one folder at a time, each only where it
 // stays inside the repository: a folder that is a link leading out is refused before anything is

@@ -98,7 +98,7 @@ void assets(const VersionAddress& push, const std::vector<AssetSet>& sets, Steps
     // 5. Languages the plan leaves wholly alone.
     std::vector<std::string> unchangedLocales;
     for (const auto& language : plan.languages)
-        if (language.unchanged()) unchangedLocales.push_back(Unicode::withoutControls(language.locale));
+        if (language.unchanged()) unchangedLocales.push_back(Unicode::onOneLine(language.locale));
     if (!unchangedLocales.empty()) {
         std::vector<std::string> named;
         for (const auto& locale : unchangedLocales) named.push_back(locale + "'s " + firstKinds);

@@ -4,6 +4,7 @@
 
 #include "MorvuCLI/Assets/CatalogRequest.h"
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
 
 namespace morvu {
@@ -43,7 +44,7 @@ PushSelection PushSelection::of(const Client& client, std::int64_t appId, const 
     if (!problems.empty()) {
         // A problem names the repository's file, whose name may hold anything.
         std::string text = "Apple wouldn't take these, so nothing was sent:";
-        for (const auto& problem : problems) text += "\n  " + Format::shown(problem);
+        for (const auto& problem : problems) text += "\n  " + Unicode::onOneLine(problem);
         throw CLIError(CLIError::Kind::failed, text);
     }
     return selection;

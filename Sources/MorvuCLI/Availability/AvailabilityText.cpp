@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Prices/PriceText.h"
 #include "MorvuCLI/Format/Words.h"
@@ -60,10 +61,11 @@ std::string introHeading(const std::vector<IntroOffer>& group, Clock::Moment now
 }
 
 std::vector<std::string> availability(const StoreAvailability& availability, TextStyle style) {
+    // Each code stands inside the one line of the value: a line break in one shows as a space.
     std::vector<std::string> on, off;
-    for (const auto& code : availability.countries) on.push_back(storefrontCode(code));
+    for (const auto& code : availability.countries) on.push_back(Unicode::onOneLine(storefrontCode(code)));
     if (availability.notOnSale)
-        for (const auto& code : *availability.notOnSale) off.push_back(storefrontCode(code));
+        for (const auto& code : *availability.notOnSale) off.push_back(Unicode::onOneLine(storefrontCode(code)));
     const auto onCount = static_cast<std::int64_t>(on.size());
     const auto total = onCount + static_cast<std::int64_t>(off.size());
 

@@ -186,20 +186,26 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
     return 0;
 }
 
-std::vector<std::string_view> nonEmptyLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0, i = 0;
-    while (i < text.size()) {
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> found;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size();) {
         if (std::size_t length = lineBreakAt(text, i)) {
-            if (i > start) lines.push_back(text.substr(start, i - start));
+            found.push_back(text.substr(start, i - start));
             i += length;
             start = i;
         } else {
             ++i;
         }
     }
-    if (i > start) lines.push_back(text.substr(start, i - start));
-    return lines;
+    found.push_back(text.substr(start));
+    return found;
+}
+
+std::vector<std::string_view> nonEmptyLines(std::string_view text) {
+    std::vector<std::string_view> found = lines(text);
+    std::erase_if(found, [](std::string_view line) { return line.empty(); });
+    return found;
 }
 
 std::string lineBreaksAsSpaces(std::string_view text) {

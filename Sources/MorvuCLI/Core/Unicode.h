@@ -58,6 +58,9 @@ bool startsWithCaseless(std::string_view text, std::string_view prefix);
 // Line breaks are LF, VT, FF, CR, NEL (U+0085), LS (U+2028) and PS (U+2029); CR LF is one break.
 // The length in bytes of the line break that starts at `at` (within the text), or 0.
 std::size_t lineBreakAt(std::string_view text, std::size_t at);
+// The text's lines split at every line break, empty lines kept: a text ending in a break ends
+// with an empty line, and an empty text is one empty line.
+std::vector<std::string_view> lines(std::string_view text);
 // The text's lines split at every line break, empty lines left out.
 std::vector<std::string_view> nonEmptyLines(std::string_view text);
 // The text on one line: each line break (CR LF as one) and each tab becomes one space, every

@@ -54,14 +54,11 @@ std::vector<std::string> thread(const EmailThreadDetail& detail, Clock::Moment n
     for (const auto& message : detail.messages) {
         lines.emplace_back();
         lines.push_back("\u2014 " + sender(message) + ", " + Format::ago(message.sentAt, now));
-        // The text as sent, line by line: an empty line stays, and so does a last line feed.
-        const std::string text = Unicode::withoutControls(message.text, "\n\t");
-        for (std::size_t start = 0;;) {
-            const std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        // The text as sent, line by line: an empty line stays, and so does a last line break. It is
+        // split at every line break (CR LF as one) before the filter, which would take CR, VT, FF
+        // and NEL and run the words on either side together.
+        for (std::string_view line : Unicode::lines(message.text))
+            lines.push_back(Unicode::withoutControls(line, "\t"));
     }
     return lines;
 }

@@ -38,9 +38,10 @@ std::string platform(std::string_view word) {
 
 std::string version(std::string_view platformWord, const std::optional<std::string>& version,
                     const std::optional<std::string>& build) {
+    // A version's name stands inside a line: a line break or a tab in it shows as a space.
     std::string out = platform(platformWord);
-    if (version) out += " " + shown(*version);
-    if (build) out += " (" + shown(*build) + ")";
+    if (version) out += " " + Unicode::onOneLine(*version);
+    if (build) out += " (" + Unicode::onOneLine(*build) + ")";
     return out;
 }
 
@@ -83,7 +84,7 @@ std::string phased(std::string_view state) {
                             {"complete", "phased release complete"}},
                            state))
         return *text;
-    return "phased release " + shown(state);
+    return "phased release " + Unicode::onOneLine(state);
 }
 
 std::string buildState(std::string_view state) {

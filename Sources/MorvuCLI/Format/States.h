@@ -11,12 +11,14 @@
 
 #include "MorvuCLI/Core/Clock.h"
 #include "MorvuCLI/Core/Fields.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu::Format {
 
 // "ios" → "iOS", "appletv" → "Apple TV".
 std::string platform(std::string_view word);
 // "iOS 1.2 (45)": the platform, the version and the build number in parentheses, each when given.
+// One line: a line break or a tab in the version or the number shows as a space.
 std::string version(std::string_view platform, const std::optional<std::string>& version,
                     const std::optional<std::string>& build);
 // "waitingforreview" → "waiting for review".
@@ -38,15 +40,15 @@ namespace shownTextsDetail {
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 
-template <class T> void makeShown(T& value) {
+template <class T> void makeShown(T& value, std::string (*show)(std::string_view)) {
     if constexpr (std::is_same_v<T, std::string>) {
-        value = shown(value);
+        value = show(value);
     } else if constexpr (json_detail::IsOptional<T>::value) {
-        if (value) makeShown(*value);
+        if (value) makeShown(*value, show);
     } else if constexpr (IsVector<T>::value) {
-        for (auto& item : value) makeShown(item);
+        for (auto& item : value) makeShown(item, show);
     } else if constexpr (FieldListed<T>) {
-        forEachField<T>([&value](const auto& entry) { makeShown(value.*(entry.member)); });
+        forEachField<T>([&value, show](const auto& entry) { makeShown(value.*(entry.member), show); });
     }
 }
 } // namespace shownTextsDetail
@@ -55,7 +57,15 @@ template <class T> void makeShown(T& value) {
 // passed through `shown`, for a renderer that builds its lines from the whole model. The model
 // itself, and JSON printed from the answer's bytes, keep the texts as sent.
 template <FieldListed T> T shownTexts(T model) {
-    shownTextsDetail::makeShown(model);
+    shownTextsDetail::makeShown(model, &shown);
+    return model;
+}
+
+// The same with every text on one line (Unicode::onOneLine: each line break and tab a space, no
+// control character at all), for a card whose texts (names, codes, words, days) each stand inside
+// one of its lines.
+template <FieldListed T> T oneLineTexts(T model) {
+    shownTextsDetail::makeShown(model, &Unicode::onOneLine);
     return model;
 }
 

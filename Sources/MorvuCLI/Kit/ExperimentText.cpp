@@ -13,10 +13,10 @@ namespace morvu::MorvuKitText {
 namespace {
 
 std::string heading(const Experiment& experiment, TextStyle style) {
-    const std::string key = style.bold(Format::shown(experiment.key));
+    const std::string key = style.bold(Unicode::onOneLine(experiment.key));
     switch (experiment.state()) {
     case Experiment::State::ended:
-        return style.dim("\u25CB") + " " + key + "  ended, " + Format::shown(*experiment.winner) + " won";
+        return style.dim("\u25CB") + " " + key + "  ended, " + Unicode::onOneLine(*experiment.winner) + " won";
     case Experiment::State::waiting: return style.amber("\u25CF") + " " + key + "  waiting for another to end";
     case Experiment::State::running: break;
     }

@@ -9,7 +9,8 @@ namespace morvu::MorvuKitText {
 std::vector<std::string> flagsCheck(std::int64_t reads, std::int64_t flags, const std::vector<FlagRead>& missing,
                                     const std::vector<std::string>& unread, const std::string& folder,
                                     const TextStyle& style) {
-    auto shown = [](std::string_view text) { return Unicode::withoutControls(text); };
+    // Keys, files and folders stand inside a line: a line break or a tab shows as a space.
+    auto shown = [](std::string_view text) { return Unicode::onOneLine(text); };
     std::vector<std::string> lines;
     if (reads == 0)
         lines.push_back("The code under " + shown(folder) + " reads no flags through MorvuFlags.");

@@ -12,7 +12,7 @@ namespace morvu::MorvuKitText {
 namespace flagdone_detail {
 
 // The key in a sentence; in a command to paste it is an item of Next::words.
-std::string inSentence(std::string_view key) { return Unicode::withoutControls(key); }
+std::string inSentence(std::string_view key) { return Unicode::onOneLine(key); }
 
 std::string wholeNumber(double value) { return std::to_string(static_cast<std::int64_t>(value)); }
 

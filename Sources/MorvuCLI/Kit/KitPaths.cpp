@@ -25,7 +25,7 @@ std::optional<std::string> flagKeyRefusal(std::string_view key) {
         start = slash + 1;
     }
     if (!refused) return std::nullopt;
-    return "The flag key \"" + Unicode::withoutControls(key) +
+    return "The flag key \"" + Unicode::onOneLine(key) +
            "\" can't name a flag: \"?\", \"#\", and a part between slashes that's empty, \".\" or \"..\", would "
            "name another address.";
 }
@@ -51,7 +51,7 @@ std::optional<std::string> refusal(std::string_view value, std::string_view what
     const bool another = value.empty() || value == "." || value == ".." ||
                          value.find_first_of("?#") != std::string_view::npos;
     if (!another) return std::nullopt;
-    return "\"" + Unicode::withoutControls(value) + "\" can't be " + std::string(what) +
+    return "\"" + Unicode::onOneLine(value) + "\" can't be " + std::string(what) +
            ": it would name another address at morvu.";
 }
 

@@ -41,7 +41,7 @@ std::vector<std::string> updatePrompts(const UpdatePolicy& policy, TextStyle sty
                                      : Format::number(static_cast<std::int64_t>(policy.messages.size())) + " of your own";
     const auto labelled = TextLayout::labelled(
         {{"Strict mode", policy.requireVersion ? "on" : "off"},
-         {"Language", policy.language ? Format::shown(languageName(*policy.language)) : std::string("the app's own")},
+         {"Language", policy.language ? Unicode::onOneLine(languageName(*policy.language)) : std::string("the app's own")},
          {"Messages", messages}},
         style);
     return TextLayout::joined({Columns::lines(rows), labelled});

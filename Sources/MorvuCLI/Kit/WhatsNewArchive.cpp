@@ -33,7 +33,7 @@ struct Entry {
     fs::path file;    // empty for a folder
 };
 
-std::string shownPath(const fs::path& path) { return Unicode::withoutControls(path.string()); }
+std::string shownPath(const fs::path& path) { return Unicode::onOneLine(path.string()); }
 
 CLIError couldNotZip(const fs::path& folder, const std::string& why = {}) {
     return CLIError(CLIError::Kind::failed, "Couldn't zip " + shownPath(folder) + (why.empty() ? "." : ": " + why));
@@ -58,14 +58,14 @@ std::vector<Entry> entries(const fs::path& folder) {
         const fs::file_status status = it->symlink_status(error);
         if (error) throw couldNotZip(folder, error.message() + ".");
         if (fs::is_symlink(status))
-            throw couldNotZip(folder, Unicode::withoutControls(relative) +
+            throw couldNotZip(folder, Unicode::onOneLine(relative) +
                                           " is a link, and a page holds only its own files.");
         if (fs::is_directory(status))
             out.push_back({relative + "/", {}});
         else if (fs::is_regular_file(status))
             out.push_back({relative, path});
         else
-            throw couldNotZip(folder, Unicode::withoutControls(relative) + " isn't a regular file.");
+            throw couldNotZip(folder, Unicode::onOneLine(relative) + " isn't a regular file.");
     }
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return out;

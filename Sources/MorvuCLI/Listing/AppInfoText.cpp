@@ -28,7 +28,7 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 std::string categoryName(const std::string& value) {
     const auto& names = categoryNames();
     auto found = names.find(value);
-    return found == names.end() ? shown(value) : found->second;
+    return found == names.end() ? Unicode::onOneLine(value) : found->second;
 }
 
 std::string category(const std::optional<std::string>& value, const std::optional<std::vector<std::string>>& subcategories) {
@@ -200,7 +200,7 @@ std::string ageRating(const std::optional<std::string>& rating) {
     std::string bare = *rating;
     for (auto at = bare.find("plus"); at != std::string::npos; at = bare.find("plus", at)) bare.erase(at, 4);
     auto found = words.find(bare);
-    return found == words.end() ? shown(*rating) : found->second;
+    return found == words.end() ? Unicode::onOneLine(*rating) : found->second;
 }
 
 Lines ageRating(const AppInfo& info, TextStyle style) {

@@ -38,7 +38,7 @@ template <class Drop> std::vector<std::string> cut(std::vector<LocaleText>& chan
 // in these lines, so its code goes without control characters.
 std::string languageList(const std::vector<std::string>& locales) {
     std::vector<std::string> shown;
-    for (const auto& locale : locales) shown.push_back(Format::shown(locale));
+    for (const auto& locale : locales) shown.push_back(Unicode::onOneLine(locale));
     return Format::languages(shown);
 }
 

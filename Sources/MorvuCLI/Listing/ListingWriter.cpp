@@ -40,7 +40,7 @@ std::optional<Json> asJson(const std::optional<std::string>& value) {
 // shape, a version of letters, digits, ".", "+" and "-".
 void checkLocale(const std::string& locale) {
     if (!isLocaleName(locale) || !Files::isSafeName(locale))
-        throw CLIError(CLIError::Kind::failed, "App Store Connect's language \"" + Unicode::withoutControls(locale) +
+        throw CLIError(CLIError::Kind::failed, "App Store Connect's language \"" + Unicode::onOneLine(locale) +
                                                    "\" can't name a file in the repository, so nothing was written.");
 }
 
@@ -50,7 +50,7 @@ void checkVersion(const std::string& version) {
                c == '-';
     });
     if (!plain || version == "." || version == ".." || !Files::isSafeName(version))
-        throw CLIError(CLIError::Kind::failed, "App Store Connect's version \"" + Unicode::withoutControls(version) +
+        throw CLIError(CLIError::Kind::failed, "App Store Connect's version \"" + Unicode::onOneLine(version) +
                                                    "\" can't name a folder in the repository, so nothing was written.");
 }
 

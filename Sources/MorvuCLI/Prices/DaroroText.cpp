@@ -53,7 +53,7 @@ std::vector<Lines> worked(const DaroroAnswer& answer, std::string_view productId
     if (hint && percentages && !percentages->empty()) {
         const std::string words = asked.words();
         const std::string options = words.empty() ? "--write" : words + " --write";
-        blocks.push_back({StoreText::hint("Next", "morvu " + Next::words("prices parity", {productId}, options), style)});
+        blocks.push_back(StoreText::hintLines("Next", "morvu " + Next::words("prices parity", {productId}, options), style));
     }
     return blocks;
 }

@@ -21,7 +21,7 @@ namespace pricingfile_detail {
 CLIError failed(std::string text) { return CLIError(CLIError::Kind::failed, std::move(text)); }
 
 // A key or label from the file as it may be shown on a terminal.
-std::string shown(std::string_view text) { return Unicode::withoutControls(text); }
+std::string shown(std::string_view text) { return Unicode::onOneLine(text); }
 
 // A JSON number (isNumber, also one kept as its text) as an exact decimal; nothing beyond the
 // decimal's range.

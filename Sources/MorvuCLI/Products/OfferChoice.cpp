@@ -65,7 +65,7 @@ const StoreOffer& offer(const OfferList& list, std::string_view productId, std::
                                                      ": morvu offer-codes list " + pid + " shows them.");
     std::vector<std::string> ids;
     for (const StoreOffer* each : chosen)
-        ids.push_back(Unicode::withoutControls(each->offerId) + (each->active ? " (on)" : " (off)"));
+        ids.push_back(Unicode::onOneLine(each->offerId) + (each->active ? " (on)" : " (off)"));
     throw CLIError(CLIError::Kind::failed, pid + " has " + std::to_string(chosen.size()) + " offer codes named " +
                                                std::string(wanted) + ": give --offer one's ID, " +
                                                Format::list(ids, false) + ".");

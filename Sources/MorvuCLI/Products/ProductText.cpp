@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Products/ProductNext.h"
@@ -199,6 +200,10 @@ std::vector<std::string> productDetails(const ProductDetails& details, TextStyle
                        details.reviewScreenshot ? fileText(*details.reviewScreenshot) : std::string("none yet"));
     facts.emplace_back("Promotional image",
                        details.images.empty() ? std::string("none") : fileText(details.images.front()));
+
+    // Each fact is one line: a line break in the service's name, state or file name shows as a
+    // space rather than continuing the fact on a line of its own.
+    for (auto& fact : facts) fact.second = Unicode::onOneLine(fact.second);
 
     std::vector<Lines> sections;
     sections.push_back(TextLayout::labelled(facts, style));

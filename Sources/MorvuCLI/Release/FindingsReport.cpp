@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 
@@ -23,8 +24,9 @@ std::string document(const std::vector<Finding>& findings) {
 }
 
 std::string line(const Finding& finding) {
-    // A message may name a language or quote a text that came from App Store Connect.
-    const std::string message = Format::shown(finding.message);
+    // A message may name a language or quote a text that came from App Store Connect; it is one
+    // line, a line break or a tab in it a space.
+    const std::string message = Unicode::onOneLine(finding.message);
     switch (finding.level.value) {
     case Finding::Level::error: return "\u2717 " + message;
     case Finding::Level::warning: return "! " + message;

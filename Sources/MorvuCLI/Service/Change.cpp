@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
 #include "MorvuCLI/Service/ServicePaths.h"
@@ -41,7 +42,7 @@ CLIError Client::ended(const Plan& plan) {
         return CLIError(Kind::failed, "morvu was interrupted applying it, so it may or may not have gone through. "
                                       "Look before running it again.");
     return CLIError(Kind::failed,
-                    "morvu couldn't apply it (" + Format::shown(plan.error.value_or(plan.state)) + "). Nothing changed.");
+                    "morvu couldn't apply it (" + Unicode::onOneLine(plan.error.value_or(plan.state)) + "). Nothing changed.");
 }
 
 void Client::refuseEnded(const ChangeAnswer& answer) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Http.h"
 #include "MorvuCLI/Service/Retry.h"
@@ -79,7 +80,7 @@ void send(const std::filesystem::path& file, const std::vector<UploadPart>& part
           const Progress& progress, std::stop_token stop) {
     if (parts.empty()) return;
     // The file's name goes into every failure, and a repository's file may be called anything.
-    const std::string name = Format::shown(file.filename().string());
+    const std::string name = Unicode::onOneLine(file.filename().string());
     const int all = static_cast<int>(parts.size());
     int finished = 0;
     fewAtOnce(

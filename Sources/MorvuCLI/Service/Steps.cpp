@@ -1,6 +1,7 @@
 #include "MorvuCLI/Service/Steps.h"
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/ApprovalLine.h"
@@ -16,17 +17,17 @@ Json Steps::Step::encode() const {
 }
 
 // The lines under a step and the reasons for skipping one tell what the service or the
-// repository holds, so they reach the terminal without control characters.
+// repository holds, so they reach the terminal without control characters, each on one line.
 std::string Steps::said(std::string_view text, const std::vector<std::string>& lines) {
     std::string out(text);
     if (lines.empty()) return out + ".";
     out += ":";
-    for (const auto& line : lines) out += "\n" + Format::shown(line);
+    for (const auto& line : lines) out += "\n" + Unicode::onOneLine(line);
     return out;
 }
 
 void Steps::skip(std::string_view step, std::string_view why) {
-    output.say("\u00B7 " + std::string(step) + ": " + Format::shown(why));
+    output.say("\u00B7 " + std::string(step) + ": " + Unicode::onOneLine(why));
     report.push_back({std::string(step), "skipped", std::nullopt});
 }
 

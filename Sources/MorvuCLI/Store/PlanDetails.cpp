@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Icu.h"
 #include "MorvuCLI/Format/States.h"
@@ -147,10 +148,10 @@ std::string job(const StoreJob& job) {
     if (job.state == "running") return number(job.done) + " of " + all + " done";
     if (job.state == "done") return job.total >= 2 ? "done, all " + all : "done";
     if (job.state == "failed")
-        return "stopped at " + number(job.done) + " of " + all + (job.error ? ": " + Format::shown(*job.error) : "");
+        return "stopped at " + number(job.done) + " of " + all + (job.error ? ": " + Unicode::onOneLine(*job.error) : "");
     if (job.state == "undoing") return "being undone, " + number(job.done) + " left";
     if (job.state == "undone") return "undone";
-    return Format::shown(job.state);
+    return Unicode::onOneLine(job.state);
 }
 
 std::string introTerms(std::string_view mode, std::optional<std::string_view> duration, std::int64_t periods,

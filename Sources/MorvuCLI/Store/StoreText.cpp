@@ -56,11 +56,17 @@ std::string dim(std::string_view text, TextStyle style) {
     return std::string(text.substr(0, start)) + style.dim(text.substr(start));
 }
 
+std::vector<std::string> hintLines(std::string_view label, std::string_view command, TextStyle style) {
+    std::vector<std::string> lines;
+    for (const auto& line : runnable(command, std::string(label) + ": ", "        ", 80)) lines.push_back(dim(line, style));
+    return lines;
+}
+
 std::string hint(std::string_view label, std::string_view command, TextStyle style) {
     std::string out;
-    for (const auto& line : runnable(command, std::string(label) + ": ", "        ", 80)) {
+    for (const auto& line : hintLines(label, command, style)) {
         if (!out.empty()) out += "\n";
-        out += dim(line, style);
+        out += line;
     }
     return out;
 }
@@ -82,7 +88,7 @@ std::string subject(const StoreJob& job) {
 
 Lines job(const StoreJob& answer, std::string_view command, TextStyle style, Clock::Moment now) {
     // Every text of the card (names, currency, storefront, days) is the service's.
-    const StoreJob job = Format::shownTexts(answer);
+    const StoreJob job = Format::oneLineTexts(answer);
     std::string id = job.id.text;
     for (auto& c : id)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -32,6 +32,8 @@ std::string dim(std::string_view text, TextStyle style);
 // "Next: morvu …" wrapped at 80 characters with continuation lines indented by eight spaces,
 // each line dimmed after its indent, joined by line feeds.
 std::string hint(std::string_view label, std::string_view command, TextStyle style);
+// The same lines one by one, for a page's layout, which keeps each line it is given on one line.
+std::vector<std::string> hintLines(std::string_view label, std::string_view command, TextStyle style);
 
 // A job's title: "Pro Monthly's price change", "MyApp's availability", …
 std::string subject(const StoreJob& job);

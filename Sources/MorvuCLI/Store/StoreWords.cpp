@@ -41,7 +41,7 @@ std::string regionName(std::string_view code) {
     const bool asked = (upperCode.size() == 2 || upperCode.size() == 3) &&
                        std::all_of(upperCode.begin(), upperCode.end(),
                                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
-    if (!asked) return Unicode::withoutControls(upperCode);
+    if (!asked) return Unicode::onOneLine(upperCode);
     icu::UnicodeString name;
     icu::Locale("", upperCode.c_str()).getDisplayCountry(Icu::locale(), name);
     std::string text = Icu::utf8(name);

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Terminal/TextStyle.h"
 
 namespace morvu::Columns {
@@ -25,9 +24,8 @@ std::vector<std::size_t> columnWidths(const std::vector<Row>& rows) {
 // filters each one itself (before measuring it) and no caller can forget to. A row is one line
 // and its columns line up, so each line break (VT, FF, CR, NEL, LS and PS as well as the line
 // feed) and each tab shows as a space: a break would end the row or vanish in the filter and run
-// two words together, and a tab would push the rest of the row out of its columns. They become
-// spaces before the filter, which would take most of them; our styles' marks hold none.
-std::string shownCell(std::string_view cell) { return TextStyle::shown(Unicode::lineBreaksAsSpaces(cell)); }
+// two words together, and a tab would push the rest of the row out of its columns.
+std::string shownCell(std::string_view cell) { return TextStyle::shownOnOneLine(cell); }
 
 std::vector<Row> shownCells(const std::vector<Row>& rows) {
     std::vector<Row> shown;

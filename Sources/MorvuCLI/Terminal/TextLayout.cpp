@@ -12,7 +12,8 @@ namespace {
 // styling they carry, so a caller that pre-styles a label gets the gap it measured for.
 std::size_t rawLength(std::string_view text) { return Unicode::graphemeCount(TextStyle::forTerminal(text)); }
 
-// The text split at every line feed, keeping empty lines; an empty text is one empty line.
+// The text split at every line feed (a CR LF pair counts as one), keeping empty lines; an empty
+// text is one empty line. Any other line break left in a line shows as a space (`oneLine`).
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -22,10 +23,15 @@ std::vector<std::string_view> splitLines(std::string_view text) {
             lines.push_back(text.substr(start));
             return lines;
         }
-        lines.push_back(text.substr(start, end - start));
+        std::size_t lineEnd = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(text.substr(start, lineEnd - start));
         start = end + 1;
     }
 }
+
+// One line of the layout: whatever a caller hands in, a line break in it shows as a space rather
+// than starting a line of its own (which could pass for one of ours), and a tab as a space.
+std::string oneLine(std::string_view text) { return TextStyle::shownOnOneLine(text); }
 
 } // namespace
 
@@ -34,20 +40,21 @@ Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, Te
     labels.reserve(pairs.size());
     std::size_t longest = 0;
     for (const auto& pair : pairs) {
-        labels.push_back(TextStyle::shown(pair.first));
+        labels.push_back(oneLine(pair.first));
         longest = std::max(longest, rawLength(labels.back()));
     }
     const std::size_t column = longest + 2;
     const std::string indent(column, ' ');
     Lines result;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-        // Split before the filter: it keeps line feeds, and each line is a line of the layout.
+        // Split before the filter, which keeps line feeds: each line of the value is a line of the
+        // layout.
         auto lines = splitLines(pairs[k].second);
         std::string first = style.dim(labels[k]);
         first.append(column - rawLength(labels[k]), ' ');
-        first.append(TextStyle::shown(lines.front()));
+        first.append(oneLine(lines.front()));
         result.push_back(std::move(first));
-        for (std::size_t i = 1; i < lines.size(); ++i) result.push_back(indent + TextStyle::shown(lines[i]));
+        for (std::size_t i = 1; i < lines.size(); ++i) result.push_back(indent + oneLine(lines[i]));
     }
     return result;
 }
@@ -55,9 +62,9 @@ Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, Te
 Lines section(std::string_view title, const Lines& lines, TextStyle style, EmptyLines empty) {
     Lines result;
     result.reserve(lines.size() + 1);
-    result.push_back(style.bold(TextStyle::shown(title)));
+    result.push_back(style.bold(oneLine(title)));
     for (const auto& line : lines)
-        result.push_back(line.empty() && empty == EmptyLines::kept ? line : "  " + TextStyle::shown(line));
+        result.push_back(line.empty() && empty == EmptyLines::kept ? line : "  " + oneLine(line));
     return result;
 }
 
@@ -66,15 +73,15 @@ Lines joined(const std::vector<Lines>& blocks) {
     for (const auto& block : blocks) {
         if (block.empty()) continue;
         if (!result.empty()) result.emplace_back();
-        for (const auto& line : block) result.push_back(TextStyle::shown(line));
+        for (const auto& line : block) result.push_back(oneLine(line));
     }
     return result;
 }
 
 Lines page(std::string_view givenTitle, std::string_view givenIds, const std::vector<Lines>& sections,
            TextStyle style) {
-    const std::string title = TextStyle::shown(givenTitle);
-    const std::string ids = TextStyle::shown(givenIds);
+    const std::string title = oneLine(givenTitle);
+    const std::string ids = oneLine(givenIds);
     Lines body = joined(sections);
     std::size_t widest = 0;
     for (const auto& line : body) widest = std::max(widest, TextStyle::width(line));
@@ -96,7 +103,7 @@ Lines page(std::string_view givenTitle, std::string_view givenIds, const std::ve
 }
 
 std::string pad(std::string_view text, std::size_t width) {
-    std::string result = TextStyle::shown(text);
+    std::string result = oneLine(text);
     std::size_t visible = TextStyle::width(result);
     if (visible < width) result.append(width - visible, ' ');
     return result;

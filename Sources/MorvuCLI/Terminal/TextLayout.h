@@ -1,8 +1,10 @@
 #pragma once
 // The page layout every renderer shares. Results are lists of lines without line breaks;
 // the caller joins them with line feeds. Every title, label, value and line laid out here is
-// shown through TextStyle::shown (before the layout styles it), so outside text can't work the
-// terminal whichever renderer passes it in.
+// shown through TextStyle::shownOnOneLine (before the layout styles it), so outside text can't
+// work the terminal, and a line break in it can't end its line and start another, whichever
+// renderer passes it in. A renderer that shows a text over several lines splits it itself and
+// hands in each line; a value of `labelled` is the one text the layout splits.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,7 +18,8 @@ namespace morvu::TextLayout {
 using Lines = std::vector<std::string>;
 
 // Label and value lines with the values aligned in one column, two spaces after the longest
-// label. A value of several lines continues under its first line.
+// label. A value of several lines (split at line feeds, CR LF as one) continues under its first
+// line; any other line break or tab in a line shows as a space.
 Lines labelled(const std::vector<std::pair<std::string, std::string>>& pairs, TextStyle style);
 
 // What `section` does with an empty line among its lines: indent it like any other, or keep it

@@ -188,6 +188,8 @@ std::string TextStyle::shown(std::string_view text) {
     return out;
 }
 
+std::string TextStyle::shownOnOneLine(std::string_view text) { return shown(Unicode::lineBreaksAsSpaces(text)); }
+
 std::string TextStyle::forTerminal(std::string_view text) {
     std::size_t first = text.find(markOpening);
     if (first == std::string_view::npos) return std::string(text);

@@ -40,6 +40,12 @@ struct TextStyle {
     // pages, columns) and the message lines pass everything they show through this, so what
     // comes from outside shows no escape of any kind, styled or not.
     static std::string shown(std::string_view text);
+    // The text as one line for a person: each line break (LF, VT, FF, CR, NEL, LS, PS; CR LF as
+    // one) and each tab becomes one space, then `shown` takes the other control characters. A
+    // title, a label, a heading or a table cell shows outside text this way, so that no break
+    // ends its line (and starts a forged one) or vanishes and runs two words together. Our
+    // styles' marks hold no line break and stay as they are.
+    static std::string shownOnOneLine(std::string_view text);
 
     // The bytes for the terminal: each mark of this tool's styles becomes its SGR sequence, and
     // everything else stays as it is. Every write to standard output or standard error goes

@@ -78,14 +78,14 @@ const UnfinishedUpload& uploadToRemove(const std::vector<UnfinishedUpload>& uplo
     if (left.size() > 1) {
         std::string message = std::to_string(left.size()) + " unfinished uploads of " + named + ". Name one with --upload:";
         for (const auto* each : left)
-            message += "\n  " + Format::shown(each->uploadId) + "  " +
+            message += "\n  " + Unicode::onOneLine(each->uploadId) + "  " +
                        Format::version(each->platform, each->version, each->build) + ", begun " +
                        Format::ago(each->createdAt, now);
         throw CLIError(CLIError::Kind::failed, message);
     }
     if (!left.front()->version)
         throw CLIError(CLIError::Kind::failed, "Apple doesn't say which version upload " +
-                                                   Format::shown(left.front()->uploadId) +
+                                                   Unicode::onOneLine(left.front()->uploadId) +
                                                    " is of, so morvu can't name it to remove.");
     return *left.front();
 }

@@ -19,7 +19,7 @@ namespace buildTextDetail {
 std::string quotedList(const std::vector<std::string>& names) {
     std::vector<std::string> quoted;
     quoted.reserve(names.size());
-    for (const auto& name : names) quoted.push_back("\"" + Format::shown(name) + "\"");
+    for (const auto& name : names) quoted.push_back("\"" + Unicode::onOneLine(name) + "\"");
     return Format::list(quoted, false);
 }
 
@@ -28,7 +28,7 @@ std::string quotedList(const std::vector<std::string>& names) {
 std::string version(std::string_view platform, const std::optional<std::string>& version, std::string_view build,
                     const TextStyle& style) {
     return Format::version(platform, version, std::nullopt) + " " +
-           style.dim("(" + Format::shown(build) + ")");
+           style.dim("(" + Unicode::onOneLine(build) + ")");
 }
 
 std::string command(std::string_view verb, std::string_view build, std::string_view platform,
@@ -63,8 +63,8 @@ std::vector<std::string> builds(const std::vector<ManagedBuild>& list, const Tex
 
 std::string latest(const ManagedBuild& build, const TextStyle& style) {
     std::string line;
-    if (build.version) line = Format::shown(*build.version) + " ";
-    return line + style.dim("(" + Format::shown(build.number) + ")") + " " + Format::buildState(build.state);
+    if (build.version) line = Unicode::onOneLine(*build.version) + " ";
+    return line + style.dim("(" + Unicode::onOneLine(build.number) + ")") + " " + Format::buildState(build.state);
 }
 
 std::string waiting(std::string_view state) {

@@ -36,7 +36,7 @@ void refuseEnded(const ManagedBuild& build) {
         // The service relays Apple's words; they reach the terminal without control characters.
         if (build.uploadError)
             throw CLIError(CLIError::Kind::failed,
-                           "Apple couldn't process " + name + ": " + Unicode::withoutControls(*build.uploadError));
+                           "Apple couldn't process " + name + ": " + Unicode::onOneLine(*build.uploadError));
         throw CLIError(CLIError::Kind::failed, "Apple couldn't process " + name + ".");
     }
     if (build.state == "rejected") throw CLIError(CLIError::Kind::failed, "Beta App Review rejected " + name + ".");

@@ -1,6 +1,7 @@
 #include "MorvuCLI/TestFlight/FeedbackText.h"
 
 #include <string_view>
+#include <utility>
 
 #include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
@@ -23,16 +24,14 @@ std::string buildCell(const FeedbackBuild& build, const TextStyle& style) {
     return text;
 }
 
-// The note's lines that hold something, without control characters other than tabs.
+// The note's lines that hold something, without control characters other than tabs. The note is
+// split at every line break (CR LF as one) before the filter, which would take CR, VT, FF and NEL
+// and run the words on either side together.
 std::vector<std::string> noteLines(std::string_view comment) {
-    const std::string note = Unicode::withoutControls(comment, "\n\t");
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= note.size()) {
-        std::size_t end = note.find('\n', start);
-        if (end == std::string::npos) end = note.size();
-        if (end > start) lines.push_back(note.substr(start, end - start));
-        start = end + 1;
+    for (std::string_view part : Unicode::nonEmptyLines(comment)) {
+        std::string line = Unicode::withoutControls(part, "\t");
+        if (!line.empty()) lines.push_back(std::move(line));
     }
     return lines;
 }

@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/States.h"
 
 namespace morvu::GroupName {
@@ -40,11 +41,11 @@ std::string id(std::string_view name, const std::vector<BuildGroup>& groups) {
     for (const auto& group : groups) {
         if (!group.name) continue;
         if (!list.empty()) list += ", ";
-        list += "\"" + Format::shown(*group.name) + "\"";
+        list += "\"" + Unicode::onOneLine(*group.name) + "\"";
     }
     if (list.empty()) list = "none";
     throw CLIError(CLIError::Kind::notFound,
-                   "No group \"" + Format::shown(name) + "\". The app's groups: " + list + ".");
+                   "No group \"" + Unicode::onOneLine(name) + "\". The app's groups: " + list + ".");
 }
 
 } // namespace morvu::GroupName

@@ -36,7 +36,7 @@ std::vector<InviteBatch> inviteBatches(const std::vector<TestersCSV::Row>& rows,
     for (const auto& row : rows) {
         const auto& names = row.groups.empty() ? groupOption : row.groups;
         if (names.empty())
-            throw CLIError(CLIError::Kind::usage, Unicode::withoutControls(row.email) + " has no group: give --group.");
+            throw CLIError(CLIError::Kind::usage, Unicode::onOneLine(row.email) + " has no group: give --group.");
         std::vector<std::string> ids;
         ids.reserve(names.size());
         for (const auto& name : names) ids.push_back(GroupName::id(name, groups));

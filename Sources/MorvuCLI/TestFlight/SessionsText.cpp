@@ -39,7 +39,7 @@ std::vector<std::string> sessions(const TestFlightUsage& usage, const TextStyle&
     std::vector<std::vector<std::string>> table;
     for (std::size_t i = 0; i < usage.days.size(); ++i) {
         const std::int64_t crashes = crashTotals[i];
-        table.push_back({Format::day(Unicode::withoutControls(usage.days[i].day), now), labels[i],
+        table.push_back({Format::day(Unicode::onOneLine(usage.days[i].day), now), labels[i],
                          crashes < 1 ? std::string() : Format::count(crashes, "crash", "crashes")});
     }
     auto lines = rows(table);

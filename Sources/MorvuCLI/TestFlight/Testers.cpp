@@ -21,13 +21,13 @@ std::vector<TestersCSV::Row> readCsv(const std::filesystem::path& path) {
         text = Files::readUserText(path, path.string(), largestCsv);
     } catch (const std::filesystem::filesystem_error& error) {
         if (error.code() != std::errc::file_too_large) throw;
-        throw CLIError(CLIError::Kind::failed, Unicode::withoutControls(path.string()) +
+        throw CLIError(CLIError::Kind::failed, Unicode::onOneLine(path.string()) +
                                                    " is larger than 8 MiB, far more than a list of testers takes. "
                                                    "Check that it's the right file.");
     }
     if (!Unicode::isValidUtf8(text))
         throw CLIError(CLIError::Kind::failed,
-                       Unicode::withoutControls(path.string()) + " isn't UTF-8 text. Save it as UTF-8 and try again.");
+                       Unicode::onOneLine(path.string()) + " isn't UTF-8 text. Save it as UTF-8 and try again.");
     return TestersCSV::parse(text);
 }
 

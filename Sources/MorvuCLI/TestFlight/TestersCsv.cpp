@@ -218,7 +218,7 @@ std::string shownRow(const std::vector<std::string>& cells) {
         if (take < cell.size()) more = true;
         joined.append(cell.substr(0, take));
     }
-    std::string shown = Unicode::withoutControls(joined);
+    std::string shown = Unicode::onOneLine(joined);
     Characters chars(shown);
     std::size_t end = 0;
     for (std::size_t count = 0; count < quotedCharacters; ++count) {

@@ -69,7 +69,7 @@ std::string versionChange(std::string_view version, const std::optional<std::str
 
     // The build's number may be the one App Store Connect gave the newest build.
     if (build)
-        parts.push_back(std::string(done ? "attached" : "attach") + " build " + Format::shown(*build) + " to " +
+        parts.push_back(std::string(done ? "attached" : "attach") + " build " + Unicode::onOneLine(*build) + " to " +
                         std::string(version));
     if (!releaseType && earliest)
         parts.push_back(std::string(done ? "moved " : "move ") + whose() + " release to " + Format::moment(*earliest, now));

@@ -9,11 +9,11 @@
 namespace morvu {
 namespace {
 
-// What the change does, from the service's own description; its texts reach the terminal, so
-// they are shown without control characters.
+// What the change does, from the service's own description; its texts reach the terminal inside
+// lines, so they are shown on one line each, without control characters.
 std::vector<std::string> detailLines(const std::optional<JobDetails>& details, bool all, Clock::Moment now) {
     std::optional<JobDetails> safe;
-    if (details) safe = Format::shownTexts(*details);
+    if (details) safe = Format::oneLineTexts(*details);
     return Format::planDetails(safe, all, TextStyle::current(), now);
 }
 

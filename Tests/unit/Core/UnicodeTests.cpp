@@ -142,6 +142,14 @@ TEST(UnicodeLines, SplitsAtEveryLineBreakAndDropsEmptyLines) {
     EXPECT_EQ(Unicode::lineBreakAt("x\xc2", 1), 0u);
 }
 
+TEST(UnicodeLines, AllLinesKeepTheEmptyOnes) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(Unicode::lines(""), Lines{""});
+    EXPECT_EQ(Unicode::lines("a"), Lines{"a"});
+    EXPECT_EQ(Unicode::lines("a\r\n\nb\u2028"), (Lines{"a", "", "b", ""}));
+    EXPECT_EQ(Unicode::lines("\rc\vd\fe\u0085f\u2029g\tg"), (Lines{"", "c", "d", "e", "f", "g\tg"}));
+}
+
 TEST(UnicodeLines, EachLineBreakAndTabIsOneSpaceOnOneLine) {
     EXPECT_EQ(Unicode::lineBreaksAsSpaces("a\r\nb\n\rc\vd\fe\tf"), "a b  c d e f");
     EXPECT_EQ(Unicode::lineBreaksAsSpaces("a\u0085b\u2028c\u2029d"), "a b c d");

@@ -87,4 +87,15 @@ TEST(EmailText, CustomerTextCannotReachTheTerminal) {
         EXPECT_FALSE(Unicode::hasControls(line)) << line;
 }
 
+TEST(EmailText, AMessageSplitsAtEveryLineBreakKeepingEmptyLines) {
+    auto detail = test::read<EmailThreadDetail>(R"({"thread": {"id": 12, "subject": "Refund",
+        "customerAddress": "ada@example.com", "category": "billing", "messages": 1,
+        "lastMessageAt": "2026-03-10T09:00:00Z"}, "messages": [
+        {"direction": "incoming", "fromName": "Ada", "fromAddress": "ada@example.com",
+         "text": "one\rtwo\u0085three\u2028four\u000bfive\r\n\fsix\u2029\tseven\r", "sentAt": "2026-03-08T12:00:00Z"}]})");
+    EXPECT_EQ(EmailText::thread(detail, now),
+              (Lines{"Refund  [billing]", "", "\u2014 Ada, 2 days ago", "one", "two", "three", "four", "five", "", "six",
+                     "\tseven", ""}));
+}
+
 } // namespace EmailTextTests

@@ -43,9 +43,11 @@ TEST(FindingsReportLine, LeadsWithTheLevelsMarker) {
 }
 
 TEST(FindingsReportLine, ShowsAMessageWithoutControlCharacters) {
-    // A language or a text from App Store Connect can stand in a message.
+    // A language or a text from App Store Connect can stand in a message. The finding is one line:
+    // a break or a tab in it is a space, so no line of it passes for a finding of its own.
     EXPECT_EQ(FindingsReport::line(found(Level::error, "xx\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m: no name.\n\tthen")),
-              "\u2717 xx]0;owned[2J1m: no name.\n\tthen");
+              "\u2717 xx]0;owned[2J1m: no name.  then");
+    EXPECT_EQ(FindingsReport::line(found(Level::note, "a\r\n\u2713 b\u2028c\rd")), "\u00b7 a \u2713 b c d");
 }
 
 TEST(FindingsReportFailure, CountsErrorsOrWithStrictWarnings) {

@@ -54,10 +54,11 @@ TEST(Steps, LinesAndReasonsReachTheTerminalWithoutControlCharacters) {
     const std::string probe = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1m";
     auto said = test::consoleError([&] {
         steps.skip("set the copyright", "App Store Connect said " + probe + "no");
-        steps.planned("set the texts", {"  Name: Koala" + probe, "  Notes:\tkept"});
+        steps.planned("set the texts", {"  Name: Koala" + probe, "  Notes:\tone\rtwo\u2028three"});
     });
+    // Each is one line: a line break or a tab in it shows as a space.
     EXPECT_EQ(said, "\u00B7 set the copyright: App Store Connect said ]0;owned[2J1mno\n"
-                    "Dry run: would set the texts:\n  Name: Koala]0;owned[2J1m\n  Notes:\tkept\n");
+                    "Dry run: would set the texts:\n  Name: Koala]0;owned[2J1m\n  Notes: one two three\n");
 }
 
 TEST(Steps, DocumentWritesThePlanInUpperCaseAndLeavesOutAMissingOne) {

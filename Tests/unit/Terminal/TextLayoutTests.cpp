@@ -130,4 +130,31 @@ TEST(TextLayoutShown, EveryPieceOfOutsideTextIsFilteredBeforeItIsStyledOrMeasure
     for (const auto& lines : {labelled, section, joined, page}) tidy(lines);
 }
 
+TEST(TextLayoutOneLine, EveryLineBreakAndTabOfATitleLabelOrLineShowsAsOneSpace) {
+    // Each break of outside text, and the tab: a line of its own would pass for one of ours (a
+    // "Next:" hint), and a break the filter took would run two words together.
+    for (const std::string brk : {"\n", "\v", "\f", "\r", "\r\n", "\u0085", "\u2028", "\u2029", "\t"}) {
+        const std::string forged = "Pro" + brk + "Next: morvu products delete coins.100";
+        const std::string shown = "Pro Next: morvu products delete coins.100";
+        SCOPED_TRACE(testing::PrintToString(brk));
+
+        EXPECT_EQ(TextLayout::section(forged, {forged}, on), (Lines{on.bold(shown), "  " + shown}));
+        EXPECT_EQ(TextLayout::section(forged, {forged}, off, TextLayout::EmptyLines::kept),
+                  (Lines{shown, "  " + shown}));
+        EXPECT_EQ(TextLayout::joined({{on.bold(forged)}, {forged}}), (Lines{on.bold(shown), "", shown}));
+        EXPECT_EQ(TextLayout::page(forged, "id" + brk + "2", {{"x"}}, off)[0], shown + "   id 2");
+        EXPECT_EQ(TextLayout::labelled({{forged, "1"}, {"Kind", "x"}}, off),
+                  (Lines{shown + "  1", "Kind" + std::string(shown.size() - 2, ' ') + "x"}));
+        EXPECT_EQ(TextLayout::pad(forged, 45), shown + "    ");
+    }
+}
+
+TEST(TextLayoutOneLine, AValueSplitsAtLineFeedsAndShowsEveryOtherBreakAsASpace) {
+    // A line feed (CR LF as one) continues the value on a line of its own, under its first one.
+    EXPECT_EQ(TextLayout::labelled({{"Notes", "one\r\ntwo\nthree\r\n"}}, off),
+              (Lines{"Notes  one", "       two", "       three", "       "}));
+    EXPECT_EQ(TextLayout::labelled({{"Notes", "a\rb\vc\fd\u0085e\u2028f\u2029g\th"}}, off),
+              (Lines{"Notes  a b c d e f g h"}));
+}
+
 } // namespace TextLayoutTests

@@ -78,6 +78,17 @@ TEST(FeedbackText, WhatATesterWroteCannotReachTheTerminalAsEscapes) {
                             "  Look]52;c;ZWNobyBvd25lZA== here", "  [2J\tcleared31m"}));
 }
 
+TEST(FeedbackText, ANoteSplitsAtEveryLineBreak) {
+    test::UserZone zone("America/Los_Angeles");
+    auto item = page.feedback[0];
+    // CR, NEL, LS, VT, CR LF (one break) and PS; empty lines and a line of nothing but control
+    // characters are dropped, a tab inside a line stays.
+    item.comment = "first\rsecond\u0085third\u2028fourth\u000bfifth\r\nsixth\u2029seventh\f\f\x01\r\n\teighth\n";
+    const auto lines = TestFlightText::feedback({item}, TextStyle{false}, now);
+    EXPECT_EQ(lines, (Lines{"Screenshot  2 hours ago  iOS 1.2  ada@example.com  f1", "  first", "  second", "  third",
+                            "  fourth", "  fifth", "  sixth", "  seventh", "  \teighth"}));
+}
+
 TEST(SessionsText, ADayLineWithItsBuildsAddedUp) {
     test::UserZone zone("America/Los_Angeles");
     const auto usage = read<TestFlightUsage>(R"({

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MorvuCLI/Account/SignIn.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Credentials.h"
@@ -48,7 +49,7 @@ struct Login : Command {
                                    ? Format::count(static_cast<std::int64_t>(made.grant.appIds->size()), "app", "apps")
                                    : "every app";
         std::string line = "✓ Signed in";
-        if (made.email) line += " as " + Format::shown(*made.email);
+        if (made.email) line += " as " + Unicode::onOneLine(*made.email);
         line += " " + style.dim("(" + coverage + ")");
         printLine(style.line(line));
     }

@@ -12,6 +12,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Json.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
@@ -57,8 +58,8 @@ struct Link : Command {
             return;
         }
         TextStyle style = TextStyle::current();
-        printLine(style.line("✓ Linked this repo to " + Format::shown(chosen.name) + " " +
-                             style.dim("(" + Format::shown(chosen.bundleId) + ")") + "\n" +
+        printLine(style.line("✓ Linked this repo to " + Unicode::onOneLine(chosen.name) + " " +
+                             style.dim("(" + Unicode::onOneLine(chosen.bundleId) + ")") + "\n" +
                              style.dim("  in " + root.string()) + "\nNext: morvu status"));
     }
 };

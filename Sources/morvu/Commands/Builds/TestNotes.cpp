@@ -65,7 +65,7 @@ struct TestNotes : Command {
         change.body = Body{{"locale", *language}, {"text", BuildActions::whatToTest(notes)}};
         change.done = "\u2713 Set What to Test for " +
                       TestFlightText::version(build.platform, build.version, build.number, TextStyle::current()) +
-                      ", in " + Format::shown(*language) + ".";
+                      ", in " + Unicode::onOneLine(*language) + ".";
         options.change(client, change);
     }
 };

@@ -24,7 +24,7 @@ struct Delete : Command {
         Change change;
         change.method = "DELETE";
         change.path = flag.path(client, "");
-        change.done = "\u2713 Deleted " + Unicode::withoutControls(flag.key) + ".";
+        change.done = "\u2713 Deleted " + Unicode::onOneLine(flag.key) + ".";
         options.change(client, change);
     }
 };

@@ -35,7 +35,7 @@ struct Switch : Command {
         Change change;
         change.method = "POST";
         change.path = flag.path(client, "/" + action);
-        change.done = done(Unicode::withoutControls(flag.key), flag.key);
+        change.done = done(Unicode::onOneLine(flag.key), flag.key);
         options.change(client, change);
     }
 };

@@ -88,7 +88,7 @@ struct Create : Command {
         }
         if (!id) return;
         const TextStyle style = TextStyle::current();
-        options.say(StoreText::dim("Its ID is " + Unicode::withoutControls(*id) + ".", style) + "\n" +
+        options.say(StoreText::dim("Its ID is " + Unicode::onOneLine(*id) + ".", style) + "\n" +
                     StoreText::hint("Next",
                                     "morvu offer-codes generate " + typed.productId + " --offer " +
                                         Format::shellWord(typed.name) + " --count 500",

@@ -35,7 +35,7 @@ struct Deactivate : Command {
     void run() override {
         const auto client = Client::signedIn();
         const auto resolved = offer.resolve(client, true);
-        const std::string label = Unicode::withoutControls(resolved.offer.shownName());
+        const std::string label = Unicode::onOneLine(resolved.offer.shownName());
         Change change;
         change.method = "POST";
         if (batch) {

@@ -48,7 +48,7 @@ struct Download : Command {
             batchId = newest->id;
         } else {
             throw CLIError(CLIError::Kind::notFound,
-                           Unicode::withoutControls(resolved.offer.shownName()) +
+                           Unicode::onOneLine(resolved.offer.shownName()) +
                                " has no batch of one-time use codes on: morvu offer-codes generate makes one.");
         }
         OfferDownload::fetch(client, OfferPaths::batch(resolved.path, batchId), file, force, options);

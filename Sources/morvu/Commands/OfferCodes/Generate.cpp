@@ -59,7 +59,7 @@ struct Generate : Command {
         const auto client = Client::signedIn();
         const auto resolved = offer.resolve(client, true);
         // The offer's name as shown to people; the suggested command quotes it as typed.
-        const std::string label = Unicode::withoutControls(resolved.offer.shownName());
+        const std::string label = Unicode::onOneLine(resolved.offer.shownName());
         const auto body = typed.body(Clock::now());
 
         Change change;

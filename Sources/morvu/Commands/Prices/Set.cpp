@@ -168,7 +168,7 @@ void SetPrice::run() {
             throw CLIError(CLIError::Kind::notFound,
                            "The app has no product " + product + ". morvu products lists them.");
         // The name is the service's text and reaches the terminal.
-        facts.label = Unicode::withoutControls(found->name.value_or(found->productId));
+        facts.label = Unicode::onOneLine(found->name.value_or(found->productId));
         if (found->kind == "autorenewable") {
             facts.road = PriceRoad::subscription;
             path = PricesPaths::subscriptionPrices(appId, product);

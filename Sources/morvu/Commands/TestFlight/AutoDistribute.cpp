@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/Next.h"
 #include "MorvuCLI/Format/States.h"
@@ -48,7 +49,7 @@ struct AutoDistribute : Command {
             if (known.name) label = *known.name;
             break;
         }
-        label = Format::shown(label);
+        label = Unicode::onOneLine(label);
         const bool on = state == OnOff::on;
         Change change;
         change.method = on ? "PUT" : "DELETE";

@@ -138,4 +138,6 @@ std::string stopForExit() {
     return std::string(clearing) + "\x1b[0m";
 }
 
+std::string eraseForStop() { return lineTaken ? std::string(clearing) : std::string(); }
+
 } // namespace morvu::Spinner

@@ -11,10 +11,10 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
+#include "MorvuCLI/Core/Children.h"
 #include "MorvuCLI/Core/Files.h"
 
 extern char** environ;
@@ -76,7 +76,10 @@ struct Spawning {
         sigaddset(&ignoredHere, SIGXFSZ);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &ignoredHere);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        // A process group of its own, so that an end of the tool reaches what the program started
+        // too (Children).
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     }
     ~Spawning() {
         posix_spawn_file_actions_destroy(&actions);
@@ -87,7 +90,12 @@ struct Spawning {
 
     // Starts the program at `path` with the argument vector (its first word the name as given,
     // as a shell passes it); gives its process id, or the errno of the failure as a negative number.
-    pid_t start(const std::string& path, const std::vector<std::string>& argv) {
+    // `sharesTerminal`: some of its standard streams are the tool's own, so it is lent the terminal.
+    pid_t start(const std::string& path, const std::vector<std::string>& argv, bool sharesTerminal) {
+        Children::Launch launch(sharesTerminal);
+        // Made the terminal's foreground in the child before the program runs, so it never meets
+        // the terminal from the background.
+        if (launch.terminal() >= 0) posix_spawn_file_actions_addtcsetpgrp_np(&actions, launch.terminal());
         // The child gets standard input, output and error and nothing else: not the service's
         // connections, which the HTTP library doesn't mark close-on-exec, nor anything a file lock
         // hangs on. A program the tool keeps running would otherwise hold them open for as long.
@@ -99,7 +107,9 @@ struct Spawning {
         std::vector<char*> environment = childEnvironment();
         pid_t pid = 0;
         int failure = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, raw.data(), environment.data());
-        return failure == 0 ? pid : -failure;
+        if (failure != 0) return -failure;
+        launch.started(pid);
+        return pid;
     }
 
     // The tool's environment without its secrets, read afresh for every start.
@@ -142,15 +152,7 @@ bool isExecutableFile(const std::string& path) {
 }
 
 // Waits for the child and gives its exit status, or 128 plus the number of the signal that ended it.
-int waitFor(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
+int waitFor(pid_t pid) { return Children::wait(pid); }
 
 // Writes everything to the pipe with SIGPIPE blocked for this thread, so a reader that has gone
 // away gives EPIPE instead of ending the process. A SIGPIPE raised by these writes is taken back
@@ -203,9 +205,12 @@ std::optional<std::string> output(const std::string& program, const std::vector<
     Pipe pipe;
     if (!pipe.ok()) return std::nullopt;
     Spawning spawning;
+    // Standard input too is the null device: in a process group of its own the program can't read
+    // the terminal, and it must not take the tool's own input.
+    posix_spawn_file_actions_addopen(&spawning.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&spawning.actions, pipe.write, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments), false);
     if (pid < 0) return std::nullopt;
     pipe.closeWrite();
 
@@ -238,7 +243,7 @@ Conversation::Conversation(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_adddup2(&spawning.actions, questions.read, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&spawning.actions, answers.write, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments), false);
     if (pid < 0) {
         error_ = static_cast<int>(-pid);
         return;
@@ -255,7 +260,7 @@ void Conversation::stop() {
     if (output_ >= 0) ::close(output_);
     input_ = output_ = -1;
     if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+        ::kill(-pid_, SIGKILL);
         waitFor(pid_);
     }
     pid_ = -1;
@@ -305,7 +310,7 @@ Finished run(const std::string& program, const std::vector<std::string>& argumen
         posix_spawn_file_actions_addopen(&spawning.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&spawning.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments), streams == Streams::shared);
     if (pid < 0) return Finished{-1, static_cast<int>(-pid)};
     pipe.closeRead();
 
@@ -320,7 +325,7 @@ Finished run(const std::string& program, const std::vector<std::string>& argumen
     auto path = find(program);
     if (!path) return Finished{notFound, 0};
     Spawning spawning;
-    pid_t pid = spawning.start(*path, argumentVector(program, arguments));
+    pid_t pid = spawning.start(*path, argumentVector(program, arguments), true);
     if (pid < 0) return Finished{-1, static_cast<int>(-pid)};
     return Finished{waitFor(pid), 0};
 }

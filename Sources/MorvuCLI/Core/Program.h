@@ -1,7 +1,7 @@
 #pragma once
 // Running another program: found by one rule, started directly from its absolute path with an
 // argument vector (never through a shell or /usr/bin/env), with the tool's environment less its
-// secrets.
+// secrets, in a process group of its own that ends with the tool (Children).
 #include <chrono>
 #include <optional>
 #include <string>
@@ -25,7 +25,7 @@ inline constexpr std::string_view demoPasswordVariable = "MORVU_REVIEW_DEMO_PASS
 // The variables no program the tool starts ever sees: not git, nor the filters and hooks git runs.
 inline constexpr std::string_view secretVariables[] = {tokenVariable, demoPasswordVariable};
 
-// Runs the program with standard error sent to the null device and gives what it wrote to
+// Runs the program with standard input and error on the null device and gives what it wrote to
 // standard output, or nothing when it isn't found, can't be started or exits with a status other
 // than 0.
 std::optional<std::string> output(const std::string& program, const std::vector<std::string>& arguments);
@@ -83,12 +83,14 @@ enum class Streams {
 };
 
 // Runs the program with `input` on its standard input (then closed, so it sees the end). A
-// program that stops reading never raises SIGPIPE here.
+// program that stops reading never raises SIGPIPE here. With the streams shared, it is lent the
+// terminal while it runs, when the tool holds it.
 Finished run(const std::string& program, const std::vector<std::string>& arguments, std::string_view input,
              Streams streams = Streams::shared);
 
 // Runs the program with the tool's own standard input, output and error, as a shell would: it
-// talks to the terminal itself. `error` is only ever the failure to start it.
+// talks to the terminal itself (lent it while it runs, when the tool holds it). `error` is only
+// ever the failure to start it.
 Finished run(const std::string& program, const std::vector<std::string>& arguments);
 
 } // namespace morvu::Program

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -30,8 +32,56 @@ std::atomic<int> errorFd{2};
 
 constexpr std::string_view eraseLine = "\r\x1b[2K";
 
-// The koala hides the cursor while it peeks; a process ended meanwhile shows it again.
+// The koala hides the cursor while it peeks; a process ended or stopped meanwhile shows it again.
 std::atomic<bool> cursorHidden{false};
+
+// What stands on the terminal that a stop erases or hides and a continued process draws again:
+// the progress line, and the koala's rows while it peeks (its rows as last written, the cursor
+// on the line below them).
+struct Drawn {
+    std::mutex lock;
+    std::string progress;
+    std::vector<std::string> picture;
+};
+
+// Holds the tool's writes to standard error back while the process stops (Ctrl-Z) and until it
+// goes on, so that what the stop leaves on the terminal is the last thing written, and no frame
+// is cut in two by it. The two counters are looked at the other way round from each other
+// (a writer announces itself, then looks at `held`; a stop sets `held`, then looks at `writers`),
+// so one of the two always sees the other.
+struct Gate {
+    std::atomic<int> writers{0};
+    std::atomic<bool> held{false};
+    std::mutex lock;
+    std::condition_variable opened;
+};
+
+// Never destroyed: threads may write while the process exits.
+Drawn& drawn() {
+    static Drawn* kept = new Drawn;
+    return *kept;
+}
+Gate& gate() {
+    static Gate* kept = new Gate;
+    return *kept;
+}
+
+// Writes the bytes as writeRaw does, with `update` (what stands on the terminal afterwards) done
+// at the same moment as far as a stop can tell.
+template <class Update> void draw(std::string_view bytes, Update update) {
+    const std::string shown = TextStyle::forTerminal(bytes);
+    auto& g = gate();
+    for (;;) {
+        ++g.writers;
+        if (!g.held) break;
+        --g.writers;
+        std::unique_lock guard(g.lock);
+        g.opened.wait(guard, [&] { return !g.held; });
+    }
+    update();
+    Files::writeAll(errorFd.load(), shown);
+    --g.writers;
+}
 
 bool termIsDumb() {
     const char* term = std::getenv("TERM");
@@ -75,6 +125,12 @@ void writeWithin(int fd, std::string bytes, std::chrono::milliseconds bound) {
     auto written = std::make_shared<Written>();
     try {
         std::thread([fd, bytes = std::move(bytes), written] {
+            // What leaves the terminal tidy reaches it from the background too (a terminal with
+            // TOSTOP would otherwise stop the process on it, in the middle of its end or stop).
+            sigset_t ttou;
+            sigemptyset(&ttou);
+            sigaddset(&ttou, SIGTTOU);
+            ::pthread_sigmask(SIG_BLOCK, &ttou, nullptr);
             Files::writeAll(fd, bytes);
             std::lock_guard guard(written->lock);
             written->done = true;
@@ -100,7 +156,7 @@ void useStreams(Streams streams) {
     errorFd = streams.error;
 }
 
-void writeRaw(std::string_view bytes) { Files::writeAll(errorFd.load(), TextStyle::forTerminal(bytes)); }
+void writeRaw(std::string_view bytes) { draw(bytes, [] {}); }
 
 void error(std::string_view text) {
     std::string line(text);
@@ -136,11 +192,17 @@ void progress(std::string_view text) {
     Spinner::hold(true);
     std::string line(eraseLine);
     line += text;
-    writeRaw(line);
+    draw(line, [&] {
+        std::lock_guard guard(drawn().lock);
+        drawn().progress = line;
+    });
 }
 
 void progressDone() {
-    writeRaw(eraseLine);
+    draw(eraseLine, [] {
+        std::lock_guard guard(drawn().lock);
+        drawn().progress.clear();
+    });
     Spinner::hold(false);
 }
 
@@ -175,52 +237,117 @@ void peek(const std::vector<std::string>& beside) {
         return "   " + beside[static_cast<std::size_t>(row - offset)];
     };
 
+    // The rows as they stand once `bytes` are written, for a continued process to draw again.
+    std::vector<std::string> rows(static_cast<std::size_t>(n));
+    auto drawRows = [&](const std::string& bytes) {
+        draw(bytes, [&] {
+            std::lock_guard guard(drawn().lock);
+            drawn().picture = rows;
+        });
+    };
+
     // Room for the picture below the current line, and the cursor hidden.
-    cursorHidden = true;
-    writeRaw(std::string(static_cast<std::size_t>(n), '\n') + "\x1b[?25l");
+    draw(std::string(static_cast<std::size_t>(n), '\n') + "\x1b[?25l", [&] {
+        cursorHidden = true;
+        std::lock_guard guard(drawn().lock);
+        drawn().picture = rows;
+    });
 
     // The koala rises from the bottom edge, one row a frame.
     for (int k = 1; k <= n; ++k) {
         std::string frame = up(n);
         for (int row = 0; row < n; ++row) {
+            auto& shown = rows[static_cast<std::size_t>(row)];
+            shown = row >= n - k ? art[static_cast<std::size_t>(row - (n - k))] : "";
             frame += eraseLine;
-            if (row >= n - k) frame += art[static_cast<std::size_t>(row - (n - k))];
+            frame += shown;
             frame += '\n';
         }
-        writeRaw(frame);
+        drawRows(frame);
         Clock::sleep(std::chrono::milliseconds(35));
     }
 
     std::string whole = up(n);
     for (int row = 0; row < n; ++row) {
+        auto& shown = rows[static_cast<std::size_t>(row)];
+        shown = art[static_cast<std::size_t>(row)] + besideRow(row);
         whole += eraseLine;
-        whole += art[static_cast<std::size_t>(row)];
-        whole += besideRow(row);
+        whole += shown;
         whole += '\n';
     }
-    writeRaw(whole);
+    drawRows(whole);
     Clock::sleep(std::chrono::milliseconds(450));
 
     // A blink: only the eyes' row is redrawn, closed and then open.
     for (const auto* picture : {&blink, &art}) {
+        auto& shown = rows[static_cast<std::size_t>(eyes)];
+        shown = (*picture)[static_cast<std::size_t>(eyes)] + besideRow(eyes);
         std::string frame = up(n - eyes);
         frame += eraseLine;
-        frame += (*picture)[static_cast<std::size_t>(eyes)];
-        frame += besideRow(eyes);
+        frame += shown;
         frame += down(n - eyes);
         frame += '\r';
-        writeRaw(frame);
+        drawRows(frame);
         Clock::sleep(std::chrono::milliseconds(140));
     }
 
-    writeRaw("\x1b[?25h");
-    cursorHidden = false;
+    draw("\x1b[?25h", [] {
+        cursorHidden = false;
+        std::lock_guard guard(drawn().lock);
+        drawn().picture.clear();
+    });
 }
 
 void tidyForExit() {
     std::string bytes = Spinner::stopForExit();
     if (cursorHidden) bytes += "\x1b[?25h";
     if (!bytes.empty()) writeWithin(errorFd.load(), std::move(bytes), std::chrono::seconds(1));
+}
+
+void holdForStop(bool writersFirst) {
+    auto& g = gate();
+    g.held = true;
+    // A write under way is let finish (a frame, a line), but not waited for beyond a moment: it
+    // may be stuck on a terminal whose output is stopped. (Not a pause of the tool's, so not the
+    // clock's.)
+    for (int wait = 0; writersFirst && g.writers > 0 && wait < 250; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::string bytes = Spinner::eraseForStop();
+    if (cursorHidden) bytes += "\x1b[?25h";
+    if (!bytes.empty()) bytes += "\x1b[0m";
+    if (!bytes.empty()) writeWithin(errorFd.load(), std::move(bytes), std::chrono::seconds(1));
+}
+
+void resumeAfterStop() {
+    const int fd = errorFd.load();
+    std::string bytes;
+    // Drawn again only in the foreground: a job continued in the background (bg) leaves the
+    // terminal to the shell.
+    if (::tcgetpgrp(fd) == ::getpgrp()) {
+        if (cursorHidden) bytes += "\x1b[?25l";
+        std::lock_guard guard(drawn().lock);
+        const auto& picture = drawn().picture;
+        if (!picture.empty()) {
+            // The shell wrote below the picture while the tool stood still: it is drawn whole
+            // again in fresh room, where the frames still to come expect it.
+            const int n = static_cast<int>(picture.size());
+            bytes += std::string(picture.size(), '\n') + up(n);
+            for (const auto& row : picture) {
+                bytes += eraseLine;
+                bytes += row;
+                bytes += '\n';
+            }
+        } else {
+            bytes += drawn().progress;
+        }
+    }
+    if (!bytes.empty()) writeWithin(fd, TextStyle::forTerminal(bytes), std::chrono::seconds(1));
+    auto& g = gate();
+    {
+        std::lock_guard guard(g.lock);
+        g.held = false;
+    }
+    g.opened.notify_all();
 }
 
 } // namespace morvu::Console

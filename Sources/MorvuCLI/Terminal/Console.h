@@ -19,7 +19,7 @@ void useStreams(Streams streams);
 
 // Writes the bytes to standard error as they are, with no lock and no line feed added; only the
 // marks of the tool's own styles become their escape sequences (TextStyle::forTerminal).
-// Failures are not reported.
+// Failures are not reported. Held back while the process stops (holdForStop).
 void writeRaw(std::string_view bytes);
 
 // The text and one line feed on standard error, with the spinner's line cleared first.
@@ -54,5 +54,18 @@ void peek(const std::vector<std::string>& beside);
 // and waits on standard error for at most about a second: a terminal whose output is stopped
 // (Ctrl-S), or a pipe no one reads, is left as it is rather than keeping the process alive.
 void tidyForExit();
+
+// For a process about to stop on a signal (Ctrl-Z; SIGTTIN or SIGTTOU from the background): the
+// tool's writes to standard error are held back from here until `resumeAfterStop`, and the
+// terminal is left as the shell expects it while the tool stands still: no spinner frame or
+// progress line on the line, styles reset, the cursor shown. `writersFirst`: a write under way is
+// let finish first (for a moment at most), so no frame is cut in two. Waits on standard error as
+// tidyForExit does.
+void holdForStop(bool writersFirst);
+// After the stop, when the process goes on: in the terminal's foreground, the drawing is taken up
+// again where it was (the cursor hidden again while the koala peeks, its picture drawn again below
+// what the shell wrote, the progress line again; the spinner draws its next frame itself); then
+// the writes held back go on.
+void resumeAfterStop();
 
 } // namespace morvu::Console

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 
+#include "MorvuCLI/Core/Children.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Terminal/Console.h"
 
@@ -16,6 +18,14 @@ namespace morvu::Signals {
 namespace {
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Ctrl-Z, and a background job's read from or write to the terminal.
+constexpr int stopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+bool isEnding(int signal) {
+    for (int ending : endingSignals)
+        if (ending == signal) return true;
+    return false;
+}
 
 // The handler only hands the signal's number over this pipe: what the end needs (removing files
 // whose names are kept in a list under a lock, writing to the terminal) is more than a handler may
@@ -30,6 +40,9 @@ void heard(int signal) {
 }
 
 [[noreturn]] void endOn(int signal) {
+    // The programs the tool waits for end with it, and before its temporary files go: an installer
+    // left running would finish its work after the tool has gone, without the script it runs.
+    Children::endAll(signal);
     // The files first: the terminal may keep the tidying waiting (a while, never for good).
     Files::abandonUnfinished();
     Console::tidyForExit();
@@ -54,11 +67,60 @@ void heard(int signal) {
     ::_exit(128 + signal);
 }
 
-void listenForEnd(int heardRead) {
+// Stops the process as the signal's default action does, and gives back once it is continued.
+void stopBy(int signal) {
+    struct sigaction byDefault {}, own {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, &own);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::sigaction(signal, &own, nullptr);
+}
+
+// Signals heard while the process was stopping: more stops are the same stop (a write or a read
+// from the background raises its signal again each time it is tried until the process stands
+// still); an end is taken up.
+void takeQueued(int heardRead) {
+    for (;;) {
+        pollfd ready{heardRead, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0) return;
+        unsigned char number = 0;
+        if (::read(heardRead, &number, 1) != 1) return;
+        if (isEnding(number)) endOn(number);
+    }
+}
+
+void stopOn(int signal, int heardRead) {
+    // A session leader's process group has no one outside it to continue it (an orphaned group):
+    // the kernel ignores a stop there, and so does the tool, drawing on. A program lent the
+    // terminal that stopped on Ctrl-Z goes on too.
+    if (::getsid(0) == ::getpid()) {
+        Children::continuing();
+        return;
+    }
+    // The terminal as the shell expects it back while the tool stands still; a write from the
+    // background is never let finish, as the stop is what it waits for.
+    Console::holdForStop(signal == SIGTSTP);
+    Children::stopping();
+    stopBy(signal);
+    Children::continuing();
+    takeQueued(heardRead);
+    Console::resumeAfterStop();
+}
+
+void listenForSignals(int heardRead) {
     for (;;) {
         unsigned char number = 0;
         const ssize_t got = ::read(heardRead, &number, 1);
-        if (got == 1) endOn(number);
+        if (got == 1 && isEnding(number)) endOn(number);
+        if (got == 1) {
+            stopOn(number, heardRead);
+            continue;
+        }
         if (got < 0 && errno == EINTR) continue;
         return;
     }
@@ -72,7 +134,7 @@ void install() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return; // the signals keep their default: ending at once
     try {
-        std::thread(listenForEnd, fds[0]).detach();
+        std::thread(listenForSignals, fds[0]).detach();
     } catch (const std::system_error&) {
         ::close(fds[0]);
         ::close(fds[1]);
@@ -82,15 +144,18 @@ void install() {
     // A handler must never wait: a full pipe means an end is on its way already.
     ::fcntl(heardWrite, F_SETFL, ::fcntl(heardWrite, F_GETFL) | O_NONBLOCK);
 
-    for (int signal : endingSignals) {
+    auto hear = [](int signal) {
         struct sigaction before {};
-        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return false;
         struct sigaction action {};
         action.sa_handler = heard;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        ::sigaction(signal, &action, nullptr);
-    }
+        return ::sigaction(signal, &action, nullptr) == 0;
+    };
+    for (int signal : endingSignals) hear(signal);
+    for (int signal : stopSignals)
+        if (hear(signal) && signal == SIGTSTP) Children::stopsAreHandled();
 }
 
 } // namespace morvu::Signals

@@ -144,4 +144,6 @@ std::string stopForExit() {
     return std::string(clearing) + "\x1b[0m";
 }
 
+std::string eraseForStop() { return lineTaken ? std::string(clearing) : std::string(); }
+
 } // namespace morvu::Spinner

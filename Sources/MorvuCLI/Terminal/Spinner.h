@@ -58,4 +58,9 @@ void hold(bool held);
 // the process from ending.
 std::string stopForExit();
 
+// For a process about to stop on a signal: the bytes that erase a frame or progress line standing
+// on the terminal, empty when none. Drawing is not stopped: the next frame comes when the process
+// goes on. Takes no lock, as stopForExit.
+std::string eraseForStop();
+
 } // namespace morvu::Spinner

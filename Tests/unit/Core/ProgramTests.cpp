@@ -296,6 +296,23 @@ TEST(Program, ChildrenGetTheEndingSignalsAtTheirDefault) {
     }
 }
 
+// Each program runs in a process group of its own, so that a signal ending the tool can reach what
+// the program started too; and a program whose output is read takes nothing from the tool's own
+// input (nor, in a group of its own, from the terminal).
+TEST(Program, AProgramRunsInAGroupOfItsOwnAndOutputGivesItNoInput) {
+    auto stat = CLI::output("/bin/cat", {"/proc/self/stat"});
+    ASSERT_TRUE(stat);
+    std::istringstream fields(stat->substr(stat->rfind(')') + 2));
+    std::string state;
+    long parent = 0, group = 0;
+    fields >> state >> parent >> group;
+    EXPECT_EQ(parent, static_cast<long>(::getpid()));
+    EXPECT_EQ(group, std::stol(*stat)) << "the program leads a group of its own: " << *stat;
+
+    Redirected typed(STDIN_FILENO, "the tool's own input\n");
+    EXPECT_EQ(CLI::output("/bin/sh", {"-c", "readlink /proc/self/fd/0; cat"}), "/dev/null\n");
+}
+
 TEST(Program, RunFeedsTheInputAndReportsTheStatus) {
     test::TempDir folder;
     auto path = folder.path() / "token";

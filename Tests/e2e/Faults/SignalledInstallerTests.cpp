@@ -1,0 +1,171 @@
+// `morvu update` runs its installer, and something ends the tool meanwhile: a kill sent to the tool
+// alone (a supervisor, a cancelled CI job) must not leave the installer, or what it started,
+// finishing the install after the tool has gone. At a terminal the installer still talks to the
+// user itself (a password asked with the echo off), and Ctrl-C there ends both.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+#include "support/Run.h"
+
+// Named for the file: the end-to-end tests are compiled in batches.
+namespace morvu::SignalledInstallerTests {
+
+namespace fs = std::filesystem;
+using test::FakeService;
+using test::TempDir;
+
+// What /proc says of a process: its state and its process group; nothing once it is gone.
+struct Process {
+    char state = 0;
+    long group = 0;
+};
+std::optional<Process> process(const std::string& pid) {
+    std::ifstream file("/proc/" + pid + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto name = stat.rfind(')'); // the name, in parentheses, may hold anything
+    if (name == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(name + 1));
+    Process seen;
+    long parent = 0;
+    if (!(fields >> seen.state >> parent >> seen.group)) return std::nullopt;
+    return seen;
+}
+
+// Whether the process has ended: gone, or a zombie no one has reaped yet.
+bool ended(pid_t pid) {
+    auto seen = process(std::to_string(pid));
+    return !seen || seen->state == 'Z' || seen->state == 'X';
+}
+
+// The processes of the group that still run.
+std::vector<std::string> runningIn(pid_t group) {
+    std::vector<std::string> running;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        auto seen = process(pid);
+        if (seen && seen->group == group && !ended(std::stoi(pid))) running.push_back(pid);
+    }
+    return running;
+}
+
+// The process ids a script wrote to the file, one a word.
+std::vector<pid_t> pidsIn(const fs::path& file) {
+    std::istringstream words(test::readFile(file));
+    std::vector<pid_t> pids;
+    for (pid_t pid = 0; words >> pid;) pids.push_back(pid);
+    return pids;
+}
+
+class SignalledInstaller : public test::ToolTest {
+protected:
+    SignalledInstaller() {
+        host.on("GET", "/cli/latest.txt").body("text/plain", "9.9.9\n");
+        // Outside the build folder the tool counts as installed by the install script.
+        fs::create_directories(place.path() / "opt/morvu/bin");
+        fs::copy_file(MORVU_BINARY, program);
+    }
+
+    FakeService host;
+    TempDir place;
+    TempDir scratch; // the tool's temporary folder, where the script is kept
+    const fs::path program = place.path() / "opt/morvu/bin/morvu";
+};
+
+// The installer starts a download of its own in the background that finishes the install a
+// moment later; the signal reaches the tool alone. The tool ends by it, as before, but only once
+// the installer and its download have ended too: nothing of the install happens afterwards.
+TEST_F(SignalledInstaller, TheInstallerAndWhatItStartedEndWithTheTool) {
+    const fs::path marker = place.path() / "installed";
+    const fs::path pids = place.path() / "pids";
+    host.on("GET", "/cli/install.sh")
+        .body("text/plain", "(sleep 1; touch '" + marker.string() + "') &\n" + "echo \"$$ $!\" > '" + pids.string() +
+                                "'\necho installer running\nwait\n");
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        fs::remove(pids);
+        auto result = Run{"update"}
+                          .program(program)
+                          .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
+                          .env("TMPDIR", scratch.path().string())
+                          .signalWhenShown("installer running", signal)
+                          .go();
+        EXPECT_EQ(result.signal, signal) << "exit " << result.exit << "\n" << result.err;
+        const auto started = pidsIn(pids);
+        ASSERT_EQ(started.size(), 2u) << test::readFile(pids);
+        for (pid_t pid : started) EXPECT_TRUE(ended(pid)) << "process " << pid << " outlived the tool";
+        const pid_t group = started.front(); // the shell leads the installer's process group
+        EXPECT_EQ(runningIn(group), std::vector<std::string>{}) << "processes of the installer's group are left";
+
+        // Should anything have outlived the tool after all, what it would still do is seen here.
+        for (int wait = 0; wait < 500 && !(ended(started[0]) && ended(started[1])); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(fs::exists(marker)) << "the install went on after the tool had ended";
+        EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+    }
+}
+
+// At a terminal the installer is the terminal's to talk to: it turns the echo off to ask for a
+// password and reads the answer, and Ctrl-C at its next question ends it and the tool alike, the
+// tool by the signal itself, with nothing left in the temporary folder.
+TEST_F(SignalledInstaller, AtATerminalTheInstallerAsksAndCtrlCEndsBoth) {
+    host.on("GET", "/cli/install.sh")
+        .body("text/plain", "stty -echo\nprintf 'Password: '\nread answer\nstty echo\necho\necho \"told $answer\"\n"
+                            "printf 'Go on? '\nread more\necho \"went on after $more\"\n");
+    auto result = Run{"update"}
+                      .program(program)
+                      .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
+                      .env("TMPDIR", scratch.path().string())
+                      .terminal(80)
+                      .answer("Password: ", "secret\n")
+                      .answer("Go on? ", "\x03")
+                      .timeLimit(std::chrono::seconds(30))
+                      .go();
+    EXPECT_EQ(result.signal, SIGINT) << "exit " << result.exit << "\n" << result.out;
+    EXPECT_NE(result.out.find("told secret"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("secret"), result.out.find("told secret") + 5) << "the password was echoed:\n"
+                                                                         << result.out;
+    EXPECT_EQ(result.out.find("went on"), std::string::npos) << result.out;
+    EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+}
+
+// Ctrl-Z while the installer waits for an answer at the terminal stops the whole job, the tool
+// with it, so the shell gets its prompt back; `fg` gives the installer the terminal again, and it
+// reads the answer and finishes the update. The tool runs as a job of bash with job control.
+TEST_F(SignalledInstaller, CtrlZWhileTheInstallerAsksStopsTheJobAndFgGoesOn) {
+    host.on("GET", "/cli/install.sh").body("text/plain", "printf 'Name? '\nread name\necho \"hello $name\"\n");
+    auto result = Run{"-c", "set -m\n\"$TOOL\" update\necho \"stopped with $?\"\nfg\necho \"done with $?\"\n"}
+                      .program("bash")
+                      .env("TOOL", program.string())
+                      .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
+                      .env("TMPDIR", scratch.path().string())
+                      .terminal(100)
+                      .answer("Name? ", "\x1a")
+                      .answer("stopped with 148", "")
+                      .answer("\"$TOOL\" update", "ada\n")
+                      .timeLimit(std::chrono::seconds(30))
+                      .go();
+    EXPECT_EQ(result.exit, 0) << result.out;
+    const auto stopped = result.out.find("[1]+  Stopped");
+    EXPECT_NE(stopped, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("hello ada", stopped), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Updated morvu CLI"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("done with 0"), std::string::npos) << result.out;
+    EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+}
+
+} // namespace morvu::SignalledInstallerTests

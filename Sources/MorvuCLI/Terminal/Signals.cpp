@@ -156,6 +156,15 @@ void install() {
     for (int signal : endingSignals) hear(signal);
     for (int signal : stopSignals)
         if (hear(signal) && signal == SIGTSTP) Children::stopsAreHandled();
+
+    // Only the listening thread takes an ending signal. One that lands on a thread of the command
+    // interrupts what it waits on (a poll for the service's answer), and the command would wind
+    // down and write to the terminal while the end is under way. Every thread started from here on
+    // inherits the block; programs started by the tool get an empty mask of their own.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : endingSignals) sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 }
 
 } // namespace morvu::Signals

@@ -70,6 +70,14 @@ Outcome run(const TempDir& repo, const Words& words) {
     return outcome;
 }
 
+// The two runs did the same: the same status, outputs and requests.
+void expectAlike(const Outcome& typed, const Outcome& expected) {
+    EXPECT_EQ(typed.result.exit, expected.result.exit) << typed.result.err;
+    EXPECT_EQ(typed.result.out, expected.result.out);
+    EXPECT_EQ(typed.result.err, expected.result.err);
+    EXPECT_EQ(typed.requests, expected.requests);
+}
+
 // An option typed between the family's word and its subcommand's word is that subcommand's, read
 // exactly as if typed after its word; one the subcommand doesn't have is refused with nothing sent.
 TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
@@ -123,10 +131,7 @@ TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
         const Outcome after = run(repo, joined({c.family, {c.subcommand.front()}, c.options,
                                                 Words(c.subcommand.begin() + 1, c.subcommand.end())}));
         const Outcome without = run(repo, joined({c.family, c.subcommand}));
-        EXPECT_EQ(before.result.exit, after.result.exit) << before.result.err;
-        EXPECT_EQ(before.result.out, after.result.out);
-        EXPECT_EQ(before.result.err, after.result.err);
-        EXPECT_EQ(before.requests, after.requests);
+        expectAlike(before, after);
         // The option changes what the command does, so the two above agreeing says it was read.
         EXPECT_TRUE(after.result.out != without.result.out || after.result.err != without.result.err ||
                     after.requests != without.requests)
@@ -186,10 +191,7 @@ TEST_F(FamilyDefault, AnOptionTheSubcommandsReadInTwoWaysIsReadAsTheNamedCommand
         SCOPED_TRACE(testing::PrintToString(c.typed));
         const Outcome typed = run(repo, c.typed);
         const Outcome expected = run(repo, c.asIfTyped);
-        EXPECT_EQ(typed.result.exit, expected.result.exit) << typed.result.err;
-        EXPECT_EQ(typed.result.out, expected.result.out);
-        EXPECT_EQ(typed.result.err, expected.result.err);
-        EXPECT_EQ(typed.requests, expected.requests);
+        expectAlike(typed, expected);
         EXPECT_EQ(expected.requests.empty(), !c.sends) << expected.result.err;
     }
 
@@ -228,10 +230,7 @@ TEST_F(FamilyDefault, OptionsBeforeSeveralSubcommandWordsAreTheLastCommands) {
         SCOPED_TRACE(testing::PrintToString(c.typed));
         const Outcome typed = run(repo, c.typed);
         const Outcome expected = run(repo, c.asIfTyped);
-        EXPECT_EQ(typed.result.exit, expected.result.exit) << typed.result.err;
-        EXPECT_EQ(typed.result.out, expected.result.out);
-        EXPECT_EQ(typed.result.err, expected.result.err);
-        EXPECT_EQ(typed.requests, expected.requests);
+        expectAlike(typed, expected);
         EXPECT_FALSE(expected.requests.empty()) << expected.result.err;
     }
 }

@@ -248,6 +248,11 @@ Run& Run::signalWhenShown(std::string text, int signal) {
     return *this;
 }
 
+Run& Run::signalWhenShown(std::string text, int signal, std::function<bool()> ready) {
+    signalReady_ = std::move(ready);
+    return signalWhenShown(std::move(text), signal);
+}
+
 Run& Run::stopOutputWhenShown(std::string text) {
     stopOutputWhenShown_ = std::move(text);
     return *this;
@@ -406,6 +411,7 @@ RunResult Run::go() {
     RunResult result;
     std::string pending = input_; // bytes still to send
     std::string seen;             // all output so far, where prompts are looked for
+    size_t signalFrom = 0;        // where the text a signal waits for may start
     size_t searchFrom = 0;
     size_t nextAnswer = 0;
     auto deadline = SteadyClock::now() + timeLimit_;
@@ -501,7 +507,12 @@ RunResult Run::go() {
             if (tcflow(terminalSide, TCOOFF) != 0) ADD_FAILURE() << "tcflow: " << std::strerror(errno);
             stopOutputWhenShown_.reset();
         }
-        if (signalWhenShown_ && !exitedAt && seen.find(signalWhenShown_->first) != std::string::npos) {
+        if (signalReady_ && signalReady_()) {
+            signalFrom = seen.size();
+            signalReady_ = nullptr;
+        }
+        if (signalWhenShown_ && !signalReady_ && !exitedAt &&
+            seen.find(signalWhenShown_->first, signalFrom) != std::string::npos) {
             kill(pid, signalWhenShown_->second);
             signalWhenShown_.reset();
         }

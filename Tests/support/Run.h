@@ -92,6 +92,10 @@ public:
     Run& signalWhenStopped(int signal);
     // Sends `signal` to the tool once its output (standard output and error together) shows `text`.
     Run& signalWhenShown(std::string text, int signal);
+    // The same, but `text` counts only where it shows after `ready()` has first said yes (looked
+    // at between reads of the output): for a signal that must meet one wait and not the steps
+    // before it, as the request the wait is for having reached the service.
+    Run& signalWhenShown(std::string text, int signal, std::function<bool()> ready);
     // On a terminal (terminal mode): once the output shows `text`, the terminal stops taking the
     // tool's output, as Ctrl-S makes it do, and takes none until the run ends. Comes before a
     // signal sent on the same text.
@@ -127,6 +131,7 @@ private:
     std::function<void()> whenStopped_;
     int signalWhenStopped_ = 0;
     std::optional<std::pair<std::string, int>> signalWhenShown_;
+    std::function<bool()> signalReady_;
     std::optional<std::string> stopOutputWhenShown_;
     std::optional<unsigned long long> fileSizeLimit_;
     std::unique_ptr<TempDir> ownHome_;

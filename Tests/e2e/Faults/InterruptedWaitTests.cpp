@@ -34,12 +34,21 @@ const std::string versions = R"({"primaryLocale":"en-US","versions":[
   {"versionId":"v-ios-13","platform":"ios","version":"1.3","state":"prepareforsubmission","editable":true,
    "deletable":true,"texts":[]}]})";
 
-// A wait that doesn't end by itself, and the command that waits.
+// A wait that doesn't end by itself, the command that waits, and the request that shows the wait
+// has begun: a signal sent on a frame of an earlier step could meet that step's spinner ending by
+// itself, erasing its line in the ordinary way, and the end would then find nothing to tidy.
 struct Wait {
     std::string what;
     std::function<void(FakeService&)> serve;
     std::vector<std::string> words;
+    std::string begunMethod, begunPath;
 };
+
+bool received(const FakeService& service, const Wait& wait) {
+    for (const auto& request : service.requests())
+        if (request.method == wait.begunMethod && request.path == wait.begunPath) return true;
+    return false;
+}
 
 std::vector<Wait> waits() {
     return {
@@ -48,7 +57,9 @@ std::vector<Wait> waits() {
              s.on("GET", versionsPath).json(200, versions);
              Answers::holdForApproval(s, "DELETE", versionsPath + "/v-ios-13", {"waiting"});
          },
-         {"versions", "delete", "1.3", "--app", "1234567"}},
+         {"versions", "delete", "1.3", "--app", "1234567"},
+         "GET",
+         Answers::planPath()},
         {"a download of offer codes",
          [](FakeService& s) {
              const std::string offers = "/v1/apps/1234567/products/pro.monthly/offers";
@@ -57,7 +68,9 @@ std::vector<Wait> waits() {
                                "codes":[{"id":"live","active":true,"created":"2026-02-01T00:00:00Z"}]}]})");
              s.on("POST", offers + "/o1/codes/live/download").delay(std::chrono::seconds(30)).body("text/csv", "Code\n");
          },
-         {"offer-codes", "download", "pro.monthly", "--offer", "Summer", "--file", "c.csv", "--app", "1234567"}},
+         {"offer-codes", "download", "pro.monthly", "--offer", "Summer", "--file", "c.csv", "--app", "1234567"},
+         "POST",
+         "/v1/apps/1234567/products/pro.monthly/offers/o1/codes/live/download"},
     };
 }
 
@@ -73,7 +86,8 @@ TEST_F(InterruptedWaits, ASignalWhileTheSpinnerTurnsEndsTheToolWithItsLineErased
                                     .token("t")
                                     .cwd(folder.path())
                                     .terminal(80)
-                                    .signalWhenShown(std::string(frameStart), signal)
+                                    .signalWhenShown(std::string(frameStart), signal,
+                                                     [&] { return received(service, wait); })
                                     .go();
             EXPECT_EQ(result.signal, signal) << "exit " << result.exit << "\n" << result.out;
             const auto lastFrame = result.out.rfind(frameStart);

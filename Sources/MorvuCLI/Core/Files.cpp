@@ -551,9 +551,10 @@ namespace {
 
 // Where `path` leads, every link on its way followed by hand as the system follows them: the real
 // place of the part that exists, with the missing rest appended as it is written. Nothing where
-// that can't be told: a link that loops (or a chain of more than 40), a part that can't be looked
-// at, or a ".." after a missing part, which no system follows.
-std::optional<fs::path> followedByHand(const fs::path& path) {
+// that can't be told: a link that loops (or a chain of more than 40; `looped` then says so), a
+// part that can't be looked at, or a ".." after a missing part, which no system follows.
+std::optional<fs::path> followedByHand(const fs::path& path, bool& looped) {
+    looped = false;
     std::error_code error;
     const fs::path start = fs::absolute(path, error);
     if (error) return std::nullopt;
@@ -585,7 +586,11 @@ std::optional<fs::path> followedByHand(const fs::path& path) {
             continue;
         }
         const fs::path target = fs::read_symlink(next, error);
-        if (error || ++links > 40) return std::nullopt;
+        if (error) return std::nullopt;
+        if (++links > 40) {
+            looped = true;
+            return std::nullopt;
+        }
         if (target.is_absolute()) reached = "/";
         std::vector<fs::path> parts(target.begin(), target.end());
         left.insert(left.end(), parts.rbegin(), parts.rend());
@@ -604,7 +609,10 @@ void refuseLinkOut(const fs::path& root, const fs::path& path) {
     const fs::path realRoot = fs::canonical(root, error);
     struct stat entry {};
     if (!error && ::lstat(out->c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-        const auto led = followedByHand(*out);
+        bool looped = false;
+        const auto led = followedByHand(*out, looped);
+        // A loop leads nowhere, neither out nor in: named as the system names it.
+        if (looped) fail("loop", *out, ELOOP);
         if (led && isWithin(*led, realRoot) && ::lstat(led->c_str(), &entry) != 0 && errno == ENOENT)
             throw CLIError(CLIError::Kind::failed, out->string() + " is a link to " + led->string() +
                                                        ", which isn't there, so " +

@@ -241,6 +241,8 @@ TEST_F(Link, ALinkFileLeadingToNothingIsNamedForWhatItIs) {
                                       ", which isn't there, so it isn't written.\n"},
         // Leading out, whether or not anything is there, it is refused as leading out.
         {elsewhere.path() / "nothing.json", file.string() + " is a link to outside the repository, so it isn't written.\n"},
+        // A link to itself leads nowhere at all.
+        {"morvu.json", "Couldn't use " + file.string() + ": Too many levels of symbolic links.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);

@@ -399,6 +399,7 @@ TEST(FilesRefuseLinkOut, ALinkLeadingOutIsRefusedAndOneToNothingInsideIsNamedFor
         std::string message; // "": not refused
     };
     const std::string out = file.string() + " is a link to outside the repository, so it isn't written.";
+    const std::string loop = "Couldn't use " + file.string() + ": Too many levels of symbolic links.";
     const auto nothing = [&](const fs::path& missing) {
         return file.string() + " is a link to " + (real / missing).string() + ", which isn't there, so it isn't written.";
     };
@@ -437,6 +438,13 @@ TEST(FilesRefuseLinkOut, ALinkLeadingOutIsRefusedAndOneToNothingInsideIsNamedFor
          },
          out},
         {"climbing from a missing folder", [&] { fs::create_symlink("missing/../../outside/theirs.json", file); }, out},
+        {"a link to itself", [&] { fs::create_symlink("morvu.json", file); }, loop},
+        {"a loop of two inside",
+         [&] {
+             fs::create_symlink("inside/next", file);
+             fs::create_symlink("../morvu.json", repo / "inside" / "next");
+         },
+         loop},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -448,6 +456,9 @@ TEST(FilesRefuseLinkOut, ALinkLeadingOutIsRefusedAndOneToNothingInsideIsNamedFor
         } catch (const CLIError& refusal) {
             EXPECT_EQ(refusal.kind(), CLIError::Kind::failed);
             EXPECT_EQ(refusal.description(), c.message);
+        } catch (const fs::filesystem_error& refusal) {
+            // Worded by the tool's one handler of file-system failures.
+            EXPECT_EQ("Couldn't use " + refusal.path1().string() + ": " + refusal.code().message() + ".", c.message);
         }
     }
     EXPECT_EQ(entryNames(dir.path() / "outside"), std::vector<std::string>{"theirs.json"});

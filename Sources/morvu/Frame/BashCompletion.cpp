@@ -50,6 +50,26 @@ _morvu_folders() {
     return 0
 }
 
+# The option whose value the word after an option's word is, in REPLY (empty: none): a long one
+# that takes a value, or the last of short ones run together ("-np"), the letters before it
+# taking none; a letter that takes one before the last takes the rest of the word.
+_morvu_pending() {
+    local -i i
+    REPLY=""
+    if [[ $2 == --* ]] || (( ${#2} <= 2 )); then
+        _morvu_takes "$1" "$2"
+        return 0
+    fi
+    for (( i = 1; i < ${#2}; i++ )); do
+        _morvu_takes "$1" "-${2:i:1}"
+        if [[ -n $REPLY ]]; then
+            if (( i < ${#2} - 1 )); then REPLY=""; fi
+            return 0
+        fi
+    done
+    return 0
+}
+
 _morvu() {
     COMPREPLY=()
     local cur="${COMP_WORDS[COMP_CWORD]}" key="" word REPLY pending="" ended="" option
@@ -65,7 +85,7 @@ _morvu() {
             ended=1
         elif [[ $word == -?* ]]; then
             if [[ $word != *=* ]]; then
-                _morvu_takes "$key" "$word"
+                _morvu_pending "$key" "$word"
                 pending="$REPLY"
             fi
         else
@@ -131,8 +151,9 @@ std::string bashScript(const Tree& tree) {
         for (const auto& option : command.options) {
             const std::string names = optionPattern(command, option);
             if (option.takesValue) takes += "    " + names + ") REPLY=$2 ;;\n";
-            if (!option.shown) continue;
-            for (const auto& name : option.names) offered.push_back(name);
+            if (!option.shown && !option.below) continue;
+            if (option.shown)
+                for (const auto& name : option.names) offered.push_back(name);
             if (auto call = action(option.values, "\"$3\""); !call.empty()) values += "    " + names + ") " + call + " ;;\n";
         }
         if (!offered.empty()) options += "    " + shellQuoted(command.key) + ") REPLY=" + shellQuoted(joined(offered)) + " ;;\n";

@@ -71,6 +71,84 @@ std::string firstSentence(const std::string& text) {
     return end == std::string::npos ? line : line.substr(0, end + 1);
 }
 
+// What a value of one of several options completes to: the words of all, files of the kinds of
+// all (any kind where one takes any), folders where all take folders; else free text.
+Values merged(const std::vector<Values>& all) {
+    Values out = all.front();
+    for (const Values& values : all) {
+        if (values.kind == Kind::text || out.kind == Kind::text) return {};
+        if (values.kind == Kind::words || out.kind == Kind::words) {
+            if (values.kind != out.kind) return {};
+            for (const auto& word : values.words)
+                if (std::find(out.words.begin(), out.words.end(), word) == out.words.end()) out.words.push_back(word);
+            continue;
+        }
+        if (values.kind == Kind::folders) continue;
+        if (out.kind == Kind::folders) {
+            out = values;
+            continue;
+        }
+        if (values.extensions.empty() || out.extensions.empty()) {
+            out.extensions.clear();
+            continue;
+        }
+        for (const auto& extension : values.extensions)
+            if (std::find(out.extensions.begin(), out.extensions.end(), extension) == out.extensions.end())
+                out.extensions.push_back(extension);
+    }
+    return out;
+}
+
+// One way a command reads an option's name: whether it takes a value, and what that completes to.
+struct Reading {
+    bool takesValue = false;
+    Values values;
+};
+
+// Option names, each with every way the commands that have it read it.
+using Readings = std::vector<std::pair<std::string, std::vector<Reading>>>;
+
+// Each option name of the commands below `command`, at any depth, that `command` hasn't itself.
+void readingsBelow(CLI::App& command, CLI::App& from, Readings& found) {
+    for (CLI::App* sub : from.get_subcommands([](CLI::App* sub) { return !sub->get_name().empty() && !sub->get_disabled(); })) {
+        for (CLI::Option* option : sub->get_options()) {
+            std::vector<std::string> names;
+            for (const auto& name : option->get_lnames()) names.push_back("--" + name);
+            for (const auto& name : option->get_snames()) names.push_back("-" + name);
+            const bool takesValue = option->get_expected_max() > 0;
+            for (const auto& name : names) {
+                if (command.get_option_no_throw(name) != nullptr) continue;
+                auto at = std::find_if(found.begin(), found.end(), [&name](const auto& entry) { return entry.first == name; });
+                if (at == found.end()) at = found.insert(found.end(), {name, {}});
+                at->second.push_back({takesValue, takesValue ? valuesOf(*option) : Values{}});
+            }
+        }
+        readingsBelow(command, *sub, found);
+    }
+}
+
+// The parser reads a name a command hasn't, typed before a subcommand's word, as the last command
+// named reads it: where every command below that has the name takes a value with it, the word
+// after it is that value, whatever command it would otherwise name.
+void addOptionsBelow(CLI::App& app, CommandEntry& entry) {
+    Readings found;
+    readingsBelow(app, app, found);
+    for (const auto& [name, readings] : found) {
+        // Read as a switch by some and with a value by others, it is settled by the words after it.
+        if (!std::all_of(readings.begin(), readings.end(), [](const Reading& reading) { return reading.takesValue; }))
+            continue;
+        std::vector<Values> values;
+        for (const auto& reading : readings) values.push_back(reading.values);
+        OptionEntry option;
+        option.names = {name};
+        option.takesValue = true;
+        option.shown = false;
+        option.below = true;
+        option.values = merged(values);
+        entry.options.push_back(std::move(option));
+    }
+}
+
 void walk(CLI::App& app, const std::string& key, Tree& tree) {
     CommandEntry entry;
     entry.key = key;
@@ -90,6 +168,8 @@ void walk(CLI::App& app, const std::string& key, Tree& tree) {
         named.about = firstSentence(option->get_description());
         entry.options.push_back(std::move(named));
     }
+    // The root's words are its own alone.
+    if (!key.empty()) addOptionsBelow(app, entry);
     std::vector<std::pair<CLI::App*, std::string>> children;
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
         if (sub->get_name().empty()) continue;
@@ -106,7 +186,8 @@ void walk(CLI::App& app, const std::string& key, Tree& tree) {
 
 std::set<std::vector<std::string>> optionNames(const CommandEntry& command) {
     std::set<std::vector<std::string>> names;
-    for (const auto& option : command.options) names.insert(option.names);
+    for (const auto& option : command.options)
+        if (!option.below) names.insert(option.names);
     return names;
 }
 
@@ -119,7 +200,7 @@ void offerDefaultCommandOptions(Tree& tree) {
     for (const auto& command : tree) byKey[command.key] = &command;
     for (auto& family : tree) {
         bool hidden = std::any_of(family.options.begin(), family.options.end(),
-                                  [](const OptionEntry& option) { return !option.shown; });
+                                  [](const OptionEntry& option) { return !option.shown && !option.below; });
         if (family.subcommands.empty() || !hidden) continue;
         const auto names = optionNames(family);
         const CommandEntry* fallback = nullptr;
@@ -170,10 +251,16 @@ CLI::Option* words(CLI::Option* option, std::vector<std::string> words) {
     return option;
 }
 
-std::string script(CLI::App& root, Shell shell) {
+std::string script(CLI::App& root, Shell shell, const std::vector<Rewrite>& rewrites) {
     Tree tree;
     tree_detail::walk(root, "", tree);
     tree_detail::offerDefaultCommandOptions(tree);
+    for (const auto& rewrite : rewrites) {
+        const auto leadsTo = [&rewrite](const CommandEntry& command) { return command.key == rewrite.to; };
+        if (std::none_of(tree.begin(), tree.end(), leadsTo)) continue;
+        for (auto& command : tree)
+            if (command.key == rewrite.key) command.subcommands.push_back({rewrite.word, rewrite.to, false, ""});
+    }
     switch (shell) {
     case Shell::bash: return bashScript(tree);
     case Shell::zsh: return zshScript(tree);

@@ -32,8 +32,17 @@ CLI::Option* folders(CLI::Option* option);
 // The value completes to these words, in this order.
 CLI::Option* words(CLI::Option* option, std::vector<std::string> words);
 
+// A word the tool puts another in place of before the parser reads the line: typed after the
+// words that lead to the command `key` ("" for the root), it leads to the command `to`. Never
+// offered, as the parser's hidden items aren't.
+struct Rewrite {
+    std::string key;
+    std::string word;
+    std::string to;
+};
+
 // The completion script for `shell` of the command tree under `root` (the parser's hidden items
-// left out, as its help leaves them out).
-std::string script(CLI::App& root, Shell shell);
+// left out, as its help leaves them out), the words of `rewrites` leading where the tool takes them.
+std::string script(CLI::App& root, Shell shell, const std::vector<Rewrite>& rewrites);
 
 } // namespace morvu::Completion

@@ -25,6 +25,10 @@ struct OptionEntry {
     std::vector<std::string> names; // as typed: the long forms, then the short ones
     bool takesValue = false;
     bool shown = true; // false where the help leaves it out: never offered, but its value is skipped
+    // A name the command hasn't, typed before a subcommand's word, that every command below it that
+    // has the name reads as taking a value: the parser reads it as the last command named does, so
+    // its value is skipped and completed as theirs, but it is never offered.
+    bool below = false;
     Values values;
     std::string about;
 };

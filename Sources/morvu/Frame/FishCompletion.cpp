@@ -10,9 +10,26 @@ namespace morvu::Completion {
 namespace fish_detail {
 
 const char* engine = R"(
+# The option whose value the word after an option's word is (nothing: none): a long one that
+# takes a value, or the last of short ones run together ("-np"), the letters before it taking
+# none; a letter that takes one before the last takes the rest of the word.
+function __morvu_pending --argument-names key word
+    if string match -q -- '--*' $word; or test (string length -- $word) -le 2
+        __morvu_takes "$key" $word; and printf '%s\n' $word
+        return 0
+    end
+    set -l letters (string split '' -- (string sub -s 2 -- $word))
+    for k in (seq (count $letters))
+        if __morvu_takes "$key" -$letters[$k]
+            test $k = (count $letters); and printf '%s\n' -$letters[$k]
+            return 0
+        end
+    end
+end
+
 # The words before the cursor: how many arguments the command has so far, whether "--" has
-# ended the options (1 or 0), whether the word at the cursor is an option's value (1 or 0), then
-# the command.
+# ended the options (1 or 0), whether the word at the cursor is an option's value (1 or 0), the
+# command, then the option whose value it is (empty where none).
 function __morvu_state
     set -l line (commandline -pc)
     if set -q __morvu_line; and test "$__morvu_line" = "$line"
@@ -22,6 +39,7 @@ function __morvu_state
     set -l key ''
     set -l arguments 0
     set -l pending 0
+    set -l option ''
     set -l ended 0
     for word in (commandline -opc)[2..-1]
         if test $pending = 1
@@ -31,8 +49,12 @@ function __morvu_state
         else if test "$word" = --
             set ended 1
         else if string match -qr -- '^-.' $word
-            if not string match -q -- '*=*' $word; and __morvu_takes "$key" $word
-                set pending 1
+            if not string match -q -- '*=*' $word
+                set -l taken (__morvu_pending "$key" $word)
+                if test -n "$taken"
+                    set pending 1
+                    set option $taken
+                end
             end
         else
             set -l child (__morvu_child "$key" $word)
@@ -45,7 +67,10 @@ function __morvu_state
         end
     end
     set -g __morvu_line "$line"
-    set -g __morvu_read $arguments $ended $pending $key
+    if test $pending = 0
+        set option ''
+    end
+    set -g __morvu_read $arguments $ended $pending $key $option
     printf '%s\n' $__morvu_read
 end
 
@@ -60,6 +85,14 @@ end
 function __morvu_command --argument-names key
     set -l state (__morvu_state)
     test "$state[4]" = "$key"; and test $state[2] = 0; and test $state[3] = 0
+end
+
+# Whether the word at the cursor is the value of the option, typed after the words that lead to
+# the command or after the option's "=", before any "--".
+function __morvu_value --argument-names key option
+    set -l state (__morvu_state)
+    test "$state[4]" = "$key"; and test $state[2] = 0; or return 1
+    test "$state[5]" = "$option"; or string match -q -- "$option=*" (commandline -ct)
 end
 
 # Whether the words lead to the command, the word at the cursor being its argument after so many
@@ -158,6 +191,14 @@ std::string fishScript(const Tree& tree) {
                 std::string names;
                 for (const auto& name : option.names) names += " " + shellQuoted(command.key + "|" + name);
                 takes += "        case" + names + "\n            return 0\n";
+            }
+            if (option.below && option.values.kind != Kind::text) {
+                // Never offered: only its value completes, where it stands right before the cursor.
+                const std::string& name = option.names.front();
+                entries += "complete -c morvu " + when("__morvu_value", command.key, name) +
+                           (name.starts_with("--") ? " -l " + name.substr(2) : " -s " + name.substr(1)) +
+                           (option.values.kind == Kind::files && option.values.extensions.empty() ? " -r" : " -x") +
+                           action(option.values) + "\n";
             }
             if (!option.shown) continue;
             std::string line = "complete -c morvu " + when("__morvu_at", command.key);

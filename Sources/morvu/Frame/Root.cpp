@@ -48,6 +48,18 @@ const std::map<std::string, std::string>& moved() {
     return words;
 }
 
+// `prices ppp` is now `prices daroro`: the former word, and the word it became.
+constexpr const char* formerParity = "ppp";
+constexpr const char* parity = "daroro";
+
+// The words the tool rewrites, for the completion scripts to lead where the parser is taken.
+std::vector<Completion::Rewrite> rewrites() {
+    std::vector<Completion::Rewrite> words;
+    for (const auto& [word, under] : moved()) words.push_back({"", word, "kit " + under});
+    words.push_back({"prices", formerParity, std::string("prices ") + parity});
+    return words;
+}
+
 // After the command, a newer release may be announced; never changes the exit status.
 void awaitUpdateNotice() {
     UpdateNotice::show();
@@ -215,7 +227,7 @@ std::vector<std::string> prepared(const std::vector<std::string>& processArgs) {
             args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, found->second);
         }
     }
-    if (i + 1 < args.size() && args[i] == "prices" && args[i + 1] == "ppp") args[i + 1] = "daroro";
+    if (i + 1 < args.size() && args[i] == "prices" && args[i + 1] == formerParity) args[i + 1] = parity;
     return args;
 }
 
@@ -295,7 +307,7 @@ int Morvu::main(int argc, char** argv) {
 
     // Like the help, the script is the parser's answer: no command runs, and no update notice.
     if (auto shell = Completion::shell(tree->completionShell)) {
-        printText(Completion::script(app, *shell));
+        printText(Completion::script(app, *shell, rewrites()));
         return finished(0);
     }
 

@@ -11,6 +11,26 @@ namespace morvu::Completion {
 namespace zsh_detail {
 
 const char* engine = R"(
+# Whether the word after an option's word is an option's value, that option in REPLY: a long one
+# that takes a value, or the last of short ones run together ("-np"), the letters before it
+# taking none; a letter that takes one before the last takes the rest of the word.
+_morvu_pending() {
+    local -i i
+    REPLY="$2"
+    if [[ $2 == --* ]] || (( ${#2} <= 2 )); then
+        _morvu_takes "$1" "$2"
+        return
+    fi
+    for (( i = 1; i < ${#2}; i++ )); do
+        if _morvu_takes "$1" "-${2:$i:1}"; then
+            REPLY="-${2:$i:1}"
+            (( i == ${#2} - 1 ))
+            return
+        fi
+    done
+    return 1
+}
+
 _morvu() {
     local cur="${words[CURRENT]}" key="" word REPLY pending="" ended="" option
     local -i i arguments=0
@@ -21,7 +41,7 @@ _morvu() {
         elif [[ -z $ended && $word == "--" ]]; then
             ended=1
         elif [[ -z $ended && $word == -?* ]]; then
-            if [[ $word != *=* ]] && _morvu_takes "$key" "$word"; then pending="$word"; fi
+            if [[ $word != *=* ]] && _morvu_pending "$key" "$word"; then pending="$REPLY"; fi
         elif [[ -z $ended ]] && _morvu_child "$key" "$word"; then
             key="$REPLY"
             arguments=0
@@ -89,8 +109,9 @@ std::string zshScript(const Tree& tree) {
         for (const auto& option : command.options) {
             const std::string names = optionPattern(command, option);
             if (option.takesValue) takes += "    " + names + ") return 0 ;;\n";
-            if (!option.shown) continue;
-            for (const auto& name : option.names) offered += "\n            " + described(name, option.about);
+            if (!option.shown && !option.below) continue;
+            if (option.shown)
+                for (const auto& name : option.names) offered += "\n            " + described(name, option.about);
             if (auto call = action(option.values); !call.empty()) values += "    " + names + ") " + call + " ;;\n";
         }
         if (!offered.empty())

@@ -37,6 +37,11 @@ const std::vector<Case>& cases() {
         {"morvu testflight ", {"auto-distribute", "auto"}, {}},
         {"morvu kit fl", {"flags"}, {}},
         {"morvu kit flags ", {"list", "check", "rollout"}, {}},
+        // A word the tool rewrites before parsing leads where the parser is taken, never offered.
+        {"morvu flags ", {"list", "check", "rollout"}, {"builds", "login"}},
+        {"morvu whatsnew ", {"upload", "publish"}, {"builds"}},
+        {"morvu help flags ", {"list", "check"}, {"builds"}},
+        {"morvu prices ppp --", {"--index", "--strength"}, {}},
         // Options, long and short, without the hidden ones.
         {"morvu builds list --", {"--platform", "--output", "--help"}, {"--json", "--release-type"}},
         {"morvu builds list -", {"-p", "-o", "--app"}, {"--json"}},
@@ -60,6 +65,21 @@ const std::vector<Case>& cases() {
         {"morvu builds --platform ", {"ios", "macos", "tvos", "visionos"}, {"list", "upload"}},
         {"morvu reviews --un", {"--unread"}, {}},
         {"morvu testers --gr", {"--group"}, {}},
+        // An option typed before a subcommand's word that the family hasn't is read as the commands
+        // below read it: the word after it is its value, not a subcommand's, and its value
+        // completes as theirs.
+        {"morvu testflight --app info ", {"groups", "info", "submit"}, {"set"}},
+        {"morvu testflight -a info gr", {"groups"}, {}},
+        {"morvu testflight -p ", {"ios", "macos", "tvos", "visionos"}, {"info", "groups"}},
+        {"morvu testflight --platform=m", {"macos"}, {"ios", "info"}},
+        {"morvu kit --path ", {"shots/", "dir with space/"}, {"codes.csv", "flags"}},
+        {"morvu offer-codes --file ", {"codes.csv", "shots/"}, {"notes.txt", "generate"}},
+        {"morvu kit flags --path shots ", {"check", "list"}, {}},
+        {"morvu testflight --", {"--help"}, {"--app", "--platform"}},
+        // Short options run together: the last letter takes the next word, one before it the rest.
+        {"morvu submit -np ", {"ios", "macos", "tvos", "visionos"}, {"cancel"}},
+        {"morvu builds upload -np ios ", {"App.ipa", "Mac.pkg", "shots/"}, {"codes.csv", "ios"}},
+        {"morvu builds upload -npios ", {"App.ipa", "shots/"}, {"ios"}},
         // After "--" only arguments: no subcommand and no option.
         {"morvu -- ", {}, {"builds", "login"}},
         {"morvu builds list -- -", {}, {"--platform"}},

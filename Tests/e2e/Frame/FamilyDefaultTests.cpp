@@ -95,6 +95,13 @@ TEST_F(FamilyDefault, AnOptionBeforeTheSubcommandWordIsTheSubcommands) {
         {{"submit"}, {"--output", "json"}, {"cancel", "1.2"}},
         {{"submit"}, {"--platform", "macos"}, {"cancel"}},
         {{"submit"}, {"--app=7654321", "-n"}, {"cancel", "1.2"}},
+        // Short forms, and a value that is also a subcommand's word.
+        {{"submit"}, {"-a7654321"}, {"cancel", "1.2"}},
+        {{"submit"}, {"-na", "7654321"}, {"cancel", "1.2"}},
+        {{"submit"}, {"-pmacos", "-n"}, {"cancel"}},
+        {{"submit"}, {"--app", "cancel"}, {"cancel", "1.2"}},
+        {{"kit"}, {"--app", "flags"}, {"flags", "set", "dark", "off"}},
+        {{"testflight"}, {"--app", "info"}, {"groups"}},
         {{"reviews"}, {"-a", "7654321"}, {"reply", "55", "--text", "hi"}},
         {{"reviews"}, {"--json"}, {"reply", "55", "--text", "hi"}},
         {{"kit", "flags"}, {"-a", "7654321"}, {"set", "dark", "off"}},

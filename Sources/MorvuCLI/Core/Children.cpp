@@ -24,11 +24,13 @@ namespace {
 // How long an ending tool waits for its programs to end on the signal it passed on. Not a pause
 // of the tool's, so not the clock's: a bound on the end, which no test speeds up or records.
 constexpr std::chrono::milliseconds endingGrace{2000};
+// And how long, after that, for those it then kills.
+constexpr std::chrono::milliseconds killedGrace{500};
 constexpr std::chrono::milliseconds endingPoll{10};
 
 struct Child {
     pid_t pid = -1;    // also its process group's id
-    int terminal = -1; // the terminal it was lent, -1 when none
+    int terminal = -1; // the terminal it shares (and is lent while the tool holds it), -1 when none
 };
 
 struct List {
@@ -67,15 +69,10 @@ void takeBack(const Child& child) {
     if (child.terminal >= 0 && ::tcgetpgrp(child.terminal) == child.pid) makeForeground(child.terminal, ::getpgrp());
 }
 
-// The controlling terminal when the tool's process group is its foreground group: the tool may
-// lend it. -1 otherwise (no terminal, or the tool runs in the background).
-int heldTerminal() {
+// The controlling terminal, -1 when there is none.
+int controllingTerminal() {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
-    if (::tcgetpgrp(fd) != ::getpgrp()) {
-        ::close(fd);
-        return -1;
-    }
     // Kept clear of the standard descriptors, which the start's own file actions replace.
     if (fd <= STDERR_FILENO) {
         int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
@@ -130,14 +127,25 @@ bool gone(pid_t group) {
     return !runs(group);
 }
 
-// A program lent the terminal stopped there (Ctrl-Z reached its group, not the tool's): the tool
-// stops as well, as the whole job would have, with the terminal back, so the shell sees the stop.
-void stoppedAtTerminal(pid_t pid) {
+// A program sharing the terminal stopped there (Ctrl-Z reached its group, not the tool's; or it
+// met the terminal while the tool ran in the background): the tool stops as well, as the whole
+// job would have, with the terminal back, so the shell sees the stop.
+void stoppedAtTerminal(pid_t pid, int stop) {
     auto& l = list();
     {
         std::lock_guard guard(l.lock);
-        for (const auto& child : l.children)
-            if (child.pid == pid) takeBack(child);
+        for (const auto& child : l.children) {
+            if (child.pid != pid) continue;
+            // It met the terminal from the background, and the tool holds it by now (`fg` came
+            // after the start of a tool started in the background): lent it, the program goes on,
+            // and the job doesn't stop.
+            if ((stop == SIGTTIN || stop == SIGTTOU) && ::tcgetpgrp(child.terminal) == ::getpgrp()) {
+                makeForeground(child.terminal, child.pid);
+                ::kill(-child.pid, SIGCONT);
+                return;
+            }
+            takeBack(child);
+        }
     }
     ::kill(::getpid(), SIGTSTP);
     // With no one to continue the program when the tool goes on, this thread does (the default
@@ -154,34 +162,47 @@ Launch::Launch(bool sharesTerminal) {
         l.lock.unlock();
         park();
     }
-    if (sharesTerminal) terminal_ = heldTerminal();
+    if (!sharesTerminal) return;
+    shared_ = controllingTerminal();
+    if (shared_ < 0) return;
+    // Lent at once when the tool holds it. A tool started in the background (`morvu update &`)
+    // holds it only once the shell brings it to the foreground (`fg`); a program that meets the
+    // terminal before then (an installer asking for a password) stops there, and stops the tool
+    // with it, as the whole job would have, so that `fg` can lend it the terminal and go on. Where
+    // the tool can't stop (SIGTSTP ignored), it is left as any other program.
+    if (::tcgetpgrp(shared_) == ::getpgrp())
+        terminal_ = shared_;
+    else if (!stopsHandled) {
+        ::close(shared_);
+        shared_ = -1;
+    }
 }
 
 Launch::~Launch() {
-    if (!listed_ && terminal_ >= 0) ::close(terminal_);
+    if (!listed_ && shared_ >= 0) ::close(shared_);
     list().lock.unlock();
 }
 
 void Launch::started(pid_t pid) {
-    list().children.push_back(Child{pid, terminal_});
+    list().children.push_back(Child{pid, shared_});
     listed_ = true;
 }
 
 int wait(pid_t pid) {
     auto& l = list();
-    bool lent = false;
+    bool shares = false;
     {
         std::lock_guard guard(l.lock);
         for (const auto& child : l.children)
-            if (child.pid == pid) lent = child.terminal >= 0;
+            if (child.pid == pid) shares = child.terminal >= 0;
     }
     int status = 0;
     pid_t got = -1;
     for (;;) {
-        got = ::waitpid(pid, &status, lent ? WUNTRACED : 0);
+        got = ::waitpid(pid, &status, shares ? WUNTRACED : 0);
         if (got < 0 && errno == EINTR) continue;
         if (got == pid && WIFSTOPPED(status)) {
-            stoppedAtTerminal(pid);
+            stoppedAtTerminal(pid, WSTOPSIG(status));
             continue;
         }
         break;
@@ -206,7 +227,7 @@ int wait(pid_t pid) {
     const int signal = WTERMSIG(status);
     // Ctrl-C or Ctrl-\ at the terminal reached only the program that had it; it would have ended
     // the tool too, so it does now, the way it ends the tool itself (unless the tool ignores it).
-    if (lent && (signal == SIGINT || signal == SIGQUIT) && !ignored(signal)) {
+    if (shares && (signal == SIGINT || signal == SIGQUIT) && !ignored(signal)) {
         ::kill(::getpid(), signal);
         park();
     }
@@ -225,11 +246,20 @@ void endAll(int signal) {
         ::kill(-group, signal);
         ::kill(-group, SIGCONT);
     }
-    const auto deadline = std::chrono::steady_clock::now() + endingGrace;
-    for (;;) {
-        bool all = std::all_of(groups.begin(), groups.end(), gone);
-        if (all || std::chrono::steady_clock::now() >= deadline) break;
-        std::this_thread::sleep_for(endingPoll);
+    auto allGone = [&](std::chrono::milliseconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        for (;;) {
+            if (std::all_of(groups.begin(), groups.end(), gone)) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(endingPoll);
+        }
+    };
+    // What outlives the moment is killed: a program may ignore the signal, and a shell script's
+    // background commands ignore SIGINT and SIGQUIT (an installer's download would otherwise
+    // finish the install after the tool has gone).
+    if (!allGone(endingGrace)) {
+        for (pid_t group : groups) ::kill(-group, SIGKILL);
+        allGone(killedGrace);
     }
     std::lock_guard guard(l.lock);
     for (const auto& child : l.children) takeBack(child);

@@ -2,13 +2,16 @@
 // The programs the tool has started and still waits for. Each runs in a process group of its own,
 // so that what it starts in turn (an installer's downloads, a shell's commands) can be reached
 // with it: when the tool ends on a signal, the signal is passed on to every group and the tool
-// waits a moment for them, so none finishes its work after the tool has gone.
+// waits a moment for them (then kills what is left), so none finishes its work after the tool has
+// gone.
 //
 // A group of its own is not the terminal's foreground group, where Ctrl-C and Ctrl-Z land and
 // where a program may read the terminal or change its settings (a password prompt). A program that
-// shares the tool's terminal is therefore lent it while it runs, when the tool holds it, and the
-// tool takes it back afterwards, as a shell does with a job; the tool then acts on what the keys
-// did to that program: Ctrl-C or Ctrl-\ ends the tool too, Ctrl-Z stops it too.
+// shares the tool's terminal is therefore lent it while it runs, whenever the tool holds it (from
+// the start, or from `fg` on for a tool started in the background), and the tool takes it back
+// afterwards, as a shell does with a job; the tool then acts on what the keys did to that program:
+// Ctrl-C or Ctrl-\ ends the tool too, Ctrl-Z stops it too, and so does its stop at the terminal
+// from the background.
 #include <sys/types.h>
 
 namespace morvu::Children {
@@ -32,7 +35,8 @@ public:
     void started(pid_t pid);
 
 private:
-    int terminal_ = -1;
+    int terminal_ = -1; // lent as it starts
+    int shared_ = -1;   // the terminal it shares, lent or not
     bool listed_ = false;
 };
 
@@ -43,7 +47,8 @@ int wait(pid_t pid);
 
 // For a process ending on `signal`: no program starts any more, the signal goes to every group on
 // the list (then SIGCONT, so a stopped one meets it), and the groups are given about two seconds
-// to end; the terminal comes back to the tool. Called once, by the end's own thread.
+// to end; what still runs then (whatever ignores the signal) is killed. The terminal comes back to
+// the tool. Called once, by the end's own thread.
 void endAll(int signal);
 
 // Around the tool's own stop (Ctrl-Z): a program lent the terminal stops too and gives it back

@@ -36,12 +36,14 @@ constexpr std::string_view eraseLine = "\r\x1b[2K";
 std::atomic<bool> cursorHidden{false};
 
 // What stands on the terminal that a stop erases or hides and a continued process draws again:
-// the progress line, and the koala's rows while it peeks (its rows as last written, the cursor
-// on the line below them).
+// the progress line, the koala's rows while it peeks (its rows as last written, the cursor on the
+// line below them), and a question while its answer is awaited (the shell's notice of the stop and
+// its echo of the command on `fg` stand below it by then, so it is asked again there).
 struct Drawn {
     std::mutex lock;
     std::string progress;
     std::vector<std::string> picture;
+    std::string question;
 };
 
 // Holds the tool's writes to standard error back while the process stops (Ctrl-Z) and until it
@@ -167,7 +169,16 @@ void error(std::string_view text) {
 bool ask(std::string_view question) {
     std::string prompt(question);
     prompt += " [y/N] ";
-    writeRaw(prompt);
+    draw(prompt, [&] {
+        std::lock_guard guard(drawn().lock);
+        drawn().question = prompt;
+    });
+    struct Answered {
+        ~Answered() {
+            std::lock_guard guard(drawn().lock);
+            drawn().question.clear();
+        }
+    } answered;
 
     // A byte at a time, so nothing after the answer's line is taken from standard input.
     std::string answer;
@@ -340,6 +351,7 @@ void resumeAfterStop() {
         } else {
             bytes += drawn().progress;
         }
+        bytes += drawn().question;
     }
     if (!bytes.empty()) writeWithin(fd, TextStyle::forTerminal(bytes), std::chrono::seconds(1));
     auto& g = gate();

@@ -64,8 +64,9 @@ void tidyForExit();
 void holdForStop(bool writersFirst);
 // After the stop, when the process goes on: in the terminal's foreground, the drawing is taken up
 // again where it was (the cursor hidden again while the koala peeks, its picture drawn again below
-// what the shell wrote, the progress line again; the spinner draws its next frame itself); then
-// the writes held back go on.
+// what the shell wrote, the progress line again, a question still awaiting its answer asked again
+// on the line below the shell's; the spinner draws its next frame itself); then the writes held
+// back go on.
 void resumeAfterStop();
 
 } // namespace morvu::Console

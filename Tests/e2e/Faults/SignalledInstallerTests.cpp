@@ -119,6 +119,45 @@ TEST_F(SignalledInstaller, TheInstallerAndWhatItStartedEndWithTheTool) {
     }
 }
 
+// Ctrl-C or Ctrl-\ (here from a supervisor, the tool having no terminal): a shell script's
+// background work ignores SIGINT and SIGQUIT, as a shell's background commands do, so the signal
+// passed on ends the installer but not its download. The tool doesn't end before that has ended
+// too, whatever it ignores: nothing of the install happens afterwards.
+TEST_F(SignalledInstaller, WhatTheInstallerStartedEndsEvenWhereItIgnoresTheSignal) {
+    const fs::path marker = place.path() / "installed";
+    const fs::path pids = place.path() / "pids";
+    // The signal comes once the download has begun, so it has its signals ignored by then.
+    const fs::path begun = place.path() / "begun";
+    host.on("GET", "/cli/install.sh")
+        .body("text/plain", "(: > '" + begun.string() + "'; sleep 4; touch '" + marker.string() + "') &\n" +
+                                "echo \"$$ $!\" > '" + pids.string() + "'\nuntil [ -e '" + begun.string() +
+                                "' ]; do sleep 0.05; done\necho installer running\nwait\n");
+    for (int signal : {SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        for (const auto& file : {pids, marker, begun}) fs::remove(file);
+        auto result = Run{"update"}
+                          .program(program)
+                          .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
+                          .env("TMPDIR", scratch.path().string())
+                          .signalWhenShown("installer running", signal)
+                          .go();
+        EXPECT_EQ(result.signal, signal) << "exit " << result.exit << "\n" << result.err;
+        const auto started = pidsIn(pids);
+        ASSERT_EQ(started.size(), 2u) << test::readFile(pids);
+        for (pid_t pid : started) EXPECT_TRUE(ended(pid)) << "process " << pid << " outlived the tool";
+        EXPECT_EQ(runningIn(started.front()), std::vector<std::string>{})
+            << "processes of the installer's group are left";
+
+        for (int wait = 0; wait < 300 && !(ended(started[0]) && ended(started[1])); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Ended by the test should the tool have left it, so that nothing outlives the test.
+        for (pid_t pid : started)
+            if (!ended(pid)) ::kill(pid, SIGKILL);
+        EXPECT_FALSE(fs::exists(marker)) << "the install went on after the tool had ended";
+        EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+    }
+}
+
 // At a terminal the installer is the terminal's to talk to: it turns the echo off to ask for a
 // password and reads the answer, and Ctrl-C at its next question ends it and the tool alike, the
 // tool by the signal itself, with nothing left in the temporary folder.
@@ -165,6 +204,57 @@ TEST_F(SignalledInstaller, CtrlZWhileTheInstallerAsksStopsTheJobAndFgGoesOn) {
     EXPECT_NE(result.out.find("hello ada", stopped), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Updated morvu CLI"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("done with 0"), std::string::npos) << result.out;
+    EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+}
+
+// `morvu update &`: the installer starts while the tool runs in the background, and asks a
+// question there. Reading the terminal from the background stops it, as it stops any job; the
+// tool stops with it, so the shell sees the job stopped rather than running while nothing moves,
+// and `fg` lends the installer the terminal: it reads the answer and the update finishes.
+TEST_F(SignalledInstaller, AnInstallerAskingFromTheBackgroundStopsTheJobAndFgGoesOn) {
+    host.on("GET", "/cli/install.sh").body("text/plain", "printf 'Name? '\nread name\necho \"hello $name\"\n");
+    const std::string script = "set -m\n\"$TOOL\" update &\n"
+                               // Waits until the tool stands still.
+                               "until read -r _ _ state _ < /proc/$!/stat && [ \"$state\" = T ]; do sleep 0.1; done\n"
+                               "echo \"stopped in the background\"\nfg\necho \"done with $?\"\n";
+    auto result = Run{"-c", script}
+                      .program("bash")
+                      .env("TOOL", program.string())
+                      .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
+                      .env("TMPDIR", scratch.path().string())
+                      .terminal(100)
+                      .answer("stopped in the background", "")
+                      .answer("\"$TOOL\" update\r\n", "ada\n")
+                      .timeLimit(std::chrono::seconds(20))
+                      .go();
+    EXPECT_FALSE(result.timedOut) << "the job never stopped, or never went on after fg:\n" << result.out;
+    EXPECT_EQ(result.exit, 0) << result.out;
+    const auto stopped = result.out.find("stopped in the background");
+    ASSERT_NE(stopped, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("hello ada", stopped), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Updated morvu CLI"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("done with 0"), std::string::npos) << result.out;
+    EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+}
+
+// `morvu update &`, then `fg` before the installer asks: it asks at the terminal the tool now
+// holds, without the job stopping, and reads the answer.
+TEST_F(SignalledInstaller, AnInstallerAskingAfterFgAsksAtOnce) {
+    host.on("GET", "/cli/install.sh")
+        .body("text/plain", "sleep 1\nprintf 'Name? '\nread name\necho \"hello $name\"\n");
+    auto result = Run{"-c", "set -m\n\"$TOOL\" update &\nsleep 0.3\nfg\necho \"done with $?\"\n"}
+                      .program("bash")
+                      .env("TOOL", program.string())
+                      .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
+                      .env("TMPDIR", scratch.path().string())
+                      .terminal(100)
+                      .answer("Name? ", "ada\n")
+                      .timeLimit(std::chrono::seconds(20))
+                      .go();
+    EXPECT_FALSE(result.timedOut) << result.out;
+    EXPECT_EQ(result.exit, 0) << result.out;
+    EXPECT_NE(result.out.find("hello ada"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("done with 0"), std::string::npos) << "the job stopped after fg:\n" << result.out;
     EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
 }
 

@@ -1,0 +1,133 @@
+// Ctrl-C or a kill while the tool waits for a program it started, in each family that starts one:
+// GitHub's gh keeping a CI token, the clipboard program of --copy, the video reader that reads a
+// preview in a process of its own. The tool ends by the signal, and neither the program nor what
+// it started in the background (which a shell script's background commands do with SIGINT
+// ignored) is left running.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/Answers.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
+#include "support/Run.h"
+
+// Named for the file: the end-to-end tests are compiled in batches.
+namespace morvu::SignalledProgramsTests {
+
+namespace fs = std::filesystem;
+using test::FakeService;
+using test::TempDir;
+
+// The processes still running (not zombies) whose command line, its words joined by blanks,
+// holds `words`.
+std::vector<std::string> running(const std::string& words) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream statFile("/proc/" + pid + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        const auto name = stat.rfind(')'); // the name, in parentheses, may hold anything
+        if (name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] == 'Z') continue;
+        std::ifstream lineFile("/proc/" + pid + "/cmdline");
+        std::string line((std::istreambuf_iterator<char>(lineFile)), std::istreambuf_iterator<char>());
+        for (char& c : line)
+            if (c == '\0') c = ' ';
+        if (line.find(words) != std::string::npos) found.push_back(pid);
+    }
+    return found;
+}
+
+// A program the tool starts, the run that starts it, and what shows that it runs.
+struct Started {
+    std::string what;
+    std::function<void(FakeService&, const TempDir&)> prepare;
+    std::vector<std::string> words;
+    std::string shows; // in the command line of a process it runs
+};
+
+// gh and the clipboard program are stand-ins that start a long sleep in the background and wait.
+constexpr const char* sleeper = "sleep 47";
+
+void serveSignIn(FakeService& service) {
+    service.on("POST", "/v1/auth/device")
+        .json(200, R"({"deviceCode":"dc","userCode":"CICI-0001","verificationUriComplete":"https://morvu.example/a",
+                      "expiresIn":600,"interval":1})");
+    service.on("POST", "/v1/auth/token")
+        .json(200, R"({"token":"ci-token-value","grant":{"name":"CI","client":"morvu-cli 1.1.2","scopes":["apps"],
+                      "appIds":[1234567]}})");
+    service.on("POST", "/v1/auth/logout").json(200, "{}");
+}
+
+std::function<void(FakeService&, const TempDir&)> stubbed(const std::string& program) {
+    return [program](FakeService& service, const TempDir& folder) {
+        serveSignIn(service);
+        auto path = folder.write("bin/" + program, std::string("#!/bin/sh\n") + sleeper + " &\nwait\n");
+        fs::permissions(path, fs::perms::owner_all);
+    };
+}
+
+std::vector<Started> programs() {
+    const std::vector<std::string> token{"ci", "token", "--scopes", "apps", "--app", "1234567"};
+    auto with = [&](std::vector<std::string> more) {
+        auto words = token;
+        words.insert(words.end(), more.begin(), more.end());
+        return words;
+    };
+    return {
+        {"gh", stubbed("gh"), with({"--github", "ada/app"}), sleeper},
+        {"the clipboard program", stubbed("xclip"), with({"--copy"}), sleeper},
+        {"the video reader",
+         [](FakeService& service, const TempDir& folder) {
+             fs::create_directories(folder.path() / ".git");
+             // A file on which the reader loops without end.
+             const fs::path endless =
+                 fs::path(MORVU_SOURCE_DIR) / "Tests/fuzz/corpus/VideoProbe/mediainfo-23.04-endless-mdat.mp4";
+             folder.write("metadata/previews/en-US/iPhone 6.9/01.mp4", test::readFile(endless));
+             service.on("GET", "/v1/apps/1234567/versions").json(200, test::Answers::preparedAndLive);
+             service.on("GET", "/v1/apps/1234567/assets/sizes").json(200, R"({"previews": [
+                 {"group": "IPHONE_69", "name": "iPhone 6.9", "device": "iphone", "platform": "ios", "max": 3,
+                  "videos": [{"minWidth": 886, "maxWidth": 886, "minHeight": 1920, "maxHeight": 1920,
+                              "fps": [{"min": 23.976, "max": 30}], "minSeconds": 15, "maxSeconds": 30,
+                              "audio": true}]}]})");
+         },
+         {"assets", "previews", "push", "--app", "1234567"},
+         "__video-facts"},
+    };
+}
+
+using SignalledPrograms = test::ToolTest;
+
+TEST_F(SignalledPrograms, TheProgramAndWhatItStartedEndWithTheTool) {
+    for (const Started& started : programs())
+        for (int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(started.what + ", " + sigabbrev_np(signal));
+            TempDir folder;
+            FakeService service;
+            started.prepare(service, folder);
+            const auto result = Run(started.words)
+                                    .service(service)
+                                    .token("t")
+                                    .cwd(folder.path())
+                                    .stubs(folder.path() / "bin")
+                                    .terminal(80)
+                                    .signalWhenShown("", signal, [&] { return !running(started.shows).empty(); })
+                                    .timeLimit(std::chrono::seconds(30))
+                                    .go();
+            EXPECT_EQ(result.signal, signal) << "exit " << result.exit << "\n" << result.out;
+            const auto left = running(started.shows);
+            EXPECT_EQ(left, std::vector<std::string>{}) << "outlived the tool";
+            for (const auto& pid : left) ::kill(std::stoi(pid), SIGKILL); // nothing outlives the test
+        }
+}
+
+} // namespace morvu::SignalledProgramsTests

@@ -68,16 +68,21 @@ void heard(int signal) {
 }
 
 // Stops the process as the signal's default action does, and gives back once it is continued.
+// Once the default is in place, a thread reading or writing the terminal from the background may
+// stop the process by itself (each of its tries raises the signal anew). So the signal is raised
+// first, held blocked, and the default put in place after: a stop that comes before it is taken
+// is continued by a SIGCONT that discards it, and the job stops once, not again after `fg`.
 void stopBy(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_BLOCK, &only, nullptr);
+    ::raise(signal);
     struct sigaction byDefault {}, own {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     ::sigaction(signal, &byDefault, &own);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
     ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
     ::sigaction(signal, &own, nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "MorvuCLI/Core/CLIError.h"
 #include "MorvuCLI/Core/Files.h"
 #include "MorvuCLI/Core/Md5.h"
+#include "MorvuCLI/Core/Unicode.h"
 
 namespace morvu {
 
@@ -28,12 +29,13 @@ struct OpenFile {
 // The first read of an image: enough for a PNG and for most JPEGs' metadata.
 constexpr std::size_t firstRead = std::size_t{16} << 10;
 
+// A file's name stands inside the error line: a line break or a tab in it shows as a space.
 CLIError notRead(const std::filesystem::path& file) {
-    return CLIError(CLIError::Kind::notFound, "Couldn't read " + file.string() + ".");
+    return CLIError(CLIError::Kind::notFound, "Couldn't read " + Unicode::onOneLine(file.string()) + ".");
 }
 
 CLIError notAnImage(const std::string& name) {
-    return CLIError(CLIError::Kind::failed, name + " isn't a PNG or a JPEG.");
+    return CLIError(CLIError::Kind::failed, Unicode::onOneLine(name) + " isn't a PNG or a JPEG.");
 }
 
 // Reads the file's start into `bytes` until it holds `wanted` bytes or the file ends. False when

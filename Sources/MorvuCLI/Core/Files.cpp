@@ -132,7 +132,8 @@ std::string read(const fs::path& path, std::size_t maxBytes) {
 }
 
 CLIError notRegularFile(std::string_view shown) {
-    return CLIError(CLIError::Kind::failed, std::string(shown) + " isn't a regular file, so it isn't read.");
+    // The name stands inside the error line: a line break or a tab in it shows as a space.
+    return CLIError(CLIError::Kind::failed, Unicode::onOneLine(shown) + " isn't a regular file, so it isn't read.");
 }
 
 std::string readUserFile(const fs::path& path, std::string_view shown, std::size_t maxBytes) {

@@ -32,8 +32,9 @@ std::string bytes(std::int64_t n);
 std::string percent(double fraction);
 // The word as a shell reads it back, one word with the same characters: safe words unchanged,
 // any other in single quotes. A word holding control characters (C0 with line feed and tab, DEL
-// and C1) is written as $'…' with those characters escaped, so no control byte reaches the
-// terminal and the word still names the same thing (bash, zsh and ksh read it; POSIX sh doesn't).
+// and C1) or a line or paragraph separator (U+2028, U+2029) is written as $'…' with those
+// characters escaped, so no control byte or line break reaches the terminal and the word still
+// names the same thing (bash, zsh and ksh read it; POSIX sh doesn't).
 // No shell word holds a NUL (the shell ends the word there): such a word keeps its NUL as it
 // stands, so every command line built from it holds one too, and Next leaves that line out
 // (Next::canName) rather than suggest a line that reaches another item.

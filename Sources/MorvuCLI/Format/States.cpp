@@ -18,9 +18,11 @@ std::optional<std::string> lookUp(Words table, std::string_view word) {
     return std::nullopt;
 }
 
-// A word no table lists is shown as sent, but without control characters: it reaches the
-// terminal in pages for people.
-std::string mapped(Words table, std::string_view word) { return lookUp(table, word).value_or(shown(word)); }
+// A word no table lists is shown as sent, but on one line and without control characters: it
+// stands inside a phrase of a line for people ("App Review has iOS 2.0 already (…).").
+std::string mapped(Words table, std::string_view word) {
+    return lookUp(table, word).value_or(Unicode::onOneLine(word));
+}
 
 } // namespace
 
@@ -97,6 +99,18 @@ std::string buildState(std::string_view state) {
                   state);
 }
 
-std::string shown(std::string_view text) { return Unicode::withoutControls(text, "\n\t"); }
+std::string shown(std::string_view text) {
+    // Every line break becomes a line feed before the filter takes the other controls, so that a
+    // CR, NEL or LS between two words still parts them.
+    std::string broken;
+    broken.reserve(text.size());
+    bool first = true;
+    for (std::string_view line : Unicode::lines(text)) {
+        if (!first) broken += '\n';
+        broken += line;
+        first = false;
+    }
+    return Unicode::withoutControls(broken, "\n\t");
+}
 
 } // namespace morvu::Format

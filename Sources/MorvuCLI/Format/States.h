@@ -2,7 +2,8 @@
 // The service's wire words for platforms, App Store version states, release types, phased
 // releases and TestFlight build states, put into English.
 // A word no table lists comes back as it is, so a state the service adds later still shows,
-// though without control characters, as every service text in these phrases (see `shown`).
+// though on one line and without control characters (Unicode::onOneLine), as it stands inside
+// a phrase.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ std::string phased(std::string_view state);
 // "testing" → "ready to test".
 std::string buildState(std::string_view state);
 
-// Service text made safe to show on a terminal: control characters other than line feed and
-// tab (C0, DEL and C1) are removed, so a name can't move the cursor or restyle the page.
+// Service text made safe to show on a terminal: every line break (CR LF as one) becomes a line
+// feed, and the other control characters but tab (C0, DEL and C1) are removed, so a name can't
+// move the cursor or restyle the page, and no break vanishes and runs two words together.
 std::string shown(std::string_view text);
 
 namespace shownTextsDetail {

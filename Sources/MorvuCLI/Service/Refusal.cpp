@@ -3,6 +3,7 @@
 
 #include "MorvuCLI/Core/CLI.h"
 #include "MorvuCLI/Core/Clock.h"
+#include "MorvuCLI/Core/Unicode.h"
 #include "MorvuCLI/Format/Format.h"
 #include "MorvuCLI/Format/States.h"
 #include "MorvuCLI/Service/Client.h"
@@ -100,7 +101,7 @@ CLIError Client::error(int status, std::string_view body) {
         return CLIError(Kind::unavailable,
                         "morvu couldn't answer (" + std::to_string(status) + "). Try again in a moment.");
     std::string text = "morvu refused that (" + std::to_string(status);
-    if (refusal.error) text += ", " + Format::shown(*refusal.error);
+    if (refusal.error) text += ", " + Unicode::onOneLine(*refusal.error);
     return CLIError(Kind::failed, text + ").");
 }
 

@@ -224,8 +224,9 @@ std::vector<std::string> notesFrom(std::string_view text) {
         if (out.size() == 4) break;
         line = Unicode::trimmed(line, Unicode::isBlank);
         if (line.starts_with("+ ") || line.starts_with("- ")) line.remove_prefix(2);
-        // Notes come from elsewhere: nothing in them may move the cursor or restyle the terminal.
-        std::string note = Format::shown(line);
+        // Notes come from elsewhere: nothing in them may move the cursor or restyle the terminal,
+        // and a tab inside one shows as one space, as in any line for people.
+        std::string note = Unicode::onOneLine(line);
         if (!note.empty()) out.push_back(std::move(note));
     }
     return out;

@@ -93,11 +93,16 @@ TEST(FormatShellWord, ControlCharactersAreKeptAsEscapes) {
         {"caf\u00E9 $HOME `id`\n", "$'caf\u00E9 $HOME `id`\\n'"},
         {"=x\n", "$'=x\\n'"},
         {"-x\n", "$'-x\\n'"},
+        // the line and paragraph separators are line breaks too, though no control characters
+        {"a\u2028b c", "$'a\\342\\200\\250b c'"},
+        {"\u2029'", "$'\\342\\200\\251\\047'"},
+        {"caf\u00E9\u2028", "$'caf\u00E9\\342\\200\\250'"},
     };
     for (const auto& c : cases) {
         const std::string quoted = Format::shellWord(c.word);
         EXPECT_EQ(quoted, c.quoted);
         EXPECT_FALSE(morvu::Unicode::hasControls(quoted)) << quoted;
+        EXPECT_EQ(morvu::Unicode::lines(quoted).size(), 1u) << quoted;
     }
     expectReadBackAsTheWords({"bash"}, cases);
     expectReadBackAsTheWords({"zsh", "-f"}, cases);

@@ -87,9 +87,16 @@ TEST_F(StatesInLosAngeles, GoesOutByReleaseType) {
 
 TEST(StatesShown, ControlCharactersAreRemoved) {
     EXPECT_EQ(Format::shown("Koala\x1b[31m Notes"), "Koala[31m Notes");
-    EXPECT_EQ(Format::shown("a\tb\nc\rd\x7f" "e"), "a\tb\ncde");
+    EXPECT_EQ(Format::shown("a\tb\nc\x7f" "d"), "a\tb\ncd");
     EXPECT_EQ(Format::shown("x\xc2\x9b" "2Jy"), "x2Jy"); // C1 control sequence introducer
     EXPECT_EQ(Format::shown("Café ★"), "Café ★");
+}
+
+// A line break of any kind stays a break, as a line feed: none vanishes and runs two words together.
+TEST(StatesShown, EveryLineBreakBecomesALineFeed) {
+    EXPECT_EQ(Format::shown("a\rb\r\nc\vd\fe\xc2\x85" "f\xe2\x80\xa8g\xe2\x80\xa9h\ni"), "a\nb\nc\nd\ne\nf\ng\nh\ni");
+    EXPECT_EQ(Format::shown("\r\nx\r"), "\nx\n");
+    EXPECT_EQ(Format::shown(""), "");
 }
 
 TEST(StatesShown, UnknownWordsArePassedOnWithoutControlCharacters) {
@@ -105,8 +112,9 @@ TEST(StatesShown, UnknownWordsArePassedOnWithoutControlCharacters) {
              {Format::buildState(probe), bare},
              {Format::phased(probe), "phased release " + bare},
              {Format::version(probe, probe, probe), bare + " " + bare + " (" + bare + ")"},
-             // Line feeds and tabs are kept, as everywhere service text is shown.
-             {Format::storeState("a\tb\nc"), "a\tb\nc"},
+             // A word stands inside a phrase: each line break and tab shows as one space.
+             {Format::storeState("a\tb\nc\rd\xe2\x80\xa8" "e"), "a b c d e"},
+             {Format::version("ios\nNext:", "2.0", std::nullopt), "ios Next: 2.0"},
          }) {
         EXPECT_EQ(c.got, c.want);
     }

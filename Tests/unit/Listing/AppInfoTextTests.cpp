@@ -224,7 +224,8 @@ TEST(AppInfoText, ServiceTextsLoseTheirControlCharacters) {
     EXPECT_EQ(Format::categories(c, off).front(), "Primary    kites[2J");
     EXPECT_EQ(Format::ageRating(std::optional<std::string>("pg\x07")), "pg");
     auto info = rated("r\x1b", {{"kids\rBand", AgeRatingAnswer::ofText("a\xc2\x9b\tb\nc")}});
-    EXPECT_EQ(Format::ageRating(info, off), (Lines{"Rated r", "", "Other", "  kids band  a b", "             c"}));
+    // The key's CR is a break (a space), and its capital starts a word of its own.
+    EXPECT_EQ(Format::ageRating(info, off), (Lines{"Rated r", "", "Other", "  kids  band  a b", "              c"}));
 
     morvu::TestInfo test;
     test.review = morvu::ReviewDetail{};

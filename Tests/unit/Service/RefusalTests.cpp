@@ -96,7 +96,8 @@ TEST(Refusal, TheServicesWordsLoseTheirControlCharacters) {
     expectAll({
         {403, R"({"message":"\u001b]0;owned\u0007Ask\u001b[2J your\tadmin.\nThen\u009b1m retry."})", Kind::notAllowed,
          "]0;ownedAsk[2J your\tadmin.\nThen1m retry."},
-        {409, R"({"error":"conflict\u001b[2J\r"})", Kind::failed, "morvu refused that (409, conflict[2J)."},
+        // The code stands inside the sentence: its line break shows as a space.
+        {409, R"({"error":"conflict\u001b[2J\r"})", Kind::failed, "morvu refused that (409, conflict[2J )."},
     });
 }
 

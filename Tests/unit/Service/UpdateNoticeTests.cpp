@@ -254,6 +254,8 @@ TEST(ReleaseNotes, ParsesUpToFourNotes) {
         {"a\u0085b\u2028c\u2029d", {"a", "b", "c", "d"}},
         // Control characters can't restyle the terminal.
         {"\x1b[31mred\x1b[0m note\n\x1b\x07\n", {"[31mred[0m note"}},
+        // A tab inside a note shows as one space: the notes stand beside the koala, column by column.
+        {"Faster\tuploads\n", {"Faster uploads"}},
         {"", {}},
         {"\n\n  \n", {}},
     };

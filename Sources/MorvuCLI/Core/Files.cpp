@@ -615,12 +615,14 @@ void refuseLinkOut(const fs::path& root, const fs::path& path) {
         // A loop leads nowhere, neither out nor in: named as the system names it.
         if (looped) fail("loop", *out, ELOOP);
         if (led && isWithin(*led, realRoot) && ::lstat(led->c_str(), &entry) != 0 && errno == ENOENT)
-            throw CLIError(CLIError::Kind::failed, out->string() + " is a link to " + led->string() +
-                                                       ", which isn't there, so " +
-                                                       (*out == path ? "it" : path.string()) + " isn't written.");
+            throw CLIError(CLIError::Kind::failed, Unicode::onOneLine(out->string()) + " is a link to " +
+                                                       Unicode::onOneLine(led->string()) + ", which isn't there, so " +
+                                                       (*out == path ? "it" : Unicode::onOneLine(path.string())) +
+                                                       " isn't written.");
     }
-    const std::string reason = *out == path ? "it isn't written." : path.string() + " isn't written.";
-    throw CLIError(CLIError::Kind::failed, out->string() + " is a link to outside the repository, so " + reason);
+    const std::string reason = *out == path ? "it isn't written." : Unicode::onOneLine(path.string()) + " isn't written.";
+    throw CLIError(CLIError::Kind::failed,
+                   Unicode::onOneLine(out->string()) + " is a link to outside the repository, so " + reason);
 }
 
 bool isSafeName(std::string_view name) {

@@ -329,7 +329,8 @@ int Morvu::main(int argc, char** argv) {
         return failWith(e.description(), e.exitCode());
     } catch (const std::filesystem::filesystem_error& e) {
         // The library's own wording ("filesystem error: …") is not for people.
-        std::string message = "Couldn't use " + e.path1().string() + ": " + e.code().message() + ".";
+        // The path may hold any byte a file name can, a line break among them: the message stays one line.
+        std::string message = "Couldn't use " + Unicode::onOneLine(e.path1().string()) + ": " + e.code().message() + ".";
         return failWith(message, 1);
     } catch (const nlohmann::json::exception& e) {
         // Every value is checked on its way in; this is the last guard, in words of our own.

@@ -241,6 +241,9 @@ TEST_F(Link, ALinkFileLeadingToNothingIsNamedForWhatItIs) {
                                       ", which isn't there, so it isn't written.\n"},
         // Leading out, whether or not anything is there, it is refused as leading out.
         {elsewhere.path() / "nothing.json", file.string() + " is a link to outside the repository, so it isn't written.\n"},
+        // Named on the message's one line, the break a space.
+        {"gone\nNext: morvu x.json", file.string() + " is a link to " + (real / "gone Next: morvu x.json").string() +
+                                          ", which isn't there, so it isn't written.\n"},
         // A link to itself leads nowhere at all.
         {"morvu.json", "Couldn't use " + file.string() + ": Too many levels of symbolic links.\n"},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -460,6 +461,8 @@ TEST_F(AssetsPull, TheTemporaryFolderIsMadeWhenMissingAndNamedWhenItCantBeUsed) 
         {"below a file", aFile("file/below"), "Not a directory"},
         {"a link to nothing", aLinkToNothing("dangling"), "No such file or directory"},
         {"below a link to nothing", aLinkToNothing("dangling/below"), "No such file or directory"},
+        // Named on the error's one line, the break a space.
+        {"below a file, a name on two lines", aFile("file/be\nlow"), "Not a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -485,7 +488,9 @@ TEST_F(AssetsPull, TheTemporaryFolderIsMadeWhenMissingAndNamedWhenItCantBeUsed) 
             }
         } else {
             EXPECT_EQ(result.exit, 1);
-            EXPECT_EQ(result.err, "Couldn't use " + *tmpdir + ": " + c.error + ".\n");
+            std::string named = *tmpdir;
+            std::replace(named.begin(), named.end(), '\n', ' ');
+            EXPECT_EQ(result.err, "Couldn't use " + named + ": " + c.error + ".\n");
             EXPECT_FALSE(repo.has(shots + "en-US"));
             EXPECT_FALSE(fs::exists(fs::symlink_status(repo.tmp.path() / "gone"))) << "nothing is made where a link points";
         }

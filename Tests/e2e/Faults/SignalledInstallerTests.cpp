@@ -80,6 +80,16 @@ protected:
         fs::copy_file(MORVU_BINARY, program);
     }
 
+    // `morvu update` run as a job of a shell with job control at a terminal, as at a prompt: the
+    // script starts it as "$TOOL" update.
+    Run& asJob(Run& run) {
+        return run.program("bash")
+            .env("TOOL", program.string())
+            .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
+            .env("TMPDIR", scratch.path().string())
+            .terminal(100);
+    }
+
     FakeService host;
     TempDir place;
     TempDir scratch; // the tool's temporary folder, where the script is kept
@@ -187,17 +197,13 @@ TEST_F(SignalledInstaller, AtATerminalTheInstallerAsksAndCtrlCEndsBoth) {
 // reads the answer and finishes the update. The tool runs as a job of bash with job control.
 TEST_F(SignalledInstaller, CtrlZWhileTheInstallerAsksStopsTheJobAndFgGoesOn) {
     host.on("GET", "/cli/install.sh").body("text/plain", "printf 'Name? '\nread name\necho \"hello $name\"\n");
-    auto result = Run{"-c", "set -m\n\"$TOOL\" update\necho \"stopped with $?\"\nfg\necho \"done with $?\"\n"}
-                      .program("bash")
-                      .env("TOOL", program.string())
-                      .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
-                      .env("TMPDIR", scratch.path().string())
-                      .terminal(100)
-                      .answer("Name? ", "\x1a")
-                      .answer("stopped with 148", "")
-                      .answer("\"$TOOL\" update", "ada\n")
-                      .timeLimit(std::chrono::seconds(30))
-                      .go();
+    Run run{"-c", "set -m\n\"$TOOL\" update\necho \"stopped with $?\"\nfg\necho \"done with $?\"\n"};
+    const auto result = asJob(run)
+                            .answer("Name? ", "\x1a")
+                            .answer("stopped with 148", "")
+                            .answer("\"$TOOL\" update", "ada\n")
+                            .timeLimit(std::chrono::seconds(30))
+                            .go();
     EXPECT_EQ(result.exit, 0) << result.out;
     const auto stopped = result.out.find("[1]+  Stopped");
     EXPECT_NE(stopped, std::string::npos) << result.out;
@@ -217,16 +223,12 @@ TEST_F(SignalledInstaller, AnInstallerAskingFromTheBackgroundStopsTheJobAndFgGoe
                                // Waits until the tool stands still.
                                "until read -r _ _ state _ < /proc/$!/stat && [ \"$state\" = T ]; do sleep 0.1; done\n"
                                "echo \"stopped in the background\"\nfg\necho \"done with $?\"\n";
-    auto result = Run{"-c", script}
-                      .program("bash")
-                      .env("TOOL", program.string())
-                      .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
-                      .env("TMPDIR", scratch.path().string())
-                      .terminal(100)
-                      .answer("stopped in the background", "")
-                      .answer("\"$TOOL\" update\r\n", "ada\n")
-                      .timeLimit(std::chrono::seconds(20))
-                      .go();
+    Run run{"-c", script};
+    const auto result = asJob(run)
+                            .answer("stopped in the background", "")
+                            .answer("\"$TOOL\" update\r\n", "ada\n")
+                            .timeLimit(std::chrono::seconds(20))
+                            .go();
     EXPECT_FALSE(result.timedOut) << "the job never stopped, or never went on after fg:\n" << result.out;
     EXPECT_EQ(result.exit, 0) << result.out;
     const auto stopped = result.out.find("stopped in the background");
@@ -242,15 +244,11 @@ TEST_F(SignalledInstaller, AnInstallerAskingFromTheBackgroundStopsTheJobAndFgGoe
 TEST_F(SignalledInstaller, AnInstallerAskingAfterFgAsksAtOnce) {
     host.on("GET", "/cli/install.sh")
         .body("text/plain", "sleep 1\nprintf 'Name? '\nread name\necho \"hello $name\"\n");
-    auto result = Run{"-c", "set -m\n\"$TOOL\" update &\nsleep 0.3\nfg\necho \"done with $?\"\n"}
-                      .program("bash")
-                      .env("TOOL", program.string())
-                      .env("MORVU_DOWNLOAD_URL", host.url() + "/cli")
-                      .env("TMPDIR", scratch.path().string())
-                      .terminal(100)
-                      .answer("Name? ", "ada\n")
-                      .timeLimit(std::chrono::seconds(20))
-                      .go();
+    Run run{"-c", "set -m\n\"$TOOL\" update &\nsleep 0.3\nfg\necho \"done with $?\"\n"};
+    const auto result = asJob(run)
+                            .answer("Name? ", "ada\n")
+                            .timeLimit(std::chrono::seconds(20))
+                            .go();
     EXPECT_FALSE(result.timedOut) << result.out;
     EXPECT_EQ(result.exit, 0) << result.out;
     EXPECT_NE(result.out.find("hello ada"), std::string::npos) << result.out;

@@ -99,7 +99,21 @@ void takeQueued(int heardRead) {
     }
 }
 
+// Whether the tool's process group is the foreground group of its controlling terminal.
+bool holdsTerminal() {
+    const int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool holds = ::tcgetpgrp(fd) == ::getpgrp();
+    ::close(fd);
+    return holds;
+}
+
 void stopOn(int signal, int heardRead) {
+    // A read or write from the background is tried again and again until the process stands
+    // still, each try raising its signal anew; a try cut short by the stop hands its signal over
+    // only once the process goes on. Heard after `fg` has given the terminal back, it is left over
+    // from before the stop, and stopping on it would stop the job a second time.
+    if ((signal == SIGTTIN || signal == SIGTTOU) && holdsTerminal()) return;
     // A session leader's process group has no one outside it to continue it (an orphaned group):
     // the kernel ignores a stop there, and so does the tool, drawing on. A program lent the
     // terminal that stopped on Ctrl-Z goes on too.

@@ -253,9 +253,11 @@ std::filesystem::path script(const std::string& shell, const TempDir& folder, co
 template <class Read>
 void typeEachLine(morvu::test::Run& run, const std::string& setup, const TempDir& scratch, const Read& read) {
     const auto& table = cases();
-    run.cwd(scratch.path()).terminal(200, 120).input(setup + "\n");
+    // The first line waits for the prompt after "<<READY>>": typed before the line editor has
+    // the terminal, the terminal itself would echo it.
+    run.cwd(scratch.path()).terminal(200, 120).input(setup + "\n").answer("<<READY>>", "");
     for (std::size_t k = 0; k < table.size(); ++k)
-        run.answer(k == 0 ? "<<READY>>" : "<<END " + std::to_string(k - 1) + ">>", table[k].line + "\t\x18\x10");
+        run.answer(k == 0 ? "<P>" : "<<END " + std::to_string(k - 1) + ">>", table[k].line + "\t\x18\x10");
     run.answer("<<END " + std::to_string(table.size() - 1) + ">>", "exit\n");
     auto result = run.go();
     ASSERT_FALSE(result.timedOut);
@@ -377,7 +379,8 @@ TEST_F(Frame, CompletionKeepsABashWithSetEAlive) {
                       .program("bash")
                       .terminal(200, 50)
                       .input("PS1='<P>'; source " + file.string() + "; set -e; printf '<<%s>>\\n' READY\n")
-                      .answer("<<READY>>", "morvu kit fl\t\x15printf '<<%s>>\\n' ALIVE; exit\n")
+                      .answer("<<READY>>", "")
+                      .answer("<P>", "morvu kit fl\t\x15printf '<<%s>>\\n' ALIVE; exit\n")
                       .go();
     ASSERT_FALSE(result.timedOut);
     EXPECT_NE(CT::plain(result.out).find("<<ALIVE>>"), std::string::npos) << CT::plain(result.out);

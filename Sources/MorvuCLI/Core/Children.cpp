@@ -265,11 +265,13 @@ void endAll(int signal) {
     for (const auto& child : l.children) takeBack(child);
 }
 
+// Every program stops with the tool, not only one lent the terminal: a stopped job is one that
+// does nothing until `fg` or `bg`, and a program in a group of its own would otherwise go on
+// working (a clipboard or video reader, gh keeping a secret) while the shell says "Stopped".
 void stopping() {
     auto& l = list();
     std::lock_guard guard(l.lock);
     for (const auto& child : l.children) {
-        if (child.terminal < 0) continue;
         takeBack(child);
         ::kill(-child.pid, SIGTSTP);
     }
@@ -279,8 +281,8 @@ void continuing() {
     auto& l = list();
     std::lock_guard guard(l.lock);
     for (const auto& child : l.children) {
-        if (child.terminal < 0) continue;
-        if (::tcgetpgrp(child.terminal) == ::getpgrp()) makeForeground(child.terminal, child.pid);
+        if (child.terminal >= 0 && ::tcgetpgrp(child.terminal) == ::getpgrp())
+            makeForeground(child.terminal, child.pid);
         ::kill(-child.pid, SIGCONT);
     }
 }

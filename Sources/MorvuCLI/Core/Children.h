@@ -51,8 +51,9 @@ int wait(pid_t pid);
 // the tool. Called once, by the end's own thread.
 void endAll(int signal);
 
-// Around the tool's own stop (Ctrl-Z): a program lent the terminal stops too and gives it back
-// first; on continuing, it gets it again when the tool is in the foreground, and goes on.
+// Around the tool's own stop (Ctrl-Z): every program stops too, and one lent the terminal gives it
+// back first; on continuing, that one gets it again when the tool is in the foreground, and all
+// go on.
 void stopping();
 void continuing();
 

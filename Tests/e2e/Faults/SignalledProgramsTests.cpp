@@ -2,7 +2,7 @@
 // GitHub's gh keeping a CI token, the clipboard program of --copy, the video reader that reads a
 // preview in a process of its own. The tool ends by the signal, and neither the program nor what
 // it started in the background (which a shell script's background commands do with SIGINT
-// ignored) is left running.
+// ignored) is left running. Ctrl-Z stops the program with the tool.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -128,6 +128,50 @@ TEST_F(SignalledPrograms, TheProgramAndWhatItStartedEndWithTheTool) {
             EXPECT_EQ(left, std::vector<std::string>{}) << "outlived the tool";
             for (const auto& pid : left) ::kill(std::stoi(pid), SIGKILL); // nothing outlives the test
         }
+}
+
+
+// Ctrl-Z while the tool waits for a program that doesn't share its terminal (the clipboard
+// program here, which stops the tool itself, as Ctrl-Z would): the program stops with the tool,
+// so nothing of the job goes on while the shell says it is stopped, and `fg` lets both go on.
+TEST_F(SignalledPrograms, TheProgramStopsWithTheToolAndGoesOnAfterFg) {
+    TempDir folder;
+    FakeService service;
+    serveSignIn(service);
+    const fs::path count = folder.path() / "count", finished = folder.path() / "finished";
+    // The stand-in counts for three seconds, a step each tenth, then says it has finished.
+    auto stub = folder.write("bin/xclip", "#!/bin/sh\nkill -TSTP $PPID\ncat > /dev/null\ni=0\n"
+                                          "while [ $i -lt 30 ]; do sleep 0.1; i=$((i+1)); echo $i > \"$COUNT\"; done\n"
+                                          "touch \"$FINISHED\"\n");
+    fs::permissions(stub, fs::perms::owner_all);
+    // Stopped, the program's count is read twice, a second apart.
+    const std::string script = "set -m\n"
+                               "\"$TOOL\" ci token --scopes apps --app 1234567 --copy\n"
+                               "echo \"stopped with $?\"\n"
+                               "before=$(cat \"$COUNT\" 2>/dev/null); sleep 1; after=$(cat \"$COUNT\" 2>/dev/null)\n"
+                               "[ \"$before\" = \"$after\" ] && echo \"the program stood still\"\n"
+                               "[ -e \"$FINISHED\" ] && echo \"the program had finished\"\n"
+                               "fg\n"
+                               "echo \"done with $?\"\n"
+                               "[ -e \"$FINISHED\" ] && echo \"the program finished\"\n";
+    const auto result = Run({"-c", script})
+                            .program("bash")
+                            .service(service)
+                            .token("t")
+                            .cwd(folder.path())
+                            .stubs(folder.path() / "bin")
+                            .env("TOOL", MORVU_BINARY)
+                            .env("COUNT", count.string())
+                            .env("FINISHED", finished.string())
+                            .terminal(100, 40)
+                            .timeLimit(std::chrono::seconds(30))
+                            .go();
+    EXPECT_NE(result.out.find("stopped with 148"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("the program stood still"), std::string::npos)
+        << "the program went on while the tool was stopped:\n" << result.out;
+    EXPECT_EQ(result.out.find("the program had finished"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("done with 0"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("the program finished"), std::string::npos) << result.out;
 }
 
 } // namespace morvu::SignalledProgramsTests

@@ -8,8 +8,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,8 +32,8 @@ struct Process {
     long group = 0;
 };
 std::optional<Process> process(const std::string& pid) {
-    std::ifstream file("/proc/" + pid + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read whole or not at all: a process that ends meanwhile fails the read, and is gone.
+    const std::string stat = test::readFile("/proc/" + pid + "/stat");
     auto name = stat.rfind(')'); // the name, in parentheses, may hold anything
     if (name == std::string::npos) return std::nullopt;
     std::istringstream fields(stat.substr(name + 1));

@@ -9,9 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,12 +32,11 @@ std::vector<std::string> running(const std::string& words) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream statFile("/proc/" + pid + "/stat");
-        const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        // Read whole or not at all: a process that ends meanwhile fails the read, and counts as gone.
+        const std::string stat = test::readFile("/proc/" + pid + "/stat");
         const auto name = stat.rfind(')'); // the name, in parentheses, may hold anything
         if (name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] == 'Z') continue;
-        std::ifstream lineFile("/proc/" + pid + "/cmdline");
-        std::string line((std::istreambuf_iterator<char>(lineFile)), std::istreambuf_iterator<char>());
+        std::string line = test::readFile("/proc/" + pid + "/cmdline");
         for (char& c : line)
             if (c == '\0') c = ' ';
         if (line.find(words) != std::string::npos) found.push_back(pid);

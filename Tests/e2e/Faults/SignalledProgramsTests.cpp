@@ -25,9 +25,11 @@ namespace fs = std::filesystem;
 using test::FakeService;
 using test::TempDir;
 
-// The processes still running (not zombies) whose command line, its words joined by blanks,
-// holds `words`.
-std::vector<std::string> running(const std::string& words) {
+// The processes still running (not zombies) of one run of the tool, whose command line, its words
+// joined by blanks, holds `words`. The run is told by `mark`, a variable of the tool's environment
+// that every program it starts inherits: other tests running at the same time start the same
+// programs.
+std::vector<std::string> running(const std::string& words, const std::string& mark) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
@@ -39,7 +41,9 @@ std::vector<std::string> running(const std::string& words) {
         std::string line = test::readFile("/proc/" + pid + "/cmdline");
         for (char& c : line)
             if (c == '\0') c = ' ';
-        if (line.find(words) != std::string::npos) found.push_back(pid);
+        if (line.find(words) == std::string::npos) continue;
+        const std::string environment = '\0' + test::readFile("/proc/" + pid + "/environ");
+        if (environment.find('\0' + mark + '\0') != std::string::npos) found.push_back(pid);
     }
     return found;
 }
@@ -111,17 +115,20 @@ TEST_F(SignalledPrograms, TheProgramAndWhatItStartedEndWithTheTool) {
             TempDir folder;
             FakeService service;
             started.prepare(service, folder);
+            const std::string mark = "SIGNALLED_RUN=" + folder.path().string();
             const auto result = Run(started.words)
                                     .service(service)
                                     .token("t")
                                     .cwd(folder.path())
                                     .stubs(folder.path() / "bin")
+                                    .env("SIGNALLED_RUN", folder.path().string())
                                     .terminal(80)
-                                    .signalWhenShown("", signal, [&] { return !running(started.shows).empty(); })
+                                    .signalWhenShown("", signal,
+                                                     [&] { return !running(started.shows, mark).empty(); })
                                     .timeLimit(std::chrono::seconds(30))
                                     .go();
             EXPECT_EQ(result.signal, signal) << "exit " << result.exit << "\n" << result.out;
-            const auto left = running(started.shows);
+            const auto left = running(started.shows, mark);
             EXPECT_EQ(left, std::vector<std::string>{}) << "outlived the tool";
             for (const auto& pid : left) ::kill(std::stoi(pid), SIGKILL); // nothing outlives the test
         }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <vector>
 
 #include "support/Answers.h"
@@ -116,6 +118,12 @@ TEST_F(SignalledPrograms, TheProgramAndWhatItStartedEndWithTheTool) {
             FakeService service;
             started.prepare(service, folder);
             const std::string mark = "SIGNALLED_RUN=" + folder.path().string();
+            // A program of another run, shown by the same words (its first word is only a name):
+            // it is neither signalled for, nor counted, nor killed here.
+            char* bystanderWords[] = {const_cast<char*>(started.shows.c_str()), const_cast<char*>("30"), nullptr};
+            char* noVariables[] = {nullptr};
+            pid_t bystander = -1;
+            ASSERT_EQ(::posix_spawn(&bystander, "/bin/sleep", nullptr, nullptr, bystanderWords, noVariables), 0);
             const auto result = Run(started.words)
                                     .service(service)
                                     .token("t")
@@ -131,6 +139,9 @@ TEST_F(SignalledPrograms, TheProgramAndWhatItStartedEndWithTheTool) {
             const auto left = running(started.shows, mark);
             EXPECT_EQ(left, std::vector<std::string>{}) << "outlived the tool";
             for (const auto& pid : left) ::kill(std::stoi(pid), SIGKILL); // nothing outlives the test
+            EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "another run's program was killed";
+            ::kill(bystander, SIGKILL);
+            ::waitpid(bystander, nullptr, 0);
         }
 }
 

@@ -88,6 +88,22 @@ protected:
             .terminal(100);
     }
 
+    // The installer that asks a name, and says hello to it.
+    void asksAName() {
+        host.on("GET", "/cli/install.sh").body("text/plain", "printf 'Name? '\nread name\necho \"hello $name\"\n");
+    }
+    // After the job stopped (`stopped` shown), `fg` let the installer read the answer, and the
+    // update finished with nothing left behind.
+    void expectAnsweredAfterFg(const test::RunResult& result, const std::string& stopped) const {
+        EXPECT_EQ(result.exit, 0) << result.out;
+        const auto at = result.out.find(stopped);
+        ASSERT_NE(at, std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("hello ada", at), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("Updated morvu CLI"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("done with 0"), std::string::npos) << result.out;
+        EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+    }
+
     FakeService host;
     TempDir place;
     TempDir scratch; // the tool's temporary folder, where the script is kept
@@ -194,7 +210,7 @@ TEST_F(SignalledInstaller, AtATerminalTheInstallerAsksAndCtrlCEndsBoth) {
 // with it, so the shell gets its prompt back; `fg` gives the installer the terminal again, and it
 // reads the answer and finishes the update. The tool runs as a job of bash with job control.
 TEST_F(SignalledInstaller, CtrlZWhileTheInstallerAsksStopsTheJobAndFgGoesOn) {
-    host.on("GET", "/cli/install.sh").body("text/plain", "printf 'Name? '\nread name\necho \"hello $name\"\n");
+    asksAName();
     Run run{"-c", "set -m\n\"$TOOL\" update\necho \"stopped with $?\"\nfg\necho \"done with $?\"\n"};
     const auto result = asJob(run)
                             .answer("Name? ", "\x1a")
@@ -202,13 +218,7 @@ TEST_F(SignalledInstaller, CtrlZWhileTheInstallerAsksStopsTheJobAndFgGoesOn) {
                             .answer("\"$TOOL\" update", "ada\n")
                             .timeLimit(std::chrono::seconds(30))
                             .go();
-    EXPECT_EQ(result.exit, 0) << result.out;
-    const auto stopped = result.out.find("[1]+  Stopped");
-    EXPECT_NE(stopped, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("hello ada", stopped), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("Updated morvu CLI"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("done with 0"), std::string::npos) << result.out;
-    EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+    expectAnsweredAfterFg(result, "[1]+  Stopped");
 }
 
 // `morvu update &`: the installer starts while the tool runs in the background, and asks a
@@ -216,7 +226,7 @@ TEST_F(SignalledInstaller, CtrlZWhileTheInstallerAsksStopsTheJobAndFgGoesOn) {
 // tool stops with it, so the shell sees the job stopped rather than running while nothing moves,
 // and `fg` lends the installer the terminal: it reads the answer and the update finishes.
 TEST_F(SignalledInstaller, AnInstallerAskingFromTheBackgroundStopsTheJobAndFgGoesOn) {
-    host.on("GET", "/cli/install.sh").body("text/plain", "printf 'Name? '\nread name\necho \"hello $name\"\n");
+    asksAName();
     const std::string script = "set -m\n\"$TOOL\" update &\n"
                                // Waits until the tool stands still.
                                "until read -r _ _ state _ < /proc/$!/stat && [ \"$state\" = T ]; do sleep 0.1; done\n"
@@ -228,13 +238,7 @@ TEST_F(SignalledInstaller, AnInstallerAskingFromTheBackgroundStopsTheJobAndFgGoe
                             .timeLimit(std::chrono::seconds(20))
                             .go();
     EXPECT_FALSE(result.timedOut) << "the job never stopped, or never went on after fg:\n" << result.out;
-    EXPECT_EQ(result.exit, 0) << result.out;
-    const auto stopped = result.out.find("stopped in the background");
-    ASSERT_NE(stopped, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("hello ada", stopped), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("Updated morvu CLI"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("done with 0"), std::string::npos) << result.out;
-    EXPECT_EQ(test::pathsBelow(scratch.path()), std::vector<std::string>{});
+    expectAnsweredAfterFg(result, "stopped in the background");
 }
 
 // `morvu update &`, then `fg` before the installer asks: it asks at the terminal the tool now

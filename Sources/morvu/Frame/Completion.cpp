@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "morvu/Frame/CompletionTree.h"
+#include "morvu/Frame/TypedWords.h"
 
 namespace morvu::Completion {
 
@@ -134,9 +135,18 @@ void addOptionsBelow(CLI::App& app, CommandEntry& entry) {
     Readings found;
     readingsBelow(app, app, found);
     for (const auto& [name, readings] : found) {
-        // Read as a switch by some and with a value by others, it is settled by the words after it.
-        if (!std::all_of(readings.begin(), readings.end(), [](const Reading& reading) { return reading.takesValue; }))
+        const auto valued = [](const Reading& reading) { return reading.takesValue; };
+        if (std::none_of(readings.begin(), readings.end(), valued)) continue;
+        if (!std::all_of(readings.begin(), readings.end(), valued)) {
+            // Read as a switch by some and with a value by others, it is settled by the words after it.
+            OptionEntry option;
+            option.names = {name};
+            option.shown = false;
+            option.below = true;
+            option.either = true;
+            entry.options.push_back(std::move(option));
             continue;
+        }
         std::vector<Values> values;
         for (const auto& reading : readings) values.push_back(reading.values);
         OptionEntry option;
@@ -164,8 +174,11 @@ void walk(CLI::App& app, const std::string& key, Tree& tree) {
         for (const auto& name : option->get_snames()) named.names.push_back("-" + name);
         named.takesValue = option->get_expected_max() > 0; // a flag expects none
         named.shown = !option->get_group().empty();
+        named.help = option == app.get_help_ptr();
         if (named.takesValue) named.values = valuesOf(*option);
         named.about = firstSentence(option->get_description());
+        if (const auto count = TypedWords::fixedCount(*option); count && *count <= 1 && !key.empty())
+            for (const auto& name : named.names) entry.reads.push_back(name + "/" + std::to_string(*count));
         entry.options.push_back(std::move(named));
     }
     // The root's words are its own alone.
@@ -182,6 +195,15 @@ void walk(CLI::App& app, const std::string& key, Tree& tree) {
     }
     tree.push_back(std::move(entry));
     for (auto& [sub, childKey] : children) walk(*sub, childKey, tree);
+}
+
+// Each command's `under`: the tree lists every command before the ones below it.
+void addUnder(Tree& tree) {
+    for (auto& command : tree) {
+        if (command.key.empty()) continue;
+        for (const auto& other : tree)
+            if (other.key == command.key || other.key.starts_with(command.key + " ")) command.under.push_back(other.key);
+    }
 }
 
 std::set<std::vector<std::string>> optionNames(const CommandEntry& command) {
@@ -255,6 +277,7 @@ std::string script(CLI::App& root, Shell shell, const std::vector<Rewrite>& rewr
     Tree tree;
     tree_detail::walk(root, "", tree);
     tree_detail::offerDefaultCommandOptions(tree);
+    tree_detail::addUnder(tree);
     for (const auto& rewrite : rewrites) {
         const auto leadsTo = [&rewrite](const CommandEntry& command) { return command.key == rewrite.to; };
         if (std::none_of(tree.begin(), tree.end(), leadsTo)) continue;

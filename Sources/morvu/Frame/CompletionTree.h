@@ -29,6 +29,11 @@ struct OptionEntry {
     // has the name reads as taking a value: the parser reads it as the last command named does, so
     // its value is skipped and completed as theirs, but it is never offered.
     bool below = false;
+    // Such a name that some commands below read as a switch and others with a value: the word after
+    // it is its value unless it names a subcommand or stands as an option.
+    bool either = false;
+    // The help option: wherever it stands, the parser shows the help of the last command named.
+    bool help = false;
     Values values;
     std::string about;
 };
@@ -51,6 +56,12 @@ struct CommandEntry {
     std::vector<SubcommandEntry> subcommands;
     std::vector<OptionEntry> options;
     std::vector<ArgumentEntry> arguments;
+    // How it reads the options typed before its word: "name/count" for each name of an option that
+    // takes a fixed count of words, 0 or 1. The parser takes such options only where the last
+    // command named reads each of them with as many words as typed.
+    std::vector<std::string> reads;
+    // The commands that may be the last named from it on: itself, then every one below it.
+    std::vector<std::string> under;
 };
 
 // Every command, the root first, each before its subcommands.
@@ -62,6 +73,9 @@ using Tree = std::vector<CommandEntry>;
 std::string childArms(const CommandEntry& command);
 std::string optionPattern(const CommandEntry& command, const OptionEntry& option);
 std::string argumentArms(const CommandEntry& command, const std::function<std::string(const Values&)>& action);
+// The functions bash and zsh share to tell whether the parser takes a command after the options
+// typed before its word (`typed`, "name/count" each): _morvu_fits and its tables.
+std::string fitsFunctions(const Tree& tree);
 
 std::string bashScript(const Tree& tree);
 std::string zshScript(const Tree& tree);

@@ -10,9 +10,9 @@
 // subcommand's word is the last command's: the words are put in the order the parser is to read
 // them, so that one parse sees them as placed. Such an option that the command it follows hasn't
 // is read as the last command the words name reads it; where the commands below read its name in
-// several ways, each is tried on the words after it, and where none or more than one names a last
-// command that reads it so (`kit --text update-prompts message`: --text would take the word
-// "update-prompts"), the option is refused.
+// several ways, the one whose words after it name a last command that reads it so is taken, and
+// where none or more than one does (`kit --text update-prompts message`: --text would take the word
+// "update-prompts"), the option is refused. The reading takes time in step with the words.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -46,7 +46,14 @@ public:
         std::vector<std::string> names;
         // The options read, one for each name.
         std::vector<const CLI::Option*> options;
+        // A cluster of short options read up to a letter the command hasn't: "-np" where only -n is
+        // known. What the letters from there on take is not known.
+        bool cut = false;
     };
+
+    // How many words the option takes after its own where that is a fixed count, the only kind the
+    // last command can take when typed before a subcommand's word; else none.
+    static std::optional<int> fixedCount(const CLI::Option& option);
 
     // Reads words on the tree under `root`, which must outlive this.
     explicit TypedWords(CLI::App& root);
@@ -75,7 +82,7 @@ public:
     // naming, as typed, the first words the line can't take: the root's (an argument, an option it
     // hasn't, "--" and the words after it), or else those there that the last command can't take (an
     // argument, an option it hasn't or reads with more or fewer words, an option the words don't
-    // settle and nothing after that).
+    // settle or a cluster cut short, and nothing after either).
     std::vector<std::string> placed(const std::vector<std::string>& words) const;
 
 private:

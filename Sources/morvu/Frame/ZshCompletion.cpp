@@ -11,44 +11,88 @@ namespace morvu::Completion {
 namespace zsh_detail {
 
 const char* engine = R"(
-# Whether the word after an option's word is an option's value, that option in REPLY: a long one
-# that takes a value, or the last of short ones run together ("-np"), the letters before it
-# taking none; a letter that takes one before the last takes the rest of the word.
-_morvu_pending() {
+# Reads an option's word typed after the command $1: whether the word after it is an option's
+# value, that option in REPLY, or whether it is `either`, one that the commands below read either
+# way; and each name the word gives, with the count of words it takes, added to `typed`. A long
+# option that takes a value takes the next word; so does the last of short ones run together
+# ("-np"), the letters before it taking none; a letter that takes one before the last takes the
+# rest of the word.
+_morvu_option() {
     local -i i
     REPLY="$2"
+    if [[ $2 == --*=* ]]; then
+        typed+=("${2%%=*}/1")
+        return 1
+    fi
     if [[ $2 == --* ]] || (( ${#2} <= 2 )); then
-        _morvu_takes "$1" "$2"
-        return
+        if _morvu_takes "$1" "$2"; then
+            typed+=("$2/1")
+            return 0
+        fi
+        if _morvu_either "$1" "$2"; then
+            either="$2"
+            return 1
+        fi
+        typed+=("$2/0")
+        return 1
     fi
     for (( i = 1; i < ${#2}; i++ )); do
         if _morvu_takes "$1" "-${2:$i:1}"; then
             REPLY="-${2:$i:1}"
+            typed+=("$REPLY/1")
             (( i == ${#2} - 1 ))
             return
         fi
+        typed+=("-${2:$i:1}/0")
     done
     return 1
 }
 
+# Leaves in the array named $2 the subcommands of the command $1 ("word:description") that the
+# parser takes after the options typed before their word.
+_morvu_fitting() {
+    local entry REPLY
+    local -a kept
+    for entry in "${(@P)2}"; do
+        _morvu_child "$1" "${entry%%:*}" || continue
+        _morvu_fits "$REPLY"
+        [[ -n $REPLY ]] && kept+=("$entry")
+    done
+    set -A "$2" "${kept[@]}"
+}
+
 _morvu() {
-    local cur="${words[CURRENT]}" key="" word REPLY pending="" ended="" option
+    local cur="${words[CURRENT]}" key="" word REPLY pending="" either="" ended="" option
+    local -a typed
     local -i i arguments=0
     for (( i = 2; i < CURRENT; i++ )); do
         word="${words[i]}"
+        if [[ -n $either ]]; then
+            # Its value, unless the word names a subcommand or stands as an option; "--" is a value.
+            option="$either"
+            either=""
+            if [[ $word == "--" ]] || { [[ $word != -?* ]] && ! _morvu_child "$key" "$word"; }; then
+                typed+=("$option/1")
+                continue
+            fi
+            typed+=("$option/0")
+        fi
         if [[ -n $pending ]]; then
             pending=""
         elif [[ -z $ended && $word == "--" ]]; then
             ended=1
         elif [[ -z $ended && $word == -?* ]]; then
-            if [[ $word != *=* ]] && _morvu_pending "$key" "$word"; then pending="$REPLY"; fi
+            if _morvu_option "$key" "$word" && [[ $word != *=* ]]; then pending="$REPLY"; fi
         elif [[ -z $ended ]] && _morvu_child "$key" "$word"; then
+            # The root's own options say nothing of the commands below.
+            [[ -z $key ]] && typed=()
             key="$REPLY"
             arguments=0
         else
             arguments+=1
         fi
     done
+    [[ -n $either ]] && typed+=("$either/0")
     if [[ -n $pending ]]; then
         _morvu_value "$key" "$pending"
     elif [[ -z $ended && $cur == --*=* ]]; then
@@ -58,7 +102,8 @@ _morvu() {
     elif [[ -z $ended && $cur == -* ]]; then
         _morvu_options "$key"
     else
-        [[ -z $ended ]] && _morvu_commands "$key"
+        # No subcommand's word after an argument: the parser refuses the argument there.
+        [[ -z $ended ]] && (( arguments == 0 )) && _morvu_commands "$key"
         _morvu_argument "$key" "$arguments"
     fi
     return 0
@@ -102,13 +147,14 @@ std::string described(const std::string& word, const std::string& about) { retur
 
 std::string zshScript(const Tree& tree) {
     using namespace zsh_detail;
-    std::string children, takes, values, options, commands, arguments;
+    std::string children, takes, either, values, options, commands, arguments;
     for (const auto& command : tree) {
         children += childArms(command);
         std::string offered;
         for (const auto& option : command.options) {
             const std::string names = optionPattern(command, option);
             if (option.takesValue) takes += "    " + names + ") return 0 ;;\n";
+            if (option.either) either += "    " + names + ") return 0 ;;\n";
             if (!option.shown && !option.below) continue;
             if (option.shown)
                 for (const auto& name : option.names) offered += "\n            " + described(name, option.about);
@@ -120,9 +166,7 @@ std::string zshScript(const Tree& tree) {
         std::string words;
         for (const auto& sub : command.subcommands)
             if (sub.shown) words += "\n            " + described(sub.word, sub.about);
-        if (!words.empty())
-            commands += "    " + shellQuoted(command.key) + ")\n        local -a subcommands=(" + words +
-                        "\n        )\n        _describe -t commands command subcommands ;;\n";
+        if (!words.empty()) commands += "    " + shellQuoted(command.key) + ")\n        subcommands=(" + words + "\n        ) ;;\n";
         arguments += argumentArms(command, [](const Values& values) { return action(values); });
     }
     return "#compdef morvu\n"
@@ -145,8 +189,15 @@ std::string zshScript(const Tree& tree) {
            "# The options a command offers.\n"
            "_morvu_options() {\n    case \"$1\" in\n" + options + "    esac\n}\n"
            "\n"
-           "# The subcommands a command offers.\n"
-           "_morvu_commands() {\n    case \"$1\" in\n" + commands + "    esac\n}\n" +
+           "# Whether the commands below a command read the option as a switch and with a value.\n"
+           "_morvu_either() {\n    case \"$1|$2\" in\n" + either + "    esac\n    return 1\n}\n"
+           "\n" +
+           fitsFunctions(tree) +
+           "\n"
+           "# The subcommands a command offers: those that can take the options typed before them.\n"
+           "_morvu_commands() {\n    local -a subcommands\n    case \"$1\" in\n" + commands + "    esac\n"
+           "    (( ${#typed} )) && _morvu_fitting \"$1\" subcommands\n"
+           "    (( ${#subcommands} )) && _describe -t commands command subcommands\n}\n" +
            engine;
 }
 

@@ -74,8 +74,27 @@ const std::vector<Case>& cases() {
         {"morvu testflight --platform=m", {"macos"}, {"ios", "info"}},
         {"morvu kit --path ", {"shots/", "dir with space/"}, {"codes.csv", "flags"}},
         {"morvu offer-codes --file ", {"codes.csv", "shots/"}, {"notes.txt", "generate"}},
-        {"morvu kit flags --path shots ", {"check", "list"}, {}},
+        {"morvu kit flags --path shots ", {"check"}, {"list", "on"}},
         {"morvu testflight --", {"--help"}, {"--app", "--platform"}},
+        // Only the subcommands that can take the options typed before their word are offered: those
+        // leading to a command that reads each by its name with as many words as typed.
+        {"morvu builds --version 1.2 ", {"upload", "next-number"}, {"list", "latest", "distribute"}},
+        {"morvu builds -np ios ", {"upload", "distribute"}, {"list", "latest", "wait"}},
+        {"morvu kit -a 1234567 --percent 5 flags ", {"set"}, {"list", "on", "rollout"}},
+        {"morvu reviews --unread ", {"list"}, {"reply", "mark-read"}},
+        {"morvu builds --bogus ", {}, {"list", "upload"}},
+        // An option read as a switch below and with a value elsewhere: the word after it is its
+        // value unless it names a subcommand; "--" is a value.
+        {"morvu kit --text flags ", {"set"}, {"list", "on", "off"}},
+        {"morvu kit --text ", {"flags"}, {"update-prompts", "experiments"}},
+        {"morvu kit --text hi ", {"update-prompts"}, {"flags", "experiments"}},
+        {"morvu kit --text=hi ", {"update-prompts"}, {"flags"}},
+        {"morvu kit --text -- ", {"update-prompts"}, {"flags"}},
+        {"morvu kit update-prompts --text -- ", {"message"}, {"minimum", "strict"}},
+        // A help request asks for the help of the last command named, whatever it is.
+        {"morvu builds --version 1.2 -h ", {"upload", "next-number", "list", "latest"}, {}},
+        // No subcommand's word after an argument: the parser refuses the argument there.
+        {"morvu submit 1.3 ", {}, {"cancel"}},
         // Short options run together: the last letter takes the next word, one before it the rest.
         {"morvu submit -np ", {"ios", "macos", "tvos", "visionos"}, {"cancel"}},
         {"morvu builds upload -np ios ", {"App.ipa", "Mac.pkg", "shots/"}, {"codes.csv", "ios"}},
@@ -380,7 +399,8 @@ TEST_F(Frame, CompletionKeepsABashWithSetEAlive) {
                       .terminal(200, 50)
                       .input("PS1='<P>'; source " + file.string() + "; set -e; printf '<<%s>>\\n' READY\n")
                       .answer("<<READY>>", "")
-                      .answer("<P>", "morvu kit fl\t\x15printf '<<%s>>\\n' ALIVE; exit\n")
+                      .answer("<P>", "morvu kit fl\t\x15morvu kit --text -- \t\x15morvu builds --version 1.2 x\t\x15"
+                                     "morvu submit 1.3 \t\x15printf '<<%s>>\\n' ALIVE; exit\n")
                       .go();
     ASSERT_FALSE(result.timedOut);
     EXPECT_NE(CT::plain(result.out).find("<<ALIVE>>"), std::string::npos) << CT::plain(result.out);

@@ -218,6 +218,74 @@ TEST_F(FamilyDefault, AnOptionTheSubcommandsReadInTwoWaysIsReadAsTheNamedCommand
     }
 }
 
+// "--" right after an option that takes a value is its value, typed before the subcommand's word as
+// after it: the request is the same, with "--" as the text.
+TEST_F(FamilyDefault, DashDashAfterAnOptionBeforeTheSubcommandWordIsItsValue) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    struct Case {
+        Words typed, asIfTyped;
+        std::string sent; // in the body of the request sent
+    };
+    const std::vector<Case> cases{
+        {{"kit", "update-prompts", "--text", "--", "message", "--kind", "optional", "--language", "en", "--app", "1234567"},
+         {"kit", "update-prompts", "message", "--text", "--", "--kind", "optional", "--language", "en", "--app", "1234567"},
+         R"({"kind":"optional","texts":{"en":"--"}})"},
+        {{"testflight", "info", "--notes", "--", "set", "--app", "1234567"},
+         {"testflight", "info", "set", "--notes", "--", "--app", "1234567"},
+         R"({"fields":{"notes":"--"}})"},
+        {{"kit", "--text", "--", "update-prompts", "message", "--kind", "optional", "--language", "en"},
+         {"kit", "update-prompts", "message", "--text", "--", "--kind", "optional", "--language", "en"},
+         R"("texts":{"en":"--"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        const Outcome typed = run(repo, c.typed);
+        const Outcome expected = run(repo, c.asIfTyped);
+        expectAlike(typed, expected);
+        ASSERT_EQ(typed.requests.size(), 1u) << typed.result.err;
+        EXPECT_NE(typed.requests.front().find(c.sent), std::string::npos) << typed.requests.front();
+    }
+}
+
+// A cluster of short options before the subcommand's word, one of whose letters the command named
+// hasn't, is refused as typed, with nothing sent.
+TEST_F(FamilyDefault, AClusterTheCommandCantTakeIsNamedAsTyped) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    struct Case {
+        Words words;
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        {{"kit", "-np", "ios", "flags", "on", "dark"}, "The following argument was not expected: -np\n"},
+        {{"kit", "flags", "-nq", "on", "dark"}, "The following argument was not expected: -nq\n"},
+        // The letter alone is named with the word it would have taken, as before.
+        {{"kit", "-p", "ios", "flags", "on", "dark"}, "The following arguments were not expected: -p ios\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const Outcome outcome = run(repo, c.words);
+        EXPECT_EQ(outcome.result.exit, 2) << outcome.result.err;
+        EXPECT_EQ(outcome.result.err.rfind(c.said, 0), 0u) << outcome.result.err;
+        EXPECT_EQ(outcome.result.out, "");
+        EXPECT_TRUE(outcome.requests.empty()) << testing::PrintToString(outcome.requests);
+    }
+}
+
+// Forty options before the subcommand's word are read as when typed after it, as quickly.
+TEST_F(FamilyDefault, ManyOptionsBeforeTheSubcommandWordAreReadAsAfterIt) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    Words adds;
+    for (int k = 1; k <= 40; ++k) adds.insert(adds.end(), {"--add", "g" + std::to_string(k)});
+    const Outcome typed = run(repo, joined({{"builds"}, adds, {"distribute", "45", "-n"}}));
+    const Outcome expected = run(repo, joined({{"builds", "distribute"}, adds, {"45", "-n"}}));
+    EXPECT_FALSE(typed.result.timedOut);
+    expectAlike(typed, expected);
+    EXPECT_NE(typed.result.exit, 2) << typed.result.err;
+}
+
 // Options typed before several subcommand words are the last command's, wherever they stand.
 TEST_F(FamilyDefault, OptionsBeforeSeveralSubcommandWordsAreTheLastCommands) {
     TempDir repo;

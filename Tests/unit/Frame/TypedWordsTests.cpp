@@ -145,6 +145,10 @@ TEST(TypedWords, OptionsBeforeASubcommandWordGoAfterIt) {
         {{"family", "--text", "t", "sub", "deeper"}, "The following argument was not expected: --text"},
         {{"family", "one", "sub", "-y", "deeper", "two"}, "The following arguments were not expected: one -y"},
         {{"family", "--nope", "sub"}, "The following argument was not expected: --nope"},
+        // A cluster read up to a letter no command there has is named as typed: what its other
+        // letters take is not known, so no word after it is judged.
+        {{"family", "-yz", "one", "sub"}, "The following argument was not expected: -yz"},
+        {{"family", "-nyz", "sub", "w"}, "The following argument was not expected: -nyz"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(testing::PrintToString(c.words));
@@ -260,6 +264,11 @@ TEST(TypedWords, AnOptionReadInTwoWaysBelowIsReadAsTheNamedCommandReadsIt) {
         // The group's own, which the named command reads with a value: moved, it would take one.
         {{"group", "--own", "on", "w"}, "The following argument was not expected: --own"},
         {{"group", "--own", "off"}, "The following argument was not expected: --own"},
+        // "--" right after it is its value, as it is typed after the command's word.
+        {{"group", "--x", "--", "off"}, "group off --x --"},
+        {{"group", "-nx", "--", "off", "-n"}, "group off -nx -- -n"},
+        // A cluster cut short at a letter no command has, the letter before it decided.
+        {{"group", "-xq", "v", "on", "w"}, "The following argument was not expected: -xq"},
         // One word taken where a command's word followed; moved, it would take the argument after.
         {{"group", "--pair", "a", "on", "w"}, "The following argument was not expected: --pair"},
         {{"group", "on", "--pair", "a", "w"}, "group on --pair a w"},
@@ -355,6 +364,45 @@ TEST(TypedWords, EveryOptionOfTheToolTypedBeforeItsCommandsWordIsThatCommands) {
     }
     // The tree was there to read.
     EXPECT_GT(lines, 100u);
+}
+
+// Each option before the command's word is read once, whatever the ways the commands below read
+// its name: a line of many such options is read as the same line with them after the word, in time
+// that grows with its words (reading every combination of the ways took seconds at 15 options).
+TEST(TypedWords, ALongLineOfOptionsBeforeTheCommandsWordIsReadAsWithThemAfterIt) {
+    CLI::App root;
+    addFamilies(root);
+    TypedWords typed(root);
+    Words adds, testInformation;
+    for (int k = 1; k <= 40; ++k) adds.insert(adds.end(), {"--add", "g" + std::to_string(k)});
+    for (const char* name : {"--language", "--description", "--feedback-email", "--marketing-url", "--privacy-url",
+                             "--contact-first-name", "--contact-last-name", "--contact-email", "--contact-phone",
+                             "--demo-user", "--demo-password", "--notes"})
+        testInformation.insert(testInformation.end(), {name, "x"});
+    testInformation.push_back("--sign-in-required");
+    struct Case {
+        Words family, options, commands, rest;
+    };
+    const std::vector<Case> cases{
+        {{"builds"}, adds, {"distribute"}, {"45", "-n"}},
+        {{"testflight"}, testInformation, {"info", "set"}, {}},
+        {{"testflight", "info"}, testInformation, {"set"}, {"--dry-run"}},
+    };
+    const auto joined = [](std::initializer_list<const Words*> parts) {
+        Words words;
+        for (const Words* part : parts) words.insert(words.end(), part->begin(), part->end());
+        return words;
+    };
+    for (const auto& c : cases) {
+        const Words words = joined({&c.family, &c.options, &c.commands, &c.rest});
+        SCOPED_TRACE(testing::PrintToString(words));
+        typed.expect(words);
+        try {
+            EXPECT_EQ(typed.placed(words), joined({&c.family, &c.commands, &c.options, &c.rest}));
+        } catch (const CLI::ExtrasError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
 }
 
 } // namespace morvu::TypedWordsTests

@@ -229,14 +229,21 @@ private:
     std::optional<const CLI::Option*> named(const Place& place, const std::string& name) {
         if (const CLI::Option* own = command_->get_option_no_throw(name)) return own;
         if (command_ == &root_) return nullptr;
-        std::vector<const CLI::Option*> readings;
-        readingsBelow(*command_, name, readings);
+        const std::vector<const CLI::Option*>& readings = readingsOf(name);
         if (readings.empty()) return nullptr;
         if (const auto decided = decisions_.find(place); decided != decisions_.end()) return decided->second;
         // Every point on the way the words are noted was decided before.
         if (record_) return nullptr;
-        point_ = Point{place, name, std::move(readings)};
+        point_ = Point{place, name, readings};
         return std::nullopt;
+    }
+
+    // The ways the commands below the command read `name`: the same name is typed again and again
+    // in a long line, and the tree below a family is read for each.
+    const std::vector<const CLI::Option*>& readingsOf(const std::string& name) {
+        const auto [found, added] = readings_.try_emplace({command_, name});
+        if (added) readingsBelow(*command_, name, found->second);
+        return found->second;
     }
 
     // The words an option takes after its own, as the parser counts them.
@@ -258,6 +265,7 @@ private:
     const CLI::App* command_ = nullptr;
     Reading* record_ = nullptr;
     std::optional<Point> point_;
+    std::map<std::pair<const CLI::App*, std::string>, std::vector<const CLI::Option*>> readings_;
 };
 
 // Whether the last command reads `name` in the way `as` does (`nullptr`: hasn't it).

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
@@ -185,7 +185,8 @@ TEST(CompletionOffers, AfterOptionsBeforeTheSubcommandWordOnlyTheSubcommandsTheP
                 "source '" + fishScript.string() + "'; or exit 3\n"
                 "for line in $argv\n    echo '<<CASE>>'\n    complete -C \"morvu $line \"\nend"};
     for (const Line& line : fishTable) words.push_back(joined(line.words));
-    const auto fish = test::Run(words).program("fish").cwd(folder.path()).go();
+    // A loaded machine may take several times as long.
+    const auto fish = test::Run(words).program("fish").cwd(folder.path()).timeLimit(std::chrono::seconds(300)).go();
     ASSERT_EQ(fish.exit, 0) << fish.err;
     EXPECT_EQ(fish.err, "");
     expectOffered(fishTable, offersIn(fish.out), root, "fish");

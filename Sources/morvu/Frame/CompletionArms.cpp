@@ -1,5 +1,6 @@
 // The `case` arms and functions the bash and zsh scripts share: both read the command line through
 // the same tables, and only what they offer differs.
+#include <algorithm>
 #include <string>
 
 #include "MorvuCLI/Format/Format.h"
@@ -56,8 +57,19 @@ std::string optionPattern(const CommandEntry& command, const OptionEntry& option
     return names;
 }
 
+std::vector<std::string> helpReads(const Tree& tree) {
+    std::vector<std::string> names;
+    for (const auto& command : tree)
+        for (const auto& option : command.options)
+            if (option.help)
+                for (const auto& name : option.names)
+                    if (std::find(names.begin(), names.end(), name + "/0") == names.end()) names.push_back(name + "/0");
+    return names;
+}
+
 std::string fitsFunctions(const Tree& tree) {
     std::string reads, under, help;
+    for (const auto& name : helpReads(tree)) help += (help.empty() ? "" : "|") + Format::shellWord(name);
     for (const auto& command : tree) {
         std::string line;
         for (const auto& name : command.reads) line += " " + name;
@@ -65,11 +77,6 @@ std::string fitsFunctions(const Tree& tree) {
         std::string keys;
         for (const auto& key : command.under) keys += " " + Format::shellWord(key);
         if (!keys.empty()) under += "    " + Format::shellWord(command.key) + ") under=(" + keys + ") ;;\n";
-        for (const auto& option : command.options)
-            if (option.help)
-                for (const auto& name : option.names)
-                    if (help.find(Format::shellWord(name + "/0")) == std::string::npos)
-                        help += (help.empty() ? "" : "|") + Format::shellWord(name + "/0");
     }
     return "# How a command reads the options typed before its word, in REPLY: \" name/count … \".\n"
            "_morvu_reads() {\n    REPLY=\"\"\n    case \"$1\" in\n" + reads + "    esac\n    return 0\n}\n"

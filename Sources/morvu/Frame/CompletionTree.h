@@ -73,6 +73,8 @@ using Tree = std::vector<CommandEntry>;
 std::string childArms(const CommandEntry& command);
 std::string optionPattern(const CommandEntry& command, const OptionEntry& option);
 std::string argumentArms(const CommandEntry& command, const std::function<std::string(const Values&)>& action);
+// The help options' names as `reads` lists them ("--help/0"), each once.
+std::vector<std::string> helpReads(const Tree& tree);
 // The functions bash and zsh share to tell whether the parser takes a command after the options
 // typed before its word (`typed`, "name/count" each): _morvu_fits and its tables.
 std::string fitsFunctions(const Tree& tree);

@@ -246,6 +246,7 @@ std::string when(const std::string& test, const std::string& key, const std::str
 std::string fishScript(const Tree& tree) {
     using namespace fish_detail;
     std::string children, takes, either, reads, under, help, entries;
+    for (const auto& name : helpReads(tree)) help += " " + shellQuoted(name);
     for (const auto& command : tree) {
         for (const auto& sub : command.subcommands)
             children += "        case " + shellQuoted(command.key + "|" + sub.word) + "\n            echo " + shellQuoted(sub.key) + "\n";
@@ -265,9 +266,6 @@ std::string fishScript(const Tree& tree) {
             under += "\n";
         }
         for (const auto& option : command.options) {
-            if (option.help)
-                for (const auto& name : option.names)
-                    if (help.find(" " + shellQuoted(name + "/0")) == std::string::npos) help += " " + shellQuoted(name + "/0");
             if (option.takesValue || option.either) {
                 std::string names;
                 for (const auto& name : option.names) names += " " + shellQuoted(command.key + "|" + name);

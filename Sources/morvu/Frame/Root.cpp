@@ -195,18 +195,24 @@ private:
 };
 
 // The words the first command that was left with some didn't expect, as typed; the parser checks
-// the commands in this order.
-std::optional<std::vector<std::string>> unexpectedWords(CLI::App& app) {
-    if (app.remaining_size() > 0 && !app.get_allow_extras() && !app.get_prefix_command()) return app.remaining(false);
+// the commands in this order. Where a "--" standing alone ended the options (`ended`), the parser
+// keeps it among the last command's words, first of any "--" there, though it is none of them.
+std::optional<std::vector<std::string>> unexpectedWords(CLI::App& app, bool ended) {
+    if (app.remaining_size() > 0 && !app.get_allow_extras() && !app.get_prefix_command()) {
+        std::vector<std::string> words = app.remaining(false);
+        if (ended && app.get_parent() != nullptr && app.get_subcommands().empty())
+            if (auto mark = std::find(words.begin(), words.end(), "--"); mark != words.end()) words.erase(mark);
+        return words;
+    }
     for (CLI::App* sub : app.get_subcommands([](CLI::App* command) { return command->count() > 0; }))
-        if (auto words = unexpectedWords(*sub)) return words;
+        if (auto words = unexpectedWords(*sub, ended)) return words;
     return std::nullopt;
 }
 
 // The parser's refusal of words it didn't expect names them last first: it reverses the list it
 // is given, taking it for its own reversed input. Given them reversed, it names them as typed.
-CLI::ExtrasError inTypedOrder(CLI::App& app, const CLI::ExtrasError& error) {
-    if (auto words = unexpectedWords(app)) {
+CLI::ExtrasError inTypedOrder(CLI::App& app, bool ended, const CLI::ExtrasError& error) {
+    if (auto words = unexpectedWords(app, ended)) {
         std::vector<std::string> typed;
         for (auto word = words->rbegin(); word != words->rend(); ++word) typed.push_back(unmarked(*word));
         return CLI::ExtrasError(typed);
@@ -291,7 +297,8 @@ int Morvu::main(int argc, char** argv) {
     try {
         parse(*tree, args);
     } catch (const CLI::ExtrasError& e) {
-        return failWith(CLI::FailureMessage::simple(&tree->app, inTypedOrder(tree->app, e)), 2);
+        const bool ended = tree->typed->optionsEnd() < args.size();
+        return failWith(CLI::FailureMessage::simple(&tree->app, inTypedOrder(tree->app, ended, e)), 2);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             // Help and the version go through the one writer of standard output, which notes a

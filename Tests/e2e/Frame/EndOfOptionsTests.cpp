@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/FakeService.h"
+#include "support/Fixtures.h"
 #include "support/Run.h"
 
 // Named for the file: the end-to-end tests are compiled in batches.
@@ -13,6 +14,7 @@ namespace EndOfOptionsTests {
 namespace {
 
 using morvu::test::FakeService;
+using morvu::test::TempDir;
 
 using EndOfOptions = morvu::test::ToolTest;
 
@@ -116,6 +118,73 @@ TEST_F(EndOfOptions, AfterItTheRootNamesNoCommand) {
     auto alone = morvu::test::Run{"--"}.go();
     EXPECT_EQ(alone.exit, 0) << alone.err;
     EXPECT_EQ(alone.out, morvu::test::Run{}.go().out);
+}
+
+// Every word after a "--" standing alone is an argument of the command the words named, whatever
+// it looks like: an option typed there is never read, nor left to the command above, which would
+// run the command for the linked app instead of the one typed. A command with no room for the
+// words refuses them by name, with nothing sent.
+TEST_F(EndOfOptions, EveryWordAfterItIsTheCommandsArgument) {
+    TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    struct Refused {
+        std::vector<std::string> words;
+        std::string named;
+    };
+    for (const auto& c : std::vector<Refused>{
+             {{"events", "delete", "k1", "--", "--app", "7654321"}, "--app 7654321"},
+             {{"kit", "flags", "on", "k1", "--", "-a", "7654321"}, "-a 7654321"},
+             {{"kit", "flags", "on", "k1", "--", "-a7654321"}, "-a7654321"},
+             {{"kit", "flags", "on", "k1", "--", "--app=7654321"}, "--app=7654321"},
+             {{"kit", "flags", "on", "k1", "--", "--json"}, "--json"},
+             {{"kit", "flags", "on", "k1", "--", "--output", "json"}, "--output json"},
+             {{"kit", "flags", "on", "k1", "--", "--output=json"}, "--output=json"},
+             {{"kit", "flags", "on", "k1", "--", "--"}, "--"},
+             {{"kit", "flags", "on", "k1", "--", "-h"}, "-h"},
+             {{"kit", "flags", "on", "k1", "--", "list"}, "list"},
+             {{"kit", "flags", "on", "--", "k1", "k2"}, "k2"},
+             {{"builds", "expire", "45", "--", "--app", "7654321"}, "--app 7654321"},
+             // The first "--" is the value of --notes; the second ends the options of a command
+             // that takes no argument.
+             {{"testflight", "info", "--notes", "--", "set", "--", "--app", "7654321"}, "--app 7654321"},
+             {{"kit", "flags", "list", "--", "--app", "7654321"}, "--app 7654321"},
+             {{"kit", "flags", "list", "stray", "--", "x"}, "stray x"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        FakeService service;
+        auto result = morvu::test::Run(c.words).service(service).token("t").cwd(repo.path()).go();
+        EXPECT_EQ(result.exit, 2) << result.err;
+        const bool one = c.named.find(' ') == std::string::npos;
+        EXPECT_EQ(result.err, std::string("The following argument") + (one ? " was" : "s were") + " not expected: " + c.named +
+                                  "\nRun with --help for more information.\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(service.requests().empty());
+    }
+
+    // Where the command takes the words, each is an argument, none dropped; an option before the
+    // "--" still counts.
+    struct Taken {
+        std::vector<std::string> words;
+        std::string request, body;
+    };
+    for (const auto& c : std::vector<Taken>{
+             {{"testers", "remove", "a@example.com", "--", "--app", "7654321"},
+              "POST /v1/apps/1234567/testflight/testers/remove", R"({"emails":["a@example.com","--app","7654321"]})"},
+             {{"testers", "remove", "-n", "a@example.com", "--", "b@example.com"},
+              "POST /v1/apps/1234567/testflight/testers/remove", R"({"emails":["a@example.com","b@example.com"]})"},
+             {{"kit", "flags", "on", "--", "k1"}, "POST /v1/apps/1234567/flags/k1/on", ""},
+             {{"kit", "flags", "on", "k1", "--"}, "POST /v1/apps/1234567/flags/k1/on", ""},
+             {{"events", "delete", "--app", "7654321", "--", "k1"}, "DELETE /v1/apps/7654321/events/k1", ""},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        FakeService service;
+        auto result = morvu::test::Run(c.words).service(service).token("t").cwd(repo.path()).go();
+        EXPECT_NE(result.exit, 2) << result.err;
+        const auto requests = service.requests();
+        ASSERT_FALSE(requests.empty()) << result.err;
+        EXPECT_EQ(requests.front().method + " " + requests.front().path, c.request);
+        EXPECT_EQ(requests.front().body, c.body);
+    }
 }
 
 } // namespace EndOfOptionsTests

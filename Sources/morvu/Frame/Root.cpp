@@ -29,6 +29,7 @@
 #include "morvu/Frame/Integers.h"
 #include "morvu/Frame/SwitchValues.h"
 #include "morvu/Frame/TypedWords.h"
+#include "morvu/Frame/WordsAfterTheEnd.h"
 
 namespace morvu {
 namespace {
@@ -268,10 +269,18 @@ void parse(Parsing& tree, const std::vector<std::string>& words) {
     } else {
         line = typed.placed(marked(words, typed.optionsEnd()));
     }
+    // Every word after a "--" that stands alone is the last command's argument.
+    std::optional<WordsAfterTheEnd> afterTheEnd;
+    if (!typed.asksForHelp() && typed.optionsEnd() < words.size()) {
+        CLI::App* last = &tree.app;
+        for (const auto& word : typed.commandWords()) last = last->get_subcommand(word);
+        if (last != &tree.app) afterTheEnd.emplace(*last);
+    }
     if (std::any_of(line.begin(), line.end(), endsWithMark)) takeMarksOff(tree.app);
     std::reverse(line.begin(), line.end());
     const NamedWhileRead named(tree.app);
     tree.app.parse(line);
+    if (afterTheEnd) afterTheEnd->refuseTheRest();
     refuseBytesThatArentText(tree.app);
 }
 

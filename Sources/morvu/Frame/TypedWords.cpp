@@ -487,29 +487,18 @@ std::vector<std::string> TypedWords::placed(const std::vector<std::string>& word
 
 std::vector<std::string> TypedWords::lastCommandsWords(const std::vector<std::string>& words) const {
     const std::size_t from = commands_.back().second;
-    std::vector<std::string> own(words.begin() + static_cast<std::ptrdiff_t>(from), words.end());
-    if (optionsEnd_ >= words_.size()) return own;
+    if (optionsEnd_ >= words_.size()) return {words.begin() + static_cast<std::ptrdiff_t>(from), words.end()};
     // The parser leaves a command at a "--" once the command's arguments are filled, and reads the
     // words after it as the command above's, options included: "delete k1 -- --app 2" would run
-    // with the app left out. With every argument typed before the "--" put after it, the command
-    // still has every argument to fill there, so the parser stays in it and takes each word after
-    // as an argument, refusing those it has no room for.
+    // with the app typed dropped. With every argument typed before the "--" put after it, the
+    // command still has its arguments to fill there, so the parser stays in it and takes each word
+    // after as an argument, refusing those it has no room for.
     std::vector<std::string> options, arguments;
     for (std::size_t at = from; at < optionsEnd_; ++at)
         (read_[at].role == Role::argument ? arguments : options).push_back(words[at]);
-    const std::vector<std::string> after(words.begin() + static_cast<std::ptrdiff_t>(optionsEnd_) + 1, words.end());
-    const CLI::App& last = *commands_.back().first;
-    if (last.get_options([](const CLI::Option* option) { return option->get_positional(); }).empty()) {
-        // A command that takes no argument would leave each of them to the command above.
-        std::vector<std::string> refused;
-        for (std::size_t at = from; at < words_.size(); ++at)
-            if (at > optionsEnd_ || (at < optionsEnd_ && read_[at].role == Role::argument)) refused.push_back(words_[at]);
-        if (refused.empty()) return own;
-        throw CLI::ExtrasError(std::vector<std::string>(refused.rbegin(), refused.rend()));
-    }
     options.push_back(words[optionsEnd_]);
     options.insert(options.end(), arguments.begin(), arguments.end());
-    options.insert(options.end(), after.begin(), after.end());
+    options.insert(options.end(), words.begin() + static_cast<std::ptrdiff_t>(optionsEnd_) + 1, words.end());
     return options;
 }
 

@@ -79,21 +79,19 @@ public:
     // `words` (the typed ones, each maybe changed, in the order typed) in the order the parser is to
     // read them: every option typed between a command's word and its subcommand's word, with its
     // values, put right after the last command's word, as if typed there; and where a "--" standing
-    // alone ends the options, every argument typed before it right after it, so that each word
-    // after it is the last command's argument, whatever it looks like. Throws CLI::ExtrasError
-    // naming, as typed, the first words the line can't take: the root's (an argument, an option it
-    // hasn't, "--" and the words after it), or else those there that the last command can't take (an
-    // argument, an option it hasn't or reads with more or fewer words, an option the words don't
-    // settle or a cluster cut short, and nothing after either), or the arguments of a last command
-    // that takes none where a "--" stands alone.
+    // alone ends the options, every argument typed before it right after it, so that the parser
+    // stays in the last command there (one that takes no argument needs WordsAfterTheEnd too).
+    // Throws CLI::ExtrasError naming, as typed, the first words the line can't take: the root's (an
+    // argument, an option it hasn't, "--" and the words after it), or else those there that the
+    // last command can't take (an argument, an option it hasn't or reads with more or fewer words,
+    // an option the words don't settle or a cluster cut short, and nothing after either).
     std::vector<std::string> placed(const std::vector<std::string>& words) const;
 
 private:
     void refuseWhatTheRootCantTake() const;
-    // The last command's own words, from its word on: as typed, but where a "--" standing alone
-    // ends the options, each argument typed before it is put right after it, so that every word
-    // after it is the command's argument. Throws CLI::ExtrasError naming them where the command
-    // takes no argument.
+    // The last command's own words, after its word: as typed, but where a "--" standing alone ends
+    // the options, each argument typed before it is put right after it, so that every word after
+    // it is the command's argument.
     std::vector<std::string> lastCommandsWords(const std::vector<std::string>& words) const;
 
     CLI::App& root_;

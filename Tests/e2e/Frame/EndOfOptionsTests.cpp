@@ -149,6 +149,10 @@ TEST_F(EndOfOptions, EveryWordAfterItIsTheCommandsArgument) {
              {{"testflight", "info", "--notes", "--", "set", "--", "--app", "7654321"}, "--app 7654321"},
              {{"kit", "flags", "list", "--", "--app", "7654321"}, "--app 7654321"},
              {{"kit", "flags", "list", "stray", "--", "x"}, "stray x"},
+             // A subcommand's word there is an argument too: no command begins after the "--".
+             {{"submit", "1.3", "--", "cancel"}, "cancel"},
+             {{"submit", "--", "1.3", "cancel"}, "cancel"},
+             {{"metadata", "validate", "a", "--", "--"}, "--"},
          }) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         FakeService service;

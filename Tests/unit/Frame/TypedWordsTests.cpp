@@ -165,7 +165,7 @@ TEST(TypedWords, OptionsBeforeASubcommandWordGoAfterIt) {
 
 // After a "--" standing alone every word is the last command's argument, as the parser then reads
 // the placed words: none is read as an option, neither by the command nor by the one above it
-// (both have -a here), and none is dropped. A command that takes no argument refuses them.
+// (both have -a here), and none is dropped.
 TEST(TypedWords, EveryWordAfterADoubleDashIsTheLastCommandsArgument) {
     struct Case {
         Words words;
@@ -180,7 +180,6 @@ TEST(TypedWords, EveryWordAfterADoubleDashIsTheLastCommandsArgument) {
         {{"family", "sub", "--text", "--", "w"}, {"family", "sub", "--text", "--", "w"}, {"w"}, ""},
         {{"family", "sub", "w", "--"}, {"family", "sub", "--", "w"}, {"w"}, ""},
         {{"family", "x", "--", "-n"}, {"family", "--", "x", "-n"}, {}, "x", true},
-        {{"family", "sub", "deeper", "-n", "--"}, {"family", "sub", "deeper", "-n", "--"}, {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
@@ -196,26 +195,6 @@ TEST(TypedWords, EveryWordAfterADoubleDashIsTheLastCommandsArgument) {
         EXPECT_EQ(line.argument, c.argument);
         EXPECT_EQ(line.app, c.words[1] == "-a" ? "2" : "") << "an option after the \"--\" was read";
         EXPECT_FALSE(line.yes);
-    }
-
-    struct Refused {
-        Words words;
-        std::string said;
-    } refused[] = {
-        {{"family", "sub", "deeper", "--", "-a", "1"}, "The following arguments were not expected: -a 1"},
-        {{"family", "sub", "deeper", "x", "--", "-n"}, "The following arguments were not expected: x -n"},
-        {{"family", "-n", "sub", "deeper", "--", "--"}, "The following argument was not expected: --"},
-    };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(testing::PrintToString(c.words));
-        Line line;
-        line.read(c.words);
-        try {
-            line.typed->placed(c.words);
-            ADD_FAILURE() << "the words were placed";
-        } catch (const CLI::ExtrasError& e) {
-            EXPECT_EQ(e.what(), c.said);
-        }
     }
 }
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "morvu/Frame/Command.h"
 #include "morvu/Frame/Families.h"
 #include "morvu/Frame/TypedWords.h"
+#include "morvu/Frame/WordsAfterTheEnd.h"
 
 namespace morvu::TypedWordsTests {
 
@@ -438,6 +440,69 @@ TEST(TypedWords, ALongLineOfOptionsBeforeTheCommandsWordIsReadAsWithThemAfterIt)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// Every option of every command, or of a command above it, typed after a "--" that ends the
+// command's options is never read as that option, and no command begins there: the words are the
+// command's arguments, or are refused by name.
+TEST(TypedWords, NoOptionOfTheToolTypedAfterADoubleDashIsRead) {
+    CLI::App root;
+    addFamilies(root);
+    TypedWords typed(root);
+    std::vector<const CLI::App*> commands;
+    eachCommand(root, commands);
+    std::size_t lines = 0;
+    for (const CLI::App* command : commands) {
+        const Words full = path(*command);
+        for (const CLI::App* owner = command; owner != nullptr; owner = owner->get_parent()) {
+            for (const CLI::Option* option : owner->get_options()) {
+                if (!option->nonpositional()) continue;
+                const std::string name = option->get_lnames().empty() ? "-" + option->get_snames().front()
+                                                                      : "--" + option->get_lnames().front();
+                Words words = full;
+                words.push_back("--");
+                words.push_back(name);
+                if (option->get_items_expected_max() != 0) words.push_back("v");
+                SCOPED_TRACE(testing::PrintToString(words));
+                typed.expect(words);
+                CLI::App* last = &root;
+                for (const auto& word : typed.commandWords()) last = last->get_subcommand(word);
+                ASSERT_EQ(last, command);
+                bool refused = false, otherwise = false;
+                {
+                    WordsAfterTheEnd afterTheEnd(*last);
+                    try {
+                        const Words placed = typed.placed(words);
+                        root.parse(Words(placed.rbegin(), placed.rend()));
+                        afterTheEnd.refuseTheRest();
+                    } catch (const CLI::ExtrasError&) {
+                        refused = true;
+                    } catch (const CLI::ParseError&) {
+                        // A required option or argument missing, named before the words are judged.
+                        otherwise = true;
+                    }
+                }
+                for (const CLI::App* on = command; on != nullptr; on = on->get_parent()) {
+                    const CLI::Option* same = on->get_option_no_throw(name);
+                    EXPECT_TRUE(same == nullptr || same->count() == 0) << name << " read by " << on->get_name();
+                }
+                for (const CLI::App* sub : command->get_subcommands([](const CLI::App*) { return true; }))
+                    EXPECT_FALSE(sub->parsed()) << sub->get_name() << " began after the \"--\"";
+                if (!refused && !otherwise) {
+                    // Taken: as an argument of the command's own.
+                    bool held = false;
+                    for (const CLI::Option* argument : command->get_options())
+                        if (!argument->nonpositional())
+                            for (const auto& result : argument->results()) held = held || result == name;
+                    EXPECT_TRUE(held) << name << " neither refused nor an argument";
+                }
+                resetChosenCommand();
+                ++lines;
+            }
+        }
+    }
+    // The tree was there to read.
+    EXPECT_GT(lines, 1000u);
 }
 
 } // namespace morvu::TypedWordsTests

@@ -362,22 +362,33 @@ void eachCommand(const CLI::App& command, std::vector<const CLI::App*>& out) {
     }
 }
 
+// The whole tool's command tree, and every command in it.
+struct WholeTool {
+    CLI::App root;
+    std::vector<const CLI::App*> commands;
+    WholeTool() {
+        addFamilies(root);
+        eachCommand(root, commands);
+    }
+};
+
+// The option's first name as typed: its first long name, else its first short one.
+std::string typedName(const CLI::Option& option) {
+    return option.get_lnames().empty() ? "-" + option.get_snames().front() : "--" + option.get_lnames().front();
+}
+
 // Every option of every command, typed before the command's word after any family or group
 // above it, is that command's, with the words it takes: whatever the other commands there read
 // by the same name.
 TEST(TypedWords, EveryOptionOfTheToolTypedBeforeItsCommandsWordIsThatCommands) {
-    CLI::App root;
-    addFamilies(root);
-    TypedWords typed(root);
-    std::vector<const CLI::App*> commands;
-    eachCommand(root, commands);
+    WholeTool tool;
+    TypedWords typed(tool.root);
     std::size_t lines = 0;
-    for (const CLI::App* command : commands) {
+    for (const CLI::App* command : tool.commands) {
         const Words full = path(*command);
         for (const CLI::Option* option : command->get_options()) {
             if (!option->nonpositional() || option == command->get_help_ptr()) continue;
-            const std::string name = option->get_lnames().empty() ? "-" + option->get_snames().front()
-                                                                  : "--" + option->get_lnames().front();
+            const std::string name = typedName(*option);
             const Words values(static_cast<std::size_t>(option->get_items_expected_max() == 0 ? 0 : 1), "v");
             // Typed after each command above it but the root.
             for (std::size_t above = 1; above < full.size(); ++above) {
@@ -446,19 +457,16 @@ TEST(TypedWords, ALongLineOfOptionsBeforeTheCommandsWordIsReadAsWithThemAfterIt)
 // command's options is never read as that option, and no command begins there: the words are the
 // command's arguments, or are refused by name.
 TEST(TypedWords, NoOptionOfTheToolTypedAfterADoubleDashIsRead) {
-    CLI::App root;
-    addFamilies(root);
+    WholeTool tool;
+    CLI::App& root = tool.root;
     TypedWords typed(root);
-    std::vector<const CLI::App*> commands;
-    eachCommand(root, commands);
     std::size_t lines = 0;
-    for (const CLI::App* command : commands) {
+    for (const CLI::App* command : tool.commands) {
         const Words full = path(*command);
         for (const CLI::App* owner = command; owner != nullptr; owner = owner->get_parent()) {
             for (const CLI::Option* option : owner->get_options()) {
                 if (!option->nonpositional()) continue;
-                const std::string name = option->get_lnames().empty() ? "-" + option->get_snames().front()
-                                                                      : "--" + option->get_lnames().front();
+                const std::string name = typedName(*option);
                 Words words = full;
                 words.push_back("--");
                 words.push_back(name);

@@ -1,6 +1,10 @@
 // The fish script: fish's own `complete` entries, each under the condition that the words before
-// the cursor lead to its command, read through the tables of the command tree.
+// the cursor lead to its command. The words are read once a Tab, through the tables of the command
+// tree, and each entry tests what was read with a builtin.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MorvuCLI/Format/Format.h"
 #include "morvu/Frame/CompletionTree.h"
@@ -52,39 +56,28 @@ function __morvu_option --argument-names key word
     string join \n -- $taken
 end
 
-# Whether the subcommand $argv[1] of the command the words lead to may come after the options typed
-# before it: some command it leads to, itself included, reads each as typed (its name, with as
-# many words). The parser takes the options typed before a subcommand's word only where the last
-# command named reads them so.
-function __morvu_fits
-    set -l typed (__morvu_state)[6..-1]
-    for name in $typed
-        # The help of the last command named, whatever the other words.
-        __morvu_help $name; and return 0
-    end
-    for command in (__morvu_under $argv[1])
-        set -l reads (__morvu_reads $command)
-        set -l fits 1
-        for name in $typed
-            if not contains -- $name $reads
-                set fits 0
-                break
-            end
-        end
-        test $fits = 1; and return 0
-    end
-    return 1
-end
-
-# The words before the cursor: how many arguments the command has so far, whether "--" has
-# ended the options (1 or 0), whether the word at the cursor is an option's value (1 or 0), the
-# command, the option whose value it is (empty where none), then each option typed after the
-# family's word with the count of words it takes ("--app/1").
-function __morvu_state
+# Reads the words before the cursor, once a line, into the globals the entries' conditions test.
+# Every entry's first condition is `__morvu_read`, the same text for all: fish runs a condition's
+# text once a completion and tests an entry's conditions in their order, stopping at the first that
+# fails, so this runs once a Tab, before any other, and always holds. The second tests the family
+# of the entry's command against __morvu_family, the first word of the key of the command the words
+# lead to (empty at the root): each text runs once, but the few hundred texts of all the commands
+# would take most of a Tab, so only the entries of that family go on to the third, a builtin's test
+# of one of these lists. Each holds the keys its entries hold at, or none (the root's key is the
+# empty string, so an empty key is no "none"):
+#   __morvu_options    the command the words lead to, while its options still count: no "--" before;
+#   __morvu_fitting    the subcommands whose word may come at the cursor: no "--", no argument
+#                      before (the parser refuses an argument there), the word no option's value,
+#                      and the parser taking the options typed before it;
+#   __morvu_values     "key|option" for each option whose value the word at the cursor is, typed
+#                      right before it or before the "=" in the word itself (both may hold), no "--"
+#                      before;
+#   __morvu_argument   the command whose argument the word at the cursor is: no option's value;
+#   __morvu_arguments  and how many arguments it has before it.
+function __morvu_read
     set -l line (commandline -pc)
     if set -q __morvu_line; and test "$__morvu_line" = "$line"
-        printf '%s\n' $__morvu_read
-        return
+        return 0
     end
     set -l key ''
     set -l arguments 0
@@ -92,6 +85,7 @@ function __morvu_state
     set -l option ''
     set -l either ''
     set -l ended 0
+    # Each option typed after the family's word, with the count of words it takes ("--app/1").
     set -l typed
     for word in (commandline -opc)[2..-1]
         if test -n "$either"
@@ -133,44 +127,48 @@ function __morvu_state
     end
     test -n "$either"; and set -a typed $either/0
     set -g __morvu_line "$line"
-    if test $pending = 0
-        set option ''
+    set -g __morvu_family (string replace -r -- ' .*' '' "$key")
+    set -g __morvu_options
+    set -g __morvu_fitting
+    set -g __morvu_values
+    set -g __morvu_argument
+    set -g __morvu_arguments $arguments
+    test $pending = 0; and set -g __morvu_argument $key
+    test $ended = 0; or return 0
+    set -g __morvu_options $key
+    test $pending = 1; and set -ga __morvu_values "$key|$option"
+    set -l token (commandline -ct)
+    string match -q -- '*=*' "$token"; and set -ga __morvu_values "$key|"(string replace -r -- '=.*' '' "$token")
+    test $pending = 0; and test $arguments = 0; or return 0
+    set -l subcommands (__morvu_subcommands "$key")
+    set -q subcommands[1]; or return 0
+    # After no option typed before the word, or one asking for help (the help of the last command
+    # named, whatever the others), every one.
+    if not set -q typed[1]; or __morvu_help $typed
+        set -g __morvu_fitting $subcommands
+        return 0
     end
-    set -g __morvu_read $arguments $ended $pending $key $option $typed
-    printf '%s\n' $__morvu_read
-end
-
-# Whether the words lead to the command and its options still count: no "--" before.
-function __morvu_at --argument-names key
-    set -l state (__morvu_state)
-    test "$state[4]" = "$key"; and test $state[2] = 0
-end
-
-# Whether the words lead to the command and a subcommand word may come: no "--" and no argument
-# before (the parser refuses an argument there), and the word at the cursor no option's value.
-function __morvu_command --argument-names key
-    set -l state (__morvu_state)
-    test "$state[4]" = "$key"; and test $state[2] = 0; and test $state[3] = 0; and test $state[1] = 0
-end
-
-# Whether the word at the cursor is the value of the option, typed after the words that lead to
-# the command or after the option's "=", before any "--".
-function __morvu_value --argument-names key option
-    set -l state (__morvu_state)
-    test "$state[4]" = "$key"; and test $state[2] = 0; or return 1
-    test "$state[5]" = "$option"; or string match -q -- "$option=*" (commandline -ct)
-end
-
-# Whether the words lead to the command, the word at the cursor being its argument after so many
-# others (N+ for at least N), and no option's value.
-function __morvu_argument --argument-names key argument
-    set -l state (__morvu_state)
-    test "$state[4]" = "$key"; and test $state[3] = 0; or return 1
-    if string match -q -- '*+' $argument
-        test $state[1] -ge (string trim -r -c + -- $argument)
-    else
-        test $state[1] -eq $argument
+    # Else the parser takes the options typed before a subcommand's word only where the last command
+    # named reads each as typed (its name, with as many words): those leading to a command that reads
+    # them all.
+    set -l commands (__morvu_readers $typed[1])
+    set -l seen $typed[1]
+    for name in $typed[2..-1]
+        set -q commands[1]; or break
+        contains -- $name $seen; and continue
+        set -a seen $name
+        set -l readers (__morvu_readers $name)
+        set -l kept
+        for command in $commands
+            contains -- $command $readers; and set -a kept $command
+        end
+        set commands $kept
     end
+    set -q commands[1]; or return 0
+    set -l below ''
+    test -n "$key"; and set below "$key "
+    set -g __morvu_fitting (string match -r -- '^'(string escape --style=regex -- $below)'[^ ]+' $commands)
+    return 0
 end
 
 # Folders, and the files ending in one of the extensions given (any file when none is); with
@@ -204,6 +202,9 @@ function __morvu_files
 end
 
 complete -c morvu -f
+
+# Each entry below stands under three conditions: the words read, the family they lead into, and its
+# own test of what was read (see __morvu_read).
 )";
 
 std::string shellQuoted(const std::string& text) {
@@ -233,38 +234,53 @@ std::string action(const Values& values) {
     return "";
 }
 
-// The condition of an entry: `test` (__morvu_at, __morvu_command, __morvu_fits or __morvu_argument) of the
-// command, and of the argument's place where there is one.
-std::string when(const std::string& test, const std::string& key, const std::string& argument = "") {
-    std::string call = test + " \"" + key + "\"";
-    if (!argument.empty()) call += " " + argument;
-    return "-n " + shellQuoted(call);
+// The conditions of an entry of the command `key`: the words read (`__morvu_read`), the family they
+// lead into, and `test`, a builtin's test of what was read. Fish runs each condition's text once a
+// completion and stops at the first that fails, so the tests run only for the family at hand.
+std::string when(const std::string& key, const std::string& test) {
+    const std::string family = key.substr(0, key.find(' '));
+    return "-n __morvu_read -n " + shellQuoted("test \"$__morvu_family\" = \"" + family + "\"") + " -n " + shellQuoted(test);
+}
+
+// The test that `key`, or "key|option", is one of a list `__morvu_read` sets.
+std::string among(const std::string& key, const std::string& list) { return "contains -- \"" + key + "\" $" + list; }
+
+// The `case` arm of a table: its patterns and what it prints, one a line.
+std::string arm(const std::string& patterns, const std::vector<std::string>& lines) {
+    std::string out = "        case " + patterns + "\n            printf '%s\\n'";
+    for (const auto& line : lines) out += " " + shellQuoted(line);
+    return out + "\n";
 }
 
 } // namespace fish_detail
 
 std::string fishScript(const Tree& tree) {
     using namespace fish_detail;
-    std::string children, takes, either, reads, under, help, entries;
+    std::string children, takes, either, subcommands, readers, help, entries;
     for (const auto& name : helpReads(tree)) help += " " + shellQuoted(name);
+    // Each way of reading an option typed before a subcommand's word ("name/count"), with the commands
+    // that read it so, in the order first read.
+    std::vector<std::pair<std::string, std::vector<std::string>>> readBy;
     for (const auto& command : tree) {
-        for (const auto& sub : command.subcommands)
-            children += "        case " + shellQuoted(command.key + "|" + sub.word) + "\n            echo " + shellQuoted(sub.key) + "\n";
+        for (const auto& name : command.reads) {
+            auto at = std::find_if(readBy.begin(), readBy.end(), [&name](const auto& entry) { return entry.first == name; });
+            if (at == readBy.end()) at = readBy.insert(readBy.end(), {name, {}});
+            at->second.push_back(command.key);
+        }
+    }
+    for (const auto& [name, keys] : readBy) readers += arm(shellQuoted(name), keys);
+    for (const auto& command : tree) {
+        std::vector<std::string> shown;
+        for (const auto& sub : command.subcommands) {
+            children +=
+                "        case " + shellQuoted(command.key + "|" + sub.word) + "\n            echo " + shellQuoted(sub.key) + "\n";
+            if (sub.shown && std::find(shown.begin(), shown.end(), sub.key) == shown.end()) shown.push_back(sub.key);
+        }
+        if (!shown.empty()) subcommands += arm(shellQuoted(command.key), shown);
         for (const auto& sub : command.subcommands)
             if (sub.shown)
-                // Two conditions: fish tests the first, the same for every subcommand, only once.
-                entries += "complete -c morvu " + when("__morvu_command", command.key) + " " + when("__morvu_fits", sub.key) +
-                           " -a " + shellQuoted(sub.word) + " -d " + shellQuoted(sub.about) + "\n";
-        if (!command.reads.empty()) {
-            reads += "        case " + shellQuoted(command.key) + "\n            printf '%s\\n'";
-            for (const auto& name : command.reads) reads += " " + shellQuoted(name);
-            reads += "\n";
-        }
-        if (!command.under.empty()) {
-            under += "        case " + shellQuoted(command.key) + "\n            printf '%s\\n'";
-            for (const auto& key : command.under) under += " " + shellQuoted(key);
-            under += "\n";
-        }
+                entries += "complete -c morvu " + when(command.key, among(sub.key, "__morvu_fitting")) + " -a " +
+                           shellQuoted(sub.word) + " -d " + shellQuoted(sub.about) + "\n";
         for (const auto& option : command.options) {
             if (option.takesValue || option.either) {
                 std::string names;
@@ -274,13 +290,13 @@ std::string fishScript(const Tree& tree) {
             if (option.below && option.values.kind != Kind::text) {
                 // Never offered: only its value completes, where it stands right before the cursor.
                 const std::string& name = option.names.front();
-                entries += "complete -c morvu " + when("__morvu_value", command.key, name) +
+                entries += "complete -c morvu " + when(command.key, among(command.key + "|" + name, "__morvu_values")) +
                            (name.starts_with("--") ? " -l " + name.substr(2) : " -s " + name.substr(1)) +
                            (option.values.kind == Kind::files && option.values.extensions.empty() ? " -r" : " -x") +
                            action(option.values) + "\n";
             }
             if (!option.shown) continue;
-            std::string line = "complete -c morvu " + when("__morvu_at", command.key);
+            std::string line = "complete -c morvu " + when(command.key, among(command.key, "__morvu_options"));
             for (const auto& name : option.names)
                 line += name.starts_with("--") ? " -l " + name.substr(2) : " -s " + name.substr(1);
             if (option.takesValue) line += option.values.kind == Kind::files && option.values.extensions.empty() ? " -r" : " -x";
@@ -291,9 +307,12 @@ std::string fishScript(const Tree& tree) {
             const auto& argument = command.arguments[k];
             auto switches = action(argument.values);
             if (switches.empty()) continue;
-            bool last = k + 1 == command.arguments.size();
-            std::string place = std::to_string(k) + (argument.repeats && last ? "+" : "");
-            entries += "complete -c morvu " + when("__morvu_argument", command.key, place) + switches + "\n";
+            // The last argument may take every word from its place on.
+            bool from = argument.repeats && k + 1 == command.arguments.size();
+            const std::string place = std::string(from ? "-ge " : "-eq ") + std::to_string(k);
+            entries += "complete -c morvu " +
+                       when(command.key, among(command.key, "__morvu_argument") + "; and test $__morvu_arguments " + place) +
+                       switches + "\n";
         }
     }
     return "# fish completion for morvu, written by morvu --generate-completion-script fish.\n"
@@ -312,15 +331,16 @@ std::string fishScript(const Tree& tree) {
            "function __morvu_either --argument-names key option\n    switch \"$key|$option\"\n" + either +
            "    end\n    return 1\nend\n"
            "\n"
-           "# How a command reads the options typed before its word: \"name/count\", one a line.\n"
-           "function __morvu_reads --argument-names key\n    switch \"$key\"\n" + reads + "    end\nend\n"
+           "# The subcommands of a command that are offered, one a line.\n"
+           "function __morvu_subcommands --argument-names key\n    switch \"$key\"\n" + subcommands + "    end\nend\n"
            "\n"
-           "# The commands that may be the last named from a command on, one a line.\n"
-           "function __morvu_under --argument-names key\n    switch \"$key\"\n" + under + "    end\nend\n"
+           "# The commands that read an option typed before their word as typed (\"name/count\"), one a line.\n"
+           "function __morvu_readers --argument-names name\n    switch \"$name\"\n" + readers + "    end\nend\n"
            "\n"
-           "# Whether an option typed (\"name/count\") asks for help.\n"
-           "function __morvu_help\n    switch $argv[1]\n" + (help.empty() ? "" : "        case" + help + "\n            return 0\n") +
-           "    end\n    return 1\nend\n" +
+           "# Whether one of the options typed (\"name/count\" each) asks for help.\n"
+           "function __morvu_help\n    for name in $argv\n        switch $name\n" +
+           (help.empty() ? "" : "            case" + help + "\n                return 0\n") +
+           "        end\n    end\n    return 1\nend\n" +
            engine + entries;
 }
 

@@ -405,3 +405,78 @@ TEST_F(Frame, CompletionKeepsABashWithSetEAlive) {
     ASSERT_FALSE(result.timedOut);
     EXPECT_NE(CT::plain(result.out).find("<<ALIVE>>"), std::string::npos) << CT::plain(result.out);
 }
+
+// A Tab in fish reads the words before the cursor once, whatever the size of the command tree: the
+// script's functions run once or twice a word typed (the command a word names, or an option and
+// whether it takes a value) and a few times for the place at the cursor, never once an entry, and
+// a second Tab on the same line only sees that it is the same. Every function of the script is
+// counted, and every ask for the command line.
+TEST_F(Frame, CompletionInFishReadsTheLineOnceATab) {
+    morvu::test::TempDir scripts, scratch;
+    CT::Tripwire tripwire;
+    CT::fill(scratch);
+    auto file = CT::script("fish", scripts, "morvu.fish");
+    std::string adds;
+    for (int k = 1; k <= 40; ++k) adds += " --add g" + std::to_string(k);
+    // Each line, and a word its first Tab offers.
+    const std::vector<std::pair<std::string, std::string>> lines{
+        {"morvu ", "builds"},
+        {"morvu kit flags ", "list"},
+        {"morvu builds --version 1.2 ", "upload"},
+        {"morvu testflight --app info gr", "groups"},
+        {"morvu builds list --platform ", "ios"},
+        {"morvu builds upload ", "App.ipa"},
+        {"morvu submit 1.3 -", "--platform"},
+        {"morvu builds" + adds + " ", "distribute"},
+    };
+    std::vector<std::string> words{"--no-config", "-c",
+                                   "source " + file.string() + "; or exit 3\n"
+                                   "for name in (functions -a | string match '__morvu_*')\n"
+                                   "    functions -c $name __counted$name\n"
+                                   "    eval \"function $name; set -ga __calls $name; __counted$name \\$argv; end\"\n"
+                                   "end\n"
+                                   "function commandline; set -ga __reads x; builtin commandline $argv; end\n"
+                                   "for line in $argv\n"
+                                   "    set -g __calls; set -g __reads\n"
+                                   "    set -l offers (complete -C $line)\n"
+                                   "    echo '<<TAB>>' (count $__calls) (count $__reads)\n"
+                                   "    printf '%s\\n' $offers\n"
+                                   "    set -g __calls; set -g __reads\n"
+                                   "    complete -C $line >/dev/null\n"
+                                   "    echo '<<AGAIN>>' (count $__calls) (count $__reads)\n"
+                                   "end"};
+    for (const auto& [line, offered] : lines) words.push_back(line);
+    auto result = Run(words).program("fish").stubs(tripwire.bin()).cwd(scratch.path()).go();
+    ASSERT_EQ(result.exit, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    struct Tab {
+        std::size_t calls = 0, reads = 0, callsAgain = 0, readsAgain = 0;
+        std::vector<std::string> offers;
+    };
+    std::vector<Tab> tabs;
+    for (const auto& text : CT::lines(result.out)) {
+        std::istringstream in(text);
+        std::string marker;
+        in >> marker;
+        if (marker == "<<TAB>>")
+            in >> tabs.emplace_back().calls >> tabs.back().reads;
+        else if (marker == "<<AGAIN>>" && !tabs.empty())
+            in >> tabs.back().callsAgain >> tabs.back().readsAgain;
+        else if (!tabs.empty())
+            tabs.back().offers.push_back(text.substr(0, text.find('\t')));
+    }
+    ASSERT_EQ(tabs.size(), lines.size()) << result.out;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const auto& [line, offered] = lines[k];
+        const auto& tab = tabs[k];
+        const std::size_t typed = CT::shellWords(line).size();
+        EXPECT_NE(std::find(tab.offers.begin(), tab.offers.end(), offered), tab.offers.end()) << line << ": no " << offered;
+        EXPECT_LE(tab.calls, 2 * typed + 4) << line << ": the script's functions ran " << tab.calls << " times";
+        // The line, the words, the word at the cursor, and a value's own reading of it.
+        EXPECT_LE(tab.reads, 4u) << line << ": the command line asked for " << tab.reads << " times";
+        // The line seen to be the same, and a value's own reading.
+        EXPECT_LE(tab.callsAgain, 2u) << line << " again: the script's functions ran " << tab.callsAgain << " times";
+        EXPECT_LE(tab.readsAgain, 2u) << line << " again: the command line asked for " << tab.readsAgain << " times";
+    }
+    EXPECT_FALSE(tripwire.tripped()) << "completing ran morvu";
+}

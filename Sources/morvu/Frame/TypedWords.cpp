@@ -432,15 +432,8 @@ void TypedWords::refuseWhatTheRootCantTake() const {
 
 std::vector<std::string> TypedWords::placed(const std::vector<std::string>& words) const {
     refuseWhatTheRootCantTake();
-    // The root's own words stay where they are; a command with a subcommand after it is one
-    // between the root and the last.
+    // The root's own words stay where they are.
     if (commands_.size() < 2) return words;
-    if (commands_.size() < 3) {
-        std::vector<std::string> out(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(commands_.back().second));
-        const std::vector<std::string> own = lastCommandsWords(words);
-        out.insert(out.end(), own.begin(), own.end());
-        return out;
-    }
     const CLI::App& last = *commands_.back().first;
     // A moved option is the last command's where it reads it as the option was read: taking as many
     // words, no more, no fewer. One that takes some words or more would take the last command's

@@ -201,8 +201,14 @@ private:
 std::optional<std::vector<std::string>> unexpectedWords(CLI::App& app, bool ended) {
     if (app.remaining_size() > 0 && !app.get_allow_extras() && !app.get_prefix_command()) {
         std::vector<std::string> words = app.remaining(false);
-        if (ended && app.get_parent() != nullptr && app.get_subcommands().empty())
-            if (auto mark = std::find(words.begin(), words.end(), "--"); mark != words.end()) words.erase(mark);
+        if (ended && app.get_parent() != nullptr && app.get_subcommands().empty()) {
+            // Before it stand the options typed before the "--" that the command hasn't: what went
+            // wrong first, named alone, as where the command takes no argument.
+            if (auto mark = std::find(words.begin(), words.end(), "--"); mark != words.begin() && mark != words.end())
+                words.erase(mark, words.end());
+            else if (mark != words.end())
+                words.erase(mark);
+        }
         return words;
     }
     for (CLI::App* sub : app.get_subcommands([](CLI::App* command) { return command->count() > 0; }))
@@ -258,12 +264,17 @@ struct Parsing {
 // own ("-n=false" leaves "-=false"), and help or the version must not be printed for it either.
 // Then a help request, wherever it stands, asks for the help of the last command named, whatever
 // else the words lack or get wrong, as `morvu help` does.
-void parse(Parsing& tree, const std::vector<std::string>& words) {
+//
+// Words that followed `help` ask for the help of the command the words before a "--" standing
+// alone name, whatever they are: nothing they hold runs a command, and an added "--help" would be
+// read as one of them (an argument after the "--", the value of an option that wants one).
+void parse(Parsing& tree, const std::vector<std::string>& words, bool helpAsked) {
     TypedWords& typed = *tree.typed;
     typed.expect(words);
-    SwitchValues::refuse(typed.read());
+    if (!helpAsked) SwitchValues::refuse(typed.read());
+    const bool help = helpAsked || typed.asksForHelp();
     std::vector<std::string> line;
-    if (typed.asksForHelp()) {
+    if (help) {
         line = typed.commandWords();
         line.push_back("--help");
     } else {
@@ -271,7 +282,7 @@ void parse(Parsing& tree, const std::vector<std::string>& words) {
     }
     // Every word after a "--" that stands alone is the last command's argument.
     std::optional<WordsAfterTheEnd> afterTheEnd;
-    if (!typed.asksForHelp() && typed.optionsEnd() < words.size()) {
+    if (!help && typed.optionsEnd() < words.size()) {
         CLI::App* last = &tree.app;
         for (const auto& word : typed.commandWords()) last = last->get_subcommand(word);
         if (last != &tree.app) afterTheEnd.emplace(*last);
@@ -297,14 +308,13 @@ int Morvu::main(int argc, char** argv) {
 
     std::vector<std::string> args = prepared(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     // `help X Y` asks for the help of `X Y`.
-    if (!args.empty() && args[0] == "help") {
-        args.erase(args.begin());
-        args.push_back("--help");
-    }
+    const bool helpAsked = !args.empty() && args[0] == "help";
+    if (helpAsked) args.erase(args.begin());
 
-    auto tree = std::make_unique<Parsing>(args);
+    // Help, asked either way, is read on the whole tree.
+    auto tree = std::make_unique<Parsing>(helpAsked ? std::vector<std::string>{"--help"} : args);
     try {
-        parse(*tree, args);
+        parse(*tree, args, helpAsked);
     } catch (const CLI::ExtrasError& e) {
         const bool ended = tree->typed->optionsEnd() < args.size();
         return failWith(CLI::FailureMessage::simple(&tree->app, inTypedOrder(tree->app, ended, e)), 2);

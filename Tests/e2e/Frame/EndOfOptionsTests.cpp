@@ -153,6 +153,13 @@ TEST_F(EndOfOptions, EveryWordAfterItIsTheCommandsArgument) {
              {{"submit", "1.3", "--", "cancel"}, "cancel"},
              {{"submit", "--", "1.3", "cancel"}, "cancel"},
              {{"metadata", "validate", "a", "--", "--"}, "--"},
+             // An option typed before it that the command hasn't is what went wrong first: named
+             // alone, in a command that takes arguments as in one that takes none.
+             {{"events", "delete", "k1", "--bogus", "--", "--app", "7654321"}, "--bogus"},
+             {{"builds", "wait", "42", "-n", "--", "X1"}, "-n"},
+             {{"events", "delete", "k1", "--bogus", "--other", "--", "X"}, "--bogus --other"},
+             {{"testers", "remove", "a@example.com", "--bogus", "--", "b@example.com"}, "--bogus"},
+             {{"kit", "flags", "list", "--bogus", "--", "X1"}, "--bogus"},
          }) {
         SCOPED_TRACE(testing::PrintToString(c.words));
         FakeService service;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "MorvuCLI/Core/CLIError.h"
+#include "support/FakeService.h"
+#include "support/Fixtures.h"
 #include "support/Run.h"
 
 // Named for the file: the end-to-end tests are compiled in batches.
@@ -249,6 +251,46 @@ TEST_F(Help, AskedAnywhereItIsTheDeepestCommandsHelp) {
         const auto result = Run(words).token("t").go();
         EXPECT_EQ(result.exit, 2) << result.out;
         EXPECT_EQ(result.out, "");
+    }
+}
+
+// `help` and the words after it show the help of the command named by the words before a "--"
+// standing alone, whatever else they hold: no command runs and nothing is sent, where the words
+// end in a "--", in arguments after one, or in an option that wants a value.
+TEST_F(Help, TheHelpWordNeverRunsACommand) {
+    morvu::test::TempDir repo;
+    repo.write("morvu.json", R"({"appId":1234567,"bundleId":"com.example.koala"})");
+    struct Case {
+        Words words, path;
+        std::string err = {};
+    };
+    const std::vector<Case> cases{
+        {{"events", "delete", "--"}, {"events", "delete"}},
+        {{"events", "delete", "--", "k1"}, {"events", "delete"}},
+        {{"events", "delete", "k1", "--app"}, {"events", "delete"}},
+        {{"events", "delete", "--app"}, {"events", "delete"}},
+        {{"kit", "flags", "delete", "--"}, {"kit", "flags", "delete"}},
+        {{"testers", "remove", "--", "a@example.com"}, {"testers", "remove"}},
+        {{"testers", "remove", "a@example.com", "--", "--app", "7654321"}, {"testers", "remove"}},
+        {{"submit", "1.3", "--", "cancel"}, {"submit"}},
+        {{"kit", "update-prompts", "message", "--text"}, {"kit", "update-prompts", "message"}},
+        {{"builds", "list", "--json=x"}, {"builds", "list"}},
+        {{"events", "--"}, {"events"}},
+        {{"kit", "flags", "--"}, {"kit", "flags"}},
+        {{"events", "bogus"}, {"events"}},
+        {{"--", "events", "delete"}, {}},
+        {{"flags", "delete", "--"}, {"kit", "flags", "delete"}, "morvu flags is now morvu kit flags.\n"},
+    };
+    for (const auto& c : cases) {
+        Words words{"help"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        SCOPED_TRACE(joined(words));
+        morvu::test::FakeService service;
+        const auto result = Run(words).service(service).token("t").cwd(repo.path()).go();
+        EXPECT_EQ(result.exit, 0) << result.err;
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, helpOf(c.path));
+        EXPECT_TRUE(service.requests().empty());
     }
 }
 

@@ -14,7 +14,9 @@ namespace arms_detail {
 const char* fits = R"(
 # Whether the parser takes the command $1 after the options typed before its word, in REPLY
 # (empty: not): a help option among them asks for its help whatever the others; else some command
-# it leads to, itself included, must read every one as typed (its name, with as many words).
+# it leads to, itself included, must read every one as typed (its name, with as many words). A
+# family's word (a command of one word) follows the root's own options, which stay where they are:
+# the parser refuses the family after any of them.
 _morvu_fits() {
     local command name
     local -a under
@@ -22,6 +24,10 @@ _morvu_fits() {
         _morvu_help "$name"
         if [[ -n $REPLY ]]; then return 0; fi
     done
+    if [[ $1 != *" "* ]]; then
+        REPLY=""
+        return 0
+    fi
     _morvu_under "$1"
     for command in "${under[@]}"; do
         _morvu_reads "$command"

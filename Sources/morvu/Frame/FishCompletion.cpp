@@ -75,7 +75,9 @@ end
 #   __morvu_argument   the command whose argument the word at the cursor is: no option's value;
 #   __morvu_arguments  and how many arguments it has before it.
 function __morvu_read
-    set -l line (commandline -pc)
+    # The line whole, its line breaks and all: a line with a line break in it is not the line with
+    # a space there.
+    set -l line (commandline -pc | string collect -N)
     if set -q __morvu_line; and test "$__morvu_line" = "$line"
         return 0
     end
@@ -148,6 +150,8 @@ function __morvu_read
         set -g __morvu_fitting $subcommands
         return 0
     end
+    # The root's own options stay where they are: after any but help, the parser refuses a family.
+    test -n "$key"; or return 0
     # Else the parser takes the options typed before a subcommand's word only where the last command
     # named reads each as typed (its name, with as many words): those leading to a command that reads
     # them all.
@@ -205,6 +209,16 @@ complete -c morvu -f
 
 # Each entry below stands under three conditions: the words read, the family they lead into, and its
 # own test of what was read (see __morvu_read).
+)";
+
+// fish loads a completions file again when it changes (after an update of morvu), beside what it
+// loaded before. What a morvu script set up before (its entries, its functions, the globals of a
+// reading, which another script's may mistake for its own) goes first, so only this one answers.
+const char* forgetting = R"(complete -c morvu -e
+functions -e (functions -a | string match -- '__morvu_*')
+set -l earlier (set -gn | string match -- '__morvu_*')
+set -q earlier[1]; and set -eg $earlier
+
 )";
 
 std::string shellQuoted(const std::string& text) {
@@ -315,10 +329,11 @@ std::string fishScript(const Tree& tree) {
                        switches + "\n";
         }
     }
-    return "# fish completion for morvu, written by morvu --generate-completion-script fish.\n"
-           "# Save it where fish looks: morvu --generate-completion-script fish > "
-           "~/.config/fish/completions/morvu.fish\n"
-           "\n"
+    return std::string("# fish completion for morvu, written by morvu --generate-completion-script fish.\n"
+                       "# Save it where fish looks: morvu --generate-completion-script fish > "
+                       "~/.config/fish/completions/morvu.fish\n"
+                       "\n") +
+           forgetting +
            "# The command a word leads to from another.\n"
            "function __morvu_child --argument-names key word\n    switch \"$key|$word\"\n" + children +
            "        case '*'\n            return 1\n    end\nend\n"

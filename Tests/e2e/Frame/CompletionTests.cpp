@@ -93,6 +93,14 @@ const std::vector<Case>& cases() {
         {"morvu kit update-prompts --text -- ", {"message"}, {"minimum", "strict"}},
         // A help request asks for the help of the last command named, whatever it is.
         {"morvu builds --version 1.2 -h ", {"upload", "next-number", "list", "latest"}, {}},
+        // The root's own options stay where they are: after one it hasn't, the parser refuses any
+        // family; after help, it shows the family's help.
+        {"morvu --copy ", {}, {"ci"}},
+        {"morvu --json ", {}, {"apps", "builds"}},
+        {"morvu --output=json ", {}, {"apps", "builds"}},
+        {"morvu --app=x ", {}, {"kit", "builds"}},
+        {"morvu --json -h ", {"apps", "builds"}, {}},
+        {"morvu --version ", {}, {"apps", "builds"}},
         // No subcommand's word after an argument: the parser refuses the argument there.
         {"morvu submit 1.3 ", {}, {"cancel"}},
         // Short options run together: the last letter takes the next word, one before it the rest.
@@ -479,4 +487,82 @@ TEST_F(Frame, CompletionInFishReadsTheLineOnceATab) {
         EXPECT_LE(tab.readsAgain, 2u) << line << " again: the command line asked for " << tab.readsAgain << " times";
     }
     EXPECT_FALSE(tripwire.tripped()) << "completing ran morvu";
+}
+
+// fish loads a completions file again when it changes, beside what it loaded before, as after an
+// update of morvu: the script puts aside what an earlier one set up (its entries, functions and
+// globals, whatever they were), so every line offers what a fresh fish offers, and loading the
+// same script twice changes nothing.
+TEST_F(Frame, CompletionInFishAfterAnEarlierScript) {
+    morvu::test::TempDir scripts, scratch;
+    CT::Tripwire tripwire;
+    CT::fill(scratch);
+    auto file = CT::script("fish", scripts, "morvu.fish");
+    // An earlier script of the same names: a reading of its own kept in the same globals, an entry
+    // offering builds' subcommands, another testing a global the new script sets otherwise.
+    auto earlier = scripts.write("earlier.fish", R"(function __morvu_read
+    set -g __morvu_line (commandline -pc)
+    set -g __morvu_family builds
+    set -g __morvu_fitting 'builds list' 'builds upload'
+    set -g __morvu_values 'builds|--version'
+end
+function __morvu_state
+    test $__morvu_values = 'builds|--version'
+end
+complete -c morvu -f -n __morvu_read -a 'list upload stale'
+complete -c morvu -f -n __morvu_read -n __morvu_state -a 'stale-too'
+)");
+    const std::vector<std::string> lines{"morvu ", "morvu kit ", "morvu builds ", "morvu kit flags ",
+                                         "morvu builds --version 1.2 ", "morvu --copy "};
+    const auto offers = [&](const std::string& before) {
+        std::vector<std::string> words{"--no-config", "-c",
+                                       before + "source " + file.string() + "; or exit 3\n"
+                                       "for line in $argv\n    echo '<<CASE>>'\n    complete -C $line\nend"};
+        words.insert(words.end(), lines.begin(), lines.end());
+        auto result = Run(words).program("fish").stubs(tripwire.bin()).cwd(scratch.path()).go();
+        EXPECT_EQ(result.exit, 0) << result.err;
+        EXPECT_EQ(result.err, "") << before;
+        return result.out;
+    };
+    const std::string fresh = offers("");
+    EXPECT_NE(fresh.find("\nlist\t"), std::string::npos) << fresh; // kit flags' subcommands were offered
+    // The earlier script read a line before this one was loaded; or none was read in between.
+    EXPECT_EQ(offers("source " + earlier.string() + "; complete -C 'morvu kit ' >/dev/null\n"), fresh);
+    EXPECT_EQ(offers("source " + earlier.string() + "\n"), fresh);
+    // The same script again, after a reading of its own.
+    EXPECT_EQ(offers("source " + file.string() + "; complete -C 'morvu kit ' >/dev/null\n"), fresh);
+    // Nothing of the earlier script is left.
+    auto left = Run({"--no-config", "-c",
+                     "source " + earlier.string() + "; complete -C 'morvu ' >/dev/null; source " + file.string() +
+                         "\nfunctions -q __morvu_state; and echo function\nset -q __morvu_line; and echo global\ntrue"})
+                    .program("fish")
+                    .go();
+    EXPECT_EQ(left.exit, 0) << left.err;
+    EXPECT_EQ(left.out, "");
+    EXPECT_FALSE(tripwire.tripped()) << "completing ran morvu";
+}
+
+// A line holding a line break is not the line with a space in its place: fish keeps no reading of
+// one for the other, either way round.
+TEST_F(Frame, CompletionInFishTellsALineBreakFromASpace) {
+    morvu::test::TempDir scripts, scratch;
+    CT::fill(scratch);
+    auto file = CT::script("fish", scripts, "morvu.fish");
+    const std::string broken = "morvu kit \\\nflags ", spaced = "morvu kit \\ flags ";
+    const auto offers = [&](const std::vector<std::string>& lines) {
+        std::vector<std::string> words{"--no-config", "-c",
+                                       "source " + file.string() + "; or exit 3\n"
+                                       "for line in $argv\n    echo '<<CASE>>'\n    complete -C $line\nend"};
+        words.insert(words.end(), lines.begin(), lines.end());
+        auto result = Run(words).program("fish").cwd(scratch.path()).go();
+        EXPECT_EQ(result.exit, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        return result.out;
+    };
+    const std::string brokenAlone = offers({broken}), spacedAlone = offers({spaced});
+    // The broken line goes on with kit's flags; the other names no command of kit.
+    EXPECT_NE(brokenAlone.find("\nlist\t"), std::string::npos) << brokenAlone;
+    EXPECT_EQ(spacedAlone.find("\nlist\t"), std::string::npos) << spacedAlone;
+    EXPECT_EQ(offers({broken, spaced}), brokenAlone + spacedAlone);
+    EXPECT_EQ(offers({spaced, broken}), spacedAlone + brokenAlone);
 }

@@ -52,8 +52,9 @@ struct Line {
     const CLI::App* at;
 };
 
-// Every option of every command that takes no word or one, typed after each command above it but
-// the root, with "v" or "--" as its value.
+// Every option of every command that takes no word or one, typed after each command above it, with
+// "v" or "--" as its value; at the root, only where the root hasn't the name (its own answer with
+// the version or a script, whatever follows).
 std::vector<Line> lines(const CLI::App& root) {
     std::vector<const CLI::App*> commands;
     eachCommand(root, commands);
@@ -67,8 +68,9 @@ std::vector<Line> lines(const CLI::App& root) {
             const std::string name = option->get_lnames().empty() ? "-" + option->get_snames().front()
                                                                   : "--" + option->get_lnames().front();
             const std::vector<Words> values = *count == 0 ? std::vector<Words>{{}} : std::vector<Words>{{"v"}, {"--"}};
-            const CLI::App* at = child(root, full.front());
-            for (std::size_t above = 1; above < full.size(); ++above, at = child(*at, full[above - 1])) {
+            const CLI::App* at = &root;
+            for (std::size_t above = 0; above < full.size(); ++above, at = child(*at, full[above - 1])) {
+                if (at == &root && root.get_option_no_throw(name) != nullptr) continue;
                 for (const Words& value : values) {
                     Words words(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(above));
                     words.push_back(name);
@@ -184,6 +186,8 @@ TEST(CompletionOffers, AfterOptionsBeforeTheSubcommandWordOnlyTheSubcommandsTheP
     Words words{"--no-config", "-c",
                 "source '" + fishScript.string() + "'; or exit 3\n"
                 "for line in $argv\n    echo '<<CASE>>'\n    complete -C \"morvu $line \"\nend"};
+    // Lines typed at the root start with an option, which fish must not take for its own.
+    words.push_back("--");
     for (const Line& line : fishTable) words.push_back(joined(line.words));
     // A loaded machine may take several times as long.
     const auto fish = test::Run(words).program("fish").cwd(folder.path()).timeLimit(std::chrono::seconds(300)).go();

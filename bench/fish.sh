@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A Tab in fish, as a figure: how long fish takes to complete a line through morvu's script, warm
-# (the script loaded and the line completed once before, as every Tab after the first), the median
-# of many runs, on three lines: the families, a family's subcommands, and the subcommands after an
-# option typed before their word. bash's completion function on the same lines, for scale.
+# A Tab in fish, as a figure: how long fish takes to complete a line through morvu's script, the
+# script loaded, the median of many runs: on the line of the Tab before (a second Tab, which sees it
+# is the same line), and on a line just typed (another line completed before it, as at the first
+# Tab on a line). Four lines: the families, a family's subcommands, the subcommands after an option
+# typed before their word, and after 40 of them. bash's completion function on the same lines, for
+# scale.
 # The one argument is a Release build folder holding morvu.
 set -euo pipefail
 build=${1:?the Release build folder}
@@ -19,16 +21,23 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 runs=${RUNS:-101}
-lines=("morvu " "morvu kit flags " "morvu builds --version 1.2 ")
+adds=""
+for k in $(seq 40); do adds+=" --add g$k"; done
+lines=("morvu " "morvu kit flags " "morvu builds --version 1.2 " "morvu builds$adds ")
 
 # fish's `time` reports each run on fish's standard error, one "Executed in" block a run; a marker
-# starts each line's runs.
+# starts each line's runs, again and just typed.
 fish --no-config -c '
   source $argv[1]; or exit 3
   for line in $argv[3..-1]
     complete -C $line > /dev/null
     echo "<<LINE>>" >&2
     for run in (seq $argv[2])
+      time complete -C $line > /dev/null
+    end
+    echo "<<LINE>>" >&2
+    for run in (seq $argv[2])
+      complete -C "morvu x" > /dev/null
       time complete -C $line > /dev/null
     end
   end' "$work/morvu.fish" "$runs" "${lines[@]}" 2> "$work/fish.txt"
@@ -63,8 +72,10 @@ bash = []
 for block in open(f"{work}/bash.txt").read().split("<<LINE>>\n")[1:]:
     runs = [(float(end) - float(start)) * 1000 for start, end in (row.split() for row in block.splitlines())]
     bash.append(statistics.median(runs))
-if len(fish) != len(lines) or len(bash) != len(lines):
+if len(fish) != 2 * len(lines) or len(bash) != len(lines):
     sys.exit("fish: a shell didn't complete every line")
-for line, inFish, inBash in zip(lines, fish, bash):
-    print(f"A Tab on '{line}': fish {inFish:.1f} ms, bash {inBash:.2f} ms")
+for k, (line, inBash) in enumerate(zip(lines, bash)):
+    shown = line if len(line) <= 60 else line[:30] + "…" + line[-25:]
+    again, typed = fish[2 * k], fish[2 * k + 1]
+    print(f"A Tab on '{shown}': fish {again:.1f} ms again, {typed:.1f} ms just typed; bash {inBash:.2f} ms")
 PY

@@ -273,6 +273,18 @@ std::filesystem::path script(const std::string& shell, const TempDir& folder, co
     return folder.write(name, result.out);
 }
 
+// fish's words to load the script `file` after the fish commands `before`, then complete each
+// of `lines` in turn, each line's offers after a "<<CASE>>" line.
+std::vector<std::string> fishCompleting(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                                        const std::string& before = "") {
+    std::vector<std::string> words{"--no-config", "-c",
+                                   before + "source " + file.string() + "; or exit 3\n"
+                                   "for line in $argv\n    echo '<<CASE>>'\n    complete -C $line\nend",
+                                   "--"};
+    words.insert(words.end(), lines.begin(), lines.end());
+    return words;
+}
+
 // An interactive shell on a terminal, set up by `setup` (which ends by printing "<<READY>>"),
 // is given each line followed by Tab and then Ctrl-X Ctrl-P, a key bound to print
 // "<<END n>>", the line as it then stands and "<<LINE>>" and to empty the line. What each case
@@ -373,11 +385,9 @@ TEST_F(Frame, CompletionInFish) {
     CT::Tripwire tripwire;
     CT::fill(scratch);
     auto file = CT::script("fish", scripts, "morvu.fish");
-    std::vector<std::string> words{"--no-config", "-c",
-                                   "source " + file.string() + "; or exit 3\n"
-                                   "for line in $argv\n    echo '<<CASE>>'\n    complete -C $line\nend"};
-    for (const auto& row : CT::cases()) words.push_back(row.line);
-    auto result = Run(words).program("fish").stubs(tripwire.bin()).cwd(scratch.path()).go();
+    std::vector<std::string> lines;
+    for (const auto& row : CT::cases()) lines.push_back(row.line);
+    auto result = Run(CT::fishCompleting(file, lines)).program("fish").stubs(tripwire.bin()).cwd(scratch.path()).go();
     ASSERT_EQ(result.exit, 0) << result.err;
     EXPECT_EQ(result.err, "");
     std::vector<std::vector<std::string>> offers;
@@ -515,11 +525,7 @@ complete -c morvu -f -n __morvu_read -n __morvu_state -a 'stale-too'
     const std::vector<std::string> lines{"morvu ", "morvu kit ", "morvu builds ", "morvu kit flags ",
                                          "morvu builds --version 1.2 ", "morvu --copy "};
     const auto offers = [&](const std::string& before) {
-        std::vector<std::string> words{"--no-config", "-c",
-                                       before + "source " + file.string() + "; or exit 3\n"
-                                       "for line in $argv\n    echo '<<CASE>>'\n    complete -C $line\nend"};
-        words.insert(words.end(), lines.begin(), lines.end());
-        auto result = Run(words).program("fish").stubs(tripwire.bin()).cwd(scratch.path()).go();
+        auto result = Run(CT::fishCompleting(file, lines, before)).program("fish").stubs(tripwire.bin()).cwd(scratch.path()).go();
         EXPECT_EQ(result.exit, 0) << result.err;
         EXPECT_EQ(result.err, "") << before;
         return result.out;
@@ -550,11 +556,7 @@ TEST_F(Frame, CompletionInFishTellsALineBreakFromASpace) {
     auto file = CT::script("fish", scripts, "morvu.fish");
     const std::string broken = "morvu kit \\\nflags ", spaced = "morvu kit \\ flags ";
     const auto offers = [&](const std::vector<std::string>& lines) {
-        std::vector<std::string> words{"--no-config", "-c",
-                                       "source " + file.string() + "; or exit 3\n"
-                                       "for line in $argv\n    echo '<<CASE>>'\n    complete -C $line\nend"};
-        words.insert(words.end(), lines.begin(), lines.end());
-        auto result = Run(words).program("fish").cwd(scratch.path()).go();
+        auto result = Run(CT::fishCompleting(file, lines)).program("fish").cwd(scratch.path()).go();
         EXPECT_EQ(result.exit, 0) << result.err;
         EXPECT_EQ(result.err, "");
         return result.out;
